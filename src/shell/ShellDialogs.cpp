@@ -1,0 +1,72 @@
+#include "shell/ShellDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QString nameFilter(const QString& suffix)
+{
+    return QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix);
+}
+
+class SystemDialogs final : public ShellDialogs {
+public:
+    void chooseFileToOpen(QWidget* window, const QString& suffix, FileChosen done) override
+    {
+        auto* dialog = new QFileDialog(window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilter(nameFilter(suffix));
+        finish(dialog, std::move(done));
+    }
+
+    void chooseFileToSave(QWidget* window, const QString& suffix, FileChosen done) override
+    {
+        auto* dialog = new QFileDialog(window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setNameFilter(nameFilter(suffix));
+        dialog->setDefaultSuffix(suffix);
+        finish(dialog, std::move(done));
+    }
+
+    void runWarningAlert(QWidget* parent, const QString& title, const QString& informativeText) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(informativeText);
+        box.exec();
+    }
+
+private:
+    static void finish(QFileDialog* dialog, FileChosen done)
+    {
+        // Exactly one answer per dialog, whether it is accepted, rejected or closed.
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
+            if (*answered)
+                return;
+            *answered = true;
+            const QStringList files = dialog->selectedFiles();
+            if (result == QDialog::Accepted && !files.isEmpty())
+                done(files.first());
+            else
+                done(std::nullopt);
+        });
+        dialog->open();
+    }
+};
+
+} // namespace
+
+ShellDialogs& ShellDialogs::system()
+{
+    static SystemDialogs dialogs;
+    return dialogs;
+}

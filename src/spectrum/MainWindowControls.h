@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidget>
+
+// What a mode controller calls on the main window: its Start/Stop button and the menu whose items the
+// modes add or remove. A mode finds it with MainWindowControls::of(view); while the view is in no
+// main window that is null, and the mode's calls do nothing.
+class MainWindowControls {
+public:
+    virtual ~MainWindowControls() = default;
+
+    virtual void enableStartStopButton() = 0;
+    virtual void disableStartStopButton() = 0;
+
+    // The Start/Stop button itself (a mode enables it again after its refused-Start sheet closes).
+    virtual QPushButton* startStopButton() const = 0;
+
+    static MainWindowControls* of(const QWidget* view)
+    {
+        return view ? dynamic_cast<MainWindowControls*>(view->window()) : nullptr;
+    }
+
+    // The submenu of the main menu's item at index 1, where the report and reference-trace items
+    // are; null when the window of `view` has no such menu.
+    static QMenu* analysisMenu(const QWidget* view)
+    {
+        auto* window = view ? qobject_cast<QMainWindow*>(view->window()) : nullptr;
+        if (!window)
+            return nullptr;
+        const QList<QAction*> items = window->menuBar()->actions();
+        return items.size() > 1 ? items.at(1)->menu() : nullptr;
+    }
+};
