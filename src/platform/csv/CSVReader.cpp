@@ -1,0 +1,94 @@
+#include "platform/csv/CSVReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThreadPool>
+
+namespace {
+
+constexpr qint64 blockSize = 64 * 1024;
+
+void splitFields(std::string_view line, CSVReader::Fields& fields)
+{
+    fields.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+} // namespace
+
+void CSVReader::readLines(const QString& path, std::function<void(const Fields&)> perLine, Progress progress,
+    std::function<void(bool ok, const QString& reason)> done, QObject* context)
+{
+    QPointer<QObject> guard = context;
+    const bool hasContext = context != nullptr;
+    // Always posted to the application object; the context is checked on the main thread, where it
+    // lives, so that a context dying meanwhile is seen without a race.
+    auto finishOnMain = [guard, hasContext, done = std::move(done)](bool ok, const QString& reason) mutable {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [guard, hasContext, done = std::move(done), ok, reason]() {
+                if (hasContext && !guard)
+                    return;
+                done(ok, reason);
+            },
+            Qt::QueuedConnection);
+    };
+
+    QThreadPool::globalInstance()->start([path, perLine = std::move(perLine), progress = std::move(progress),
+                                             finishOnMain = std::move(finishOnMain)]() mutable {
+        QFile file(path);
+        if (QFileInfo(path).isDir()) {
+            finishOnMain(false, QStringLiteral("%1 is a folder.").arg(path));
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            finishOnMain(false, file.errorString());
+            return;
+        }
+        const qint64 total = file.size();
+        qint64 done = 0;
+        std::string pending;
+        Fields fields;
+        std::vector<char> block(blockSize);
+        for (;;) {
+            const qint64 n = file.read(block.data(), blockSize);
+            if (n < 0) {
+                finishOnMain(false, file.errorString());
+                return;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            pending.append(block.data(), static_cast<std::size_t>(n));
+            std::size_t start = 0;
+            for (std::size_t nl = pending.find('\n'); nl != std::string::npos;
+                 nl = pending.find('\n', start)) {
+                splitFields(std::string_view(pending).substr(start, nl - start), fields);
+                perLine(fields);
+                start = nl + 1;
+            }
+            pending.erase(0, start);
+            if (progress)
+                progress(done, total);
+        }
+        if (!pending.empty()) {
+            splitFields(pending, fields);
+            perLine(fields);
+        }
+        finishOnMain(true, QString());
+    });
+}

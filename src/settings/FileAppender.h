@@ -1,0 +1,15 @@
+#pragma once
+
+#include "settings/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Appending to files that must never be replaced: an existing file only ever grows, and a new file
+// is made only when none exists. Every write and close error is returned.
+class FileAppender {
+public:
+    static FileResult appendToURL(const QByteArray& bytes, const QString& path);
+    // The line and "\n", as UTF-8.
+    static FileResult appendLineToURL(const QString& line, const QString& path);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Outcome of a file operation that the caller reports to the user: success, or failure with a
+// reason in plain words.
+struct FileResult {
+    bool ok = true;
+    QString message;
+
+    static FileResult success() { return {}; }
+    static FileResult failure(QString reason) { return { false, std::move(reason) }; }
+    explicit operator bool() const { return ok; }
+};

@@ -1,0 +1,160 @@
+#include "platform/csv/CSVReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::vector<std::string>>;
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class CSVReaderTest : public ::testing::Test {
+protected:
+    QString file(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::number(++count) + ".csv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // Reads `path`, returning the fields of every line, or nothing when the read failed.
+    std::optional<Lines> readAll(const QString& path)
+    {
+        bool finished = false;
+        std::optional<Lines> result;
+        CSVReader::read<std::vector<std::string>>(
+            path,
+            [](const CSVReader::Fields& fields) {
+                return std::vector<std::string>(fields.begin(), fields.end());
+            },
+            [&](const QString&) { finished = true; }, {},
+            [&](Lines lines) {
+                result = std::move(lines);
+                finished = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return finished; }));
+        return result;
+    }
+
+    QTemporaryDir dir;
+    int count = 0;
+};
+
+TEST_F(CSVReaderTest, SplitsLinesAndFieldsKeepingACarriageReturnInTheLastField)
+{
+    const struct {
+        QByteArray bytes;
+        Lines lines;
+    } cases[] = {
+        { "", {} }, { "433.92,-85\n", { { "433.92", "-85" } } },
+        { "433.920, -85.0\r\n434.000, -90.0\r\n", { { "433.920", " -85.0\r" }, { "434.000", " -90.0\r" } } },
+        { "a,b\nc", { { "a", "b" }, { "c" } } }, // a last line without its line end still counts
+        { "\n", { { "" } } }, { "a,,b\n\nc,\n", { { "a", "", "b" }, { "" }, { "c", "" } } },
+        { "\"x,y\",z\n", { { "\"x", "y\"", "z" } } }, // no quoting
+    };
+    for (const auto& c : cases) {
+        const std::optional<Lines> lines = readAll(file(c.bytes));
+        ASSERT_TRUE(lines.has_value()) << c.bytes.constData();
+        EXPECT_EQ(*lines, c.lines) << c.bytes.constData();
+    }
+}
+
+TEST_F(CSVReaderTest, ReadsLinesThatCrossTheReadBlocks)
+{
+    QByteArray bytes;
+    Lines expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = std::to_string(i * 7), b = std::string(i % 13, 'x');
+        bytes += QByteArray::fromStdString(a + "," + b + "\n");
+        expected.push_back({ a, b });
+    }
+    const std::optional<Lines> lines = readAll(file(bytes));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, expected);
+}
+
+TEST_F(CSVReaderTest, CallsBackLaterOnTheMainThreadAndMapsElsewhere)
+{
+    const QString path = file(QByteArray("1,2\n").repeated(1000));
+    std::atomic<bool> mappedOnMain = false;
+    QThread* main = QThread::currentThread();
+    QThread* finishedOn = nullptr;
+    bool finished = false;
+    CSVReader::read<int>(
+        path,
+        [&](const CSVReader::Fields&) {
+            if (QThread::currentThread() == main)
+                mappedOnMain = true;
+            return 0;
+        },
+        {}, {},
+        [&](std::vector<int> records) {
+            EXPECT_EQ(records.size(), 1000u);
+            finishedOn = QThread::currentThread();
+            finished = true;
+        });
+    EXPECT_FALSE(finished); // never inside read()
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(finishedOn, main);
+    EXPECT_FALSE(mappedOnMain);
+}
+
+TEST_F(CSVReaderTest, FailsLaterOnTheMainThreadForAMissingFileOrAFolder)
+{
+    for (const QString& path : { dir.filePath("missing.csv"), dir.path() }) {
+        bool failed = false, finished = false;
+        QThread* failedOn = nullptr;
+        CSVReader::read<int>(
+            path, [](const CSVReader::Fields&) { return 0; },
+            [&](const QString& reason) {
+                EXPECT_FALSE(reason.isEmpty());
+                failedOn = QThread::currentThread();
+                failed = true;
+            },
+            {}, [&](std::vector<int>) { finished = true; });
+        EXPECT_FALSE(failed);
+        ASSERT_TRUE(waitUntil([&] { return failed; })) << path.toStdString();
+        EXPECT_EQ(failedOn, QThread::currentThread());
+        EXPECT_FALSE(finished);
+    }
+}
+
+TEST_F(CSVReaderTest, DropsTheCallbackWhenItsContextIsGone)
+{
+    auto* context = new QObject;
+    bool called = false;
+    CSVReader::read<int>(
+        file("1,2\n"), [](const CSVReader::Fields&) { return 0; }, [&](const QString&) { called = true; }, {},
+        [&](std::vector<int>) { called = true; }, context);
+    delete context;
+    bool sentinel = false;
+    CSVReader::read<int>(
+        file("1,2\n"), [](const CSVReader::Fields&) { return 0; }, {}, {},
+        [&](std::vector<int>) { sentinel = true; });
+    ASSERT_TRUE(waitUntil([&] { return sentinel; }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(called);
+}
+
+} // namespace
