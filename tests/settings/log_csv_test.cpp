@@ -1,0 +1,131 @@
+#include "settings/CSVReaderWriter.h"
+#include "settings/FileAppender.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The logging mode's formatter in an English locale at 14:05 on 13 December 2026.
+LogDateFormatter englishAt1405()
+{
+    return LogDateFormatter(QLocale(QLocale::English, QLocale::UnitedKingdom),
+        [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 5, 59)); });
+}
+
+class LogCSVTest : public ::testing::Test {
+protected:
+    CSVReaderWriter& writer = CSVReaderWriter::sharedInstance();
+    QTemporaryDir dir;
+};
+
+TEST(LogHeader, IsThreeEmptyLinesThenTheFrequenciesWithTwoDecimals)
+{
+    const struct {
+        std::vector<double> frequencies;
+        const char* header;
+    } cases[] = {
+        { { 433.92, 434.0 }, "\r\n\r\n\r\n  ,  , 433.92, 434.00\n" },
+        { {}, "\r\n\r\n\r\n  ,  \n" },
+        { { 433.925, 0.125, 2400.0, 0.005 }, "\r\n\r\n\r\n  ,  , 433.93, 0.12, 2400.00, 0.01\n" },
+        { { -0.001 }, "\r\n\r\n\r\n  ,  , -0.00\n" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVReaderWriter::logHeader(c.frequencies).toStdString(), c.header);
+}
+
+TEST(LogRow, IsTheStampTwoSpacesAndTheAmplitudes)
+{
+    EXPECT_EQ(CSVReaderWriter::logRow(englishAt1405().stringForCurrentDate(), { -85, -97 }).toStdString(),
+        "13 Dec 2026 14:05,  , -85, -97\n");
+    EXPECT_EQ(CSVReaderWriter::logRow("13 Dec 2026 14:05", {}).toStdString(), "13 Dec 2026 14:05,  \n");
+    // The stamp is the locale's, in UTF-8.
+    const LogDateFormatter french(
+        QLocale(QLocale::French, QLocale::France), [] { return QDateTime(QDate(2026, 2, 3), QTime(9, 7)); });
+    EXPECT_EQ(CSVReaderWriter::logRow(french.stringForCurrentDate(), { 0 }),
+        QString("3 févr. 2026 09:07,  , 0\n").toUtf8());
+}
+
+TEST_F(LogCSVTest, HeaderStartsTheFileAfreshAndRowsFollowIt)
+{
+    const QString path = dir.filePath("log.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("an earlier log\n").repeated(100));
+    old.close();
+
+    ASSERT_TRUE(writer.writeLogFrequenciesToCSV({ 433.92, 434.0 }, path).ok);
+    ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -85, -97 }, path, englishAt1405()).ok);
+    ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -86, -98 }, path, englishAt1405()).ok);
+    EXPECT_EQ(contents(path).toStdString(),
+        "\r\n\r\n\r\n  ,  , 433.92, 434.00\n"
+        "13 Dec 2026 14:05,  , -85, -97\n"
+        "13 Dec 2026 14:05,  , -86, -98\n");
+
+    // Deleted after its header: the next row starts a file of its own.
+    QFile::remove(path);
+    ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -1 }, path, englishAt1405()).ok);
+    EXPECT_EQ(contents(path), "13 Dec 2026 14:05,  , -1\n");
+}
+
+TEST_F(LogCSVTest, ARowThatCannotBeAppendedIsReportedAndNeverReplacesTheFile)
+{
+    // An existing path that cannot be opened for appending (a folder) stays exactly as it was.
+    const QString folder = dir.filePath("log.csv");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    ::testing::internal::CaptureStdout();
+    const FileResult result = writer.writeLogAmplitudesToCSV({ -85 }, folder, englishAt1405());
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
+    EXPECT_EQ(console.rfind("Could not append a row to the log " + folder.toStdString() + ": ", 0), 0u)
+        << console;
+
+    // A write that fails after the open succeeded is an error as well.
+    if (QFileInfo::exists("/dev/full")) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(writer.writeLogAmplitudesToCSV({ -85 }, "/dev/full", englishAt1405()).ok);
+        EXPECT_NE(::testing::internal::GetCapturedStdout(), "");
+    }
+}
+
+TEST_F(LogCSVTest, AFailedHeaderIsReportedAndLeavesTheEarlierFile)
+{
+    const QString notAFolder = dir.filePath("plain");
+    QFile plain(notAFolder);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("x");
+    plain.close();
+    ::testing::internal::CaptureStdout();
+    const FileResult result = writer.writeLogFrequenciesToCSV({ 1.0 }, notAFolder + "/log.csv");
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(console.rfind("Could not write the log header to ", 0), 0u) << console;
+    EXPECT_EQ(contents(notAFolder), "x");
+}
+
+TEST_F(LogCSVTest, AppendingCreatesAMissingFileAndOtherwiseOnlyAdds)
+{
+    const QString path = dir.filePath("append.txt");
+    ASSERT_TRUE(FileAppender::appendToURL("abc", path).ok);
+    EXPECT_EQ(contents(path), "abc");
+    ASSERT_TRUE(FileAppender::appendLineToURL("dé", path).ok);
+    EXPECT_EQ(contents(path), QString("abcdé\n").toUtf8());
+    ASSERT_TRUE(FileAppender::appendToURL({}, path).ok);
+    EXPECT_EQ(contents(path), QString("abcdé\n").toUtf8());
+
+    const FileResult noFolder = FileAppender::appendToURL("abc", dir.filePath("missing/append.txt"));
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_FALSE(noFolder.message.isEmpty());
+}
+
+} // namespace

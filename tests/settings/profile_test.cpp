@@ -1,0 +1,248 @@
+#include "TestPaths.h"
+#include "settings/PropertyList.h"
+#include "settings/UserDefaultsManager.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.removePersistentDomain();
+        store.registerDefaults({});
+    }
+
+    QString write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Every value the store offers, for before/after comparisons.
+    QStringList snapshot()
+    {
+        QStringList all { QString::number(store.saStartFrequencyHz()),
+            QString::number(store.saStopFrequencyHz()), QString::number(store.saRbwHz()),
+            QString::number(store.saThresholdValue()), QString::number(store.saShowThreshold()),
+            QString::number(store.saShowMaxTrace()), QString::number(store.monitoredFrequencyThreshold()),
+            QString::number(store.monitoredBandThreshold()), QString::number(store.logStartFrequencyHz()),
+            QString::number(store.logStopFrequencyHz()), QString::number(store.logRbwHz()) };
+        for (int i = 0; i < UserDefaultsManager::monFreqBandCount(); ++i) {
+            const MonitoredFrequency f = *store.getMonitoredFrequency(i);
+            const MonitoredBand b = *store.getMonitoredBand(i);
+            all << QStringList { QString::number(f.enabled), f.ID, f.frequency, f.description };
+            all << QStringList { QString::number(b.enabled), b.ID, b.startFrequency, b.stopFrequency,
+                b.description };
+        }
+        return all;
+    }
+
+    void storeSomething()
+    {
+        store.setSaStartFrequencyHz(100'000'000);
+        store.setSaStopFrequencyHz(200'000'000);
+        store.setSaRbwHz(25'000);
+        store.setSaThresholdValue(-95);
+        store.setSaShowThreshold(false);
+        store.setSaShowMaxTrace(false);
+        store.setMonitoredFrequencyThreshold(-81);
+        store.setMonitoredBandThreshold(-82);
+        store.setLogStartFrequencyHz(300'000'000);
+        store.setLogStopFrequencyHz(9223372036854775809ull);
+        store.setLogRbwHz(1);
+        store.saveMonitoredFrequency(MonitoredFrequency(true, "1", "433.92", "Gate <remote> & \"key\" é"), 0);
+        store.saveMonitoredFrequency(MonitoredFrequency(false, "20", "abc", ""), 19);
+        store.saveMonitoredBand(MonitoredBand(true, "4", "470", "608", "TV"), 3);
+    }
+
+    UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
+    QTemporaryDir dir;
+};
+
+TEST_F(ProfileTest, SavingWithNothingStoredWritesEveryKeyInOrderWithFallbacks)
+{
+    const QString path = dir.filePath("fresh.profile");
+    ASSERT_TRUE(store.saveProfileToPlist(path).ok);
+
+    QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\">\n<dict>\n";
+    auto entry = [&](const char* key, const QByteArray& value) {
+        expected += "\t<key>" + QByteArray(key) + "</key>\n\t" + value + "\n";
+    };
+    auto slot = [&](const QByteArray& key, const QList<QByteArray>& lines) {
+        expected += "\t<key>" + key + "</key>\n\t<dict>\n";
+        for (const QByteArray& line : lines)
+            expected += "\t\t" + line + "\n";
+        expected += "\t</dict>\n";
+    };
+    entry("saStartFrequencyHz", "<integer>0</integer>");
+    entry("saStopFrequencyHz", "<integer>0</integer>");
+    entry("saRbwHz", "<integer>0</integer>");
+    entry("saThresholdValue", "<integer>0</integer>");
+    entry("saShowThreshold", "<true/>");
+    entry("saShowMaxTrace", "<true/>");
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        slot("monitoredFrequency" + QByteArray::number(i),
+            { "<key>enabled</key>", "<false/>", "<key>id</key>", "<string>" + id + "</string>",
+                "<key>frequency</key>", "<string>0</string>", "<key>description</key>",
+                "<string></string>" });
+    }
+    entry("monitoredFrequencyThreshold", "<integer>-70</integer>");
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        slot("monitoredBand" + QByteArray::number(i),
+            { "<key>enabled</key>", "<false/>", "<key>id</key>", "<string>" + id + "</string>",
+                "<key>startFrequency</key>", "<string>0</string>", "<key>stopFrequency</key>",
+                "<string>0</string>", "<key>description</key>", "<string></string>" });
+    }
+    entry("monitoredBandThreshold", "<integer>-70</integer>");
+    entry("logStartFrequencyHz", "<integer>0</integer>");
+    entry("logStopFrequencyHz", "<integer>0</integer>");
+    entry("logRbwHz", "<integer>0</integer>");
+    expected += "</dict>\n</plist>\n";
+
+    EXPECT_EQ(contents(path).toStdString(), expected.toStdString());
+}
+
+TEST_F(ProfileTest, SaveThenLoadPutsEverySettingBack)
+{
+    storeSomething();
+    const QStringList before = snapshot();
+    const QString path = dir.filePath("round.profile");
+    ASSERT_TRUE(store.saveProfileToPlist(path).ok);
+    EXPECT_TRUE(contents(path).contains("<integer>9223372036854775809</integer>"));
+    EXPECT_TRUE(contents(path).contains("<string>Gate &lt;remote&gt; &amp; \"key\" é</string>"));
+
+    store.removePersistentDomain();
+    store.setSaRbwHz(5);
+    ASSERT_NE(snapshot(), before);
+    ASSERT_TRUE(store.loadProfile(path).ok);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(store.logStopFrequencyHz(), 9223372036854775809ull);
+}
+
+TEST_F(ProfileTest, LoadReplacesEverythingStoredAndKeepsRegisteredDefaults)
+{
+    store.registerDefaults({ { "saRbwHz", qint64(250000) } });
+    storeSomething();
+    QSettings raw(store.fileName(), UserDefaultsManager::propertyListFormat());
+    raw.setValue("somethingElse", QString("kept by nobody"));
+
+    // A profile with only a threshold and band slot 0: everything else returns to defaults.
+    const QString path = write("partial.profile",
+        *PropertyList::toXml(QVariantMap { { "saThresholdValue", qint64(-50) },
+            { "monitoredBand0",
+                QVariantMap { { "id", "1" }, { "enabled", true }, { "startFrequency", "1" },
+                    { "stopFrequency", "2" }, { "description", "" } } } }));
+    ASSERT_TRUE(store.loadProfile(path).ok);
+
+    EXPECT_EQ(store.saThresholdValue(), -50);
+    EXPECT_EQ(store.saRbwHz(), 250000u); // registered default, not the stored 25 kHz
+    EXPECT_EQ(store.saStartFrequencyHz(), 0u);
+    EXPECT_EQ(*store.getMonitoredBand(0), MonitoredBand(true, "1", "1", "2", ""));
+    EXPECT_EQ(*store.getMonitoredBand(3), MonitoredBand(false, "4", "0", "0", ""));
+    EXPECT_EQ(*store.getMonitoredFrequency(0), MonitoredFrequency(false, "1", "0", ""));
+    EXPECT_FALSE(raw.contains("somethingElse"));
+
+    // The load reached the disk.
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QVariantMap onDisk = PropertyList::parse(file.readAll())->toMap();
+    EXPECT_EQ(onDisk.keys(), QStringList({ "monitoredBand0", "saThresholdValue" }));
+}
+
+TEST_F(ProfileTest, AProfileWithSortedKeysEntitiesAndStrayEntriesLoads)
+{
+    storeSomething();
+    const FileResult result = store.loadProfile(sourceFile("tests/settings/data/sorted_profile.plist"));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+
+    EXPECT_EQ(store.saStartFrequencyHz(), 433'000'000u);
+    EXPECT_EQ(store.saStopFrequencyHz(), 435'000'000u);
+    EXPECT_EQ(store.saRbwHz(), 0u); // a string there is skipped
+    EXPECT_EQ(store.saThresholdValue(), -92);
+    EXPECT_FALSE(store.saShowThreshold());
+    EXPECT_FALSE(store.saShowMaxTrace()); // a number counts as a Boolean
+    EXPECT_EQ(store.monitoredFrequencyThreshold(), -75);
+    EXPECT_EQ(store.monitoredBandThreshold(), -65);
+    EXPECT_EQ(store.logStartFrequencyHz(), 240'000'000u);
+    EXPECT_EQ(store.logStopFrequencyHz(), 9223372036854775809ull);
+    EXPECT_EQ(*store.getMonitoredFrequency(0), MonitoredFrequency(true, "1", "433.92", "Gate \"remote\""));
+    // A number under "enabled" is not a Boolean: the slot is skipped.
+    EXPECT_EQ(*store.getMonitoredFrequency(1), MonitoredFrequency(false, "2", "0", ""));
+    EXPECT_EQ(*store.getMonitoredFrequency(19), MonitoredFrequency(false, "20", "not yet", "last slot"));
+    EXPECT_EQ(*store.getMonitoredBand(0), MonitoredBand(true, "1", "606", "622", "Ch 38 & 39 <mics>"));
+    EXPECT_EQ(*store.getMonitoredBand(1), MonitoredBand(false, "2", "0", "0", ""));
+    EXPECT_EQ(*store.getMonitoredBand(3), MonitoredBand(false, "4", "0", "0", ""));
+}
+
+TEST_F(ProfileTest, BinaryProfilesLoadToo)
+{
+    const QByteArray xml = contents(sourceFile("tests/settings/data/sorted_profile.plist"));
+    plist_t root = nullptr;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &root);
+    ASSERT_NE(root, nullptr);
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bin, &length);
+    const QString path = write("binary.profile", QByteArray(bin, length));
+    free(bin);
+    plist_free(root);
+
+    ASSERT_TRUE(store.loadProfile(path).ok);
+    EXPECT_EQ(store.saThresholdValue(), -92);
+    EXPECT_EQ(store.logStopFrequencyHz(), 9223372036854775809ull);
+    EXPECT_EQ(*store.getMonitoredBand(0), MonitoredBand(true, "1", "606", "622", "Ch 38 & 39 <mics>"));
+}
+
+TEST_F(ProfileTest, AnUnreadableProfileChangesNothingAndSaysWhy)
+{
+    storeSomething();
+    const QStringList before = snapshot();
+    const QString cases[] = {
+        dir.filePath("missing.profile"),
+        dir.path(),
+        write("text.profile", "saThresholdValue = -50\n"),
+        write("empty.profile", ""),
+        write("array.profile", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>"),
+        write(
+            "truncated.profile", contents(sourceFile("tests/settings/data/sorted_profile.plist")).left(600)),
+        write("huge.profile",
+            "<plist version=\"1.0\"><dict><key>x</key><string>"
+                + QByteArray(UserDefaultsManager::maximumProfileSize, 'a') + "</string></dict></plist>"),
+    };
+    for (const QString& path : cases) {
+        const FileResult result = store.loadProfile(path);
+        EXPECT_FALSE(result.ok) << path.toStdString();
+        EXPECT_FALSE(result.message.isEmpty()) << path.toStdString();
+        EXPECT_EQ(snapshot(), before) << path.toStdString();
+    }
+}
+
+TEST_F(ProfileTest, AFailedSaveIsReportedAndLeavesNoFile)
+{
+    const QString notAFolder = write("plain", "x");
+    const FileResult result = store.saveProfileToPlist(notAFolder + "/settings.profile");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(contents(notAFolder), "x");
+}
+
+} // namespace
