@@ -26,5 +26,10 @@ inline void drainEvents(int ms = 200)
 
 inline QString sourceFile(const QString& relative)
 {
-    return qEnvironmentVariable("TARNWELL_SOURCE_DIR") + QLatin1Char('/') + relative;
+    QString root = qEnvironmentVariable("TARNWELL_SOURCE_DIR");
+#ifdef TARNWELL_SOURCE_ROOT
+    if (root.isEmpty())
+        root = QStringLiteral(TARNWELL_SOURCE_ROOT);
+#endif
+    return root + QLatin1Char('/') + relative;
 }
