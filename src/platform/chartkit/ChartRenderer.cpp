@@ -1,0 +1,760 @@
+#include "platform/chartkit/ChartRenderer.h"
+
+#include "platform/chartkit/Crosshair.h"
+#include "platform/chartkit/Tooltip.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace chartkit::detail {
+
+namespace {
+
+constexpr double kPadding = 6;
+constexpr double kMajorTick = 5;
+constexpr double kMinorTick = 3;
+constexpr int kMaxImageSide = 32767;
+
+bool needsData(const AxisFrame& a)
+{
+    return !(a.min && std::isfinite(*a.min) && a.max && std::isfinite(*a.max));
+}
+
+QRgb premultiplied(const Brush& b)
+{
+    return qPremultiply(b.effectiveRgba());
+}
+
+// Liang-Barsky: clips the segment to r; false when nothing is left.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto edge = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) || !edge(-dy, a.y() - r.top())
+        || !edge(dy, r.bottom() - a.y()))
+        return false;
+    const QPointF a0 = a;
+    if (t1 < 1)
+        b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+    if (t0 > 0)
+        a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+    return true;
+}
+
+void drawClippedPolyline(QPainter& painter, const std::vector<QPointF>& points, const QRectF& clip)
+{
+    if (points.size() == 1) {
+        if (clip.contains(points[0]))
+            painter.drawPoint(points[0]);
+        return;
+    }
+    std::vector<QPointF> run;
+    run.reserve(points.size());
+    auto flush = [&] {
+        if (run.size() >= 2)
+            painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        const bool bInside = clip.contains(b);
+        if (clip.contains(a) && bInside) {
+            if (run.empty())
+                run.push_back(a);
+            run.push_back(b);
+            continue;
+        }
+        if (!clipSegment(a, b, clip)) {
+            flush();
+            continue;
+        }
+        if (run.empty() || run.back() != a) {
+            flush();
+            run.push_back(a);
+        }
+        run.push_back(b);
+        if (!bInside)
+            flush();
+    }
+    flush();
+}
+
+// The cells whose centres lie in [a, b), or the cell whose area holds the middle of it.
+std::pair<std::size_t, std::size_t> coveredCells(const std::vector<double>& c, double a, double b)
+{
+    const std::size_t n = c.size();
+    const auto lo = static_cast<std::size_t>(std::lower_bound(c.begin(), c.end(), a) - c.begin());
+    const auto hi = static_cast<std::size_t>(
+        std::lower_bound(c.begin() + static_cast<std::ptrdiff_t>(lo), c.end(), b) - c.begin());
+    if (lo < hi)
+        return { lo, hi };
+    const double mid = (a + b) / 2;
+    std::size_t k;
+    if (lo == 0)
+        k = 0;
+    else if (lo >= n)
+        k = n - 1;
+    else
+        k = (mid - c[lo - 1] <= c[lo] - mid) ? lo - 1 : lo;
+    const double left = k > 0 ? (c[k] - c[k - 1]) / 2 : (n > 1 ? (c[1] - c[0]) / 2 : 0.5);
+    const double right = k + 1 < n ? (c[k + 1] - c[k]) / 2 : (n > 1 ? (c[k] - c[k - 1]) / 2 : 0.5);
+    if (mid >= c[k] - left && mid <= c[k] + right)
+        return { k, k + 1 };
+    return { 0, 0 };
+}
+
+bool isAscending(const std::vector<double>& v)
+{
+    return std::is_sorted(v.begin(), v.end());
+}
+
+QStringList tooltipLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
+
+} // namespace
+
+QImage rasterizeHeatmap(const HeatmapGrid& grid, const BrushScale& scale, const AxisScale& xs,
+    const AxisScale& ys, int width, int height)
+{
+    width = std::clamp(width, 0, kMaxImageSide);
+    height = std::clamp(height, 0, kMaxImageSide);
+    if (width == 0 || height == 0)
+        return {};
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const auto& X = grid.columnXs();
+    const auto& Y = grid.rowYs();
+    if (X.empty() || Y.empty() || scale.isEmpty() || !isAscending(X) || !isAscending(Y))
+        return image;
+
+    // Columns of cells under every pixel column.
+    const double dx = xs.span() / width;
+    std::vector<std::pair<std::size_t, std::size_t>> colRanges(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i)
+        colRanges[static_cast<std::size_t>(i)] = coveredCells(X, xs.from + i * dx, xs.from + (i + 1) * dx);
+    // Rows of cells under every pixel row (row 0 of the image is the top of the plot).
+    const double dy = ys.span() / height;
+    std::vector<std::pair<std::size_t, std::size_t>> rowRanges(static_cast<std::size_t>(height));
+    std::size_t rmin = Y.size(), rmax = 0;
+    for (int j = 0; j < height; ++j) {
+        const double top = ys.to - j * dy;
+        auto r = coveredCells(Y, top - dy, top);
+        rowRanges[static_cast<std::size_t>(j)] = r;
+        if (r.first < r.second) {
+            rmin = std::min(rmin, r.first);
+            rmax = std::max(rmax, r.second);
+        }
+    }
+    if (rmin >= rmax)
+        return image;
+    const std::size_t rows = rmax - rmin;
+
+    // Highest value per pixel column and cell row, as a brush index (-1: no cell).
+    std::vector<QRgb> lut;
+    lut.reserve(scale.brushes().size());
+    for (const Brush& b : scale.brushes())
+        lut.push_back(premultiplied(b));
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<int> index(rows * w, -1);
+    std::vector<float> acc(rows);
+    for (std::size_t i = 0; i < w; ++i) {
+        const auto [lo, hi] = colRanges[i];
+        if (lo >= hi)
+            continue;
+        std::fill(acc.begin(), acc.end(), -std::numeric_limits<float>::infinity());
+        float* a = acc.data();
+        for (std::size_t c = lo; c < hi; ++c) {
+            const float* col = grid.column(c).data() + rmin;
+            for (std::size_t r = 0; r < rows; ++r)
+                a[r] = std::max(a[r], col[r]);
+        }
+        for (std::size_t r = 0; r < rows; ++r)
+            index[r * w + i] = scale.brushIndex(acc[r]);
+    }
+
+    // Pixel rows: a copy of the colour line of their cell row, or the highest of several.
+    std::vector<std::vector<QRgb>> lines(rows);
+    auto lineFor = [&](std::size_t r) -> const std::vector<QRgb>& {
+        auto& line = lines[r];
+        if (line.empty()) {
+            line.resize(w);
+            const int* idx = index.data() + r * w;
+            for (std::size_t i = 0; i < w; ++i)
+                line[i] = idx[i] < 0 ? 0u : lut[static_cast<std::size_t>(idx[i])];
+        }
+        return line;
+    };
+    std::vector<QRgb> merged(w);
+    for (int j = 0; j < height; ++j) {
+        const auto [lo, hi] = rowRanges[static_cast<std::size_t>(j)];
+        if (lo >= hi)
+            continue;
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(j));
+        if (hi - lo == 1) {
+            std::memcpy(dst, lineFor(lo - rmin).data(), w * sizeof(QRgb));
+            continue;
+        }
+        for (std::size_t i = 0; i < w; ++i) {
+            int best = -1;
+            for (std::size_t r = lo; r < hi; ++r)
+                best = std::max(best, index[(r - rmin) * w + i]);
+            dst[i] = best < 0 ? 0u : lut[static_cast<std::size_t>(best)];
+        }
+    }
+    return image;
+}
+
+Layout ChartRenderer::layout(const ChartFrame& frame, const QRectF& bounds) const
+{
+    Layout L;
+    L.bounds = bounds;
+    L.x = resolveAxis(frame.x, needsData(frame.x) ? dataRange(frame, AxisKind::X) : std::nullopt);
+    L.y = resolveAxis(frame.y, needsData(frame.y) ? dataRange(frame, AxisKind::Y) : std::nullopt);
+    auto texts = [](const AxisFrame& a, const AxisScale& s, std::vector<Layout::Tick>& out) {
+        for (double v : s.ticks())
+            out.push_back({ v, a.axis ? a.axis->textForValue(v, s.step) : formatTickValue(v, s.step) });
+    };
+    texts(frame.x, L.x, L.xTicks);
+    texts(frame.y, L.y, L.yTicks);
+
+    const Margin& m = frame.margin;
+    const QRectF outer
+        = bounds.adjusted(kPadding + m.left, kPadding + m.top, -(kPadding + m.right), -(kPadding + m.bottom));
+    const QFontMetricsF fx(frame.x.font), fy(frame.y.font), cx(frame.x.captionFont), cy(frame.y.captionFont);
+    double yLabelWidth = 0;
+    for (const auto& t : L.yTicks)
+        yLabelWidth = std::max(yLabelWidth, fy.horizontalAdvance(t.text));
+    const double left
+        = outer.left() + (frame.y.caption.isEmpty() ? 0 : cy.height() + 4) + yLabelWidth + 4 + kMajorTick;
+    const double bottom
+        = outer.bottom() - (frame.x.caption.isEmpty() ? 0 : cx.height() + 4) - fx.height() - 2 - kMajorTick;
+    const double top = outer.top() + (L.yTicks.empty() ? 0 : fy.height() / 2);
+    const double right
+        = outer.right() - (L.xTicks.empty() ? 0 : fx.horizontalAdvance(L.xTicks.back().text) / 2);
+    L.plot
+        = QRectF(QPointF(std::round(left), std::round(top)), QPointF(std::round(right), std::round(bottom)));
+    if (L.plot.width() < 1)
+        L.plot.setWidth(1);
+    if (L.plot.height() < 1)
+        L.plot.setHeight(1);
+    return L;
+}
+
+void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRectF& bounds)
+{
+    const Layout L = layout(frame, bounds);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, frame.antialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(bounds, QColor::fromRgba(frame.background.effectiveRgba()));
+
+    painter.save();
+    painter.setClipRect(L.plot, Qt::IntersectClip);
+    // Grid lines.
+    auto gridLines = [&](const GridLineStyle& style, const std::vector<Layout::Tick>& ticks, bool vertical) {
+        if (!style.visible || style.color.alpha() == 0)
+            return;
+        painter.setPen(QPen(style.color, style.thickness));
+        for (const auto& t : ticks) {
+            if (vertical) {
+                const double px = L.toPx(t.value);
+                painter.drawLine(QPointF(px, L.plot.top()), QPointF(px, L.plot.bottom()));
+            } else {
+                const double py = L.toPy(t.value);
+                painter.drawLine(QPointF(L.plot.left(), py), QPointF(L.plot.right(), py));
+            }
+        }
+    };
+    gridLines(frame.xAlongY, L.xTicks, true);
+    gridLines(frame.yAlongX, L.yTicks, false);
+
+    for (const SeriesFrame& s : frame.series) {
+        switch (s.kind) {
+        case SeriesKind::Heatmap:
+            drawHeatmap(painter, s, L);
+            break;
+        case SeriesKind::Line:
+            drawLine(painter, s, L);
+            break;
+        case SeriesKind::Column:
+            drawColumns(painter, s, L, frame.antialias);
+            break;
+        case SeriesKind::Bubble:
+            drawBubbles(painter, s, L);
+            break;
+        }
+    }
+    drawLabels(painter, frame, L);
+    drawCrosshairs(painter, frame, L);
+    painter.restore();
+
+    drawAxes(painter, frame, L);
+    drawTooltips(painter, frame, L);
+    painter.restore();
+}
+
+void ChartRenderer::drawHeatmap(QPainter& painter, const SeriesFrame& s, const Layout& L)
+{
+    if (!s.scale || s.grid.cellCount() == 0)
+        return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size(std::min(kMaxImageSide, static_cast<int>(std::lround(L.plot.width() * dpr))),
+        std::min(kMaxImageSide, static_cast<int>(std::lround(L.plot.height() * dpr))));
+    const Series* key = s.series.get();
+    auto it
+        = std::find_if(m_rasters.begin(), m_rasters.end(), [&](const Raster& r) { return r.series == key; });
+    if (it == m_rasters.end()) {
+        m_rasters.push_back({});
+        it = std::prev(m_rasters.end());
+        it->series = key;
+    }
+    Raster& r = *it;
+    if (r.image.isNull() || r.version != s.version || r.scale != s.scale.get() || r.size != size
+        || r.x0 != L.x.from || r.x1 != L.x.to || r.y0 != L.y.from || r.y1 != L.y.to) {
+        r.image = rasterizeHeatmap(s.grid, *s.scale, L.x, L.y, size.width(), size.height());
+        r.version = s.version;
+        r.scale = s.scale.get();
+        r.size = size;
+        r.x0 = L.x.from;
+        r.x1 = L.x.to;
+        r.y0 = L.y.from;
+        r.y1 = L.y.to;
+    }
+    if (!r.image.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(L.plot, r.image);
+        painter.restore();
+    }
+}
+
+void ChartRenderer::drawLine(QPainter& painter, const SeriesFrame& s, const Layout& L)
+{
+    const auto& states = s.points.states;
+    if (states.empty())
+        return;
+    QPen pen(QColor::fromRgba(s.brush.effectiveRgba()), s.thickness);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF clip = L.plot.adjusted(-2, -2, 2, 2);
+    const double left = L.plot.left();
+    const double width = L.plot.width();
+    const long lastBucket = static_cast<long>(width);
+
+    // Per pixel column: the first, lowest, highest and last point, in their order.
+    std::vector<QPointF> poly;
+    poly.reserve(std::min<std::size_t>(states.size(), static_cast<std::size_t>(width) * 4 + 8));
+    long bucket = LONG_MIN;
+    QPointF first, last, lo, hi;
+    std::size_t loAt = 0, hiAt = 0, count = 0;
+    auto flush = [&] {
+        if (bucket == LONG_MIN)
+            return;
+        poly.push_back(first);
+        if (count > 2) {
+            const QPointF& a = loAt <= hiAt ? lo : hi;
+            const QPointF& b = loAt <= hiAt ? hi : lo;
+            if (a != first)
+                poly.push_back(a);
+            if (b != a && b != last)
+                poly.push_back(b);
+        }
+        if (count > 1)
+            poly.push_back(last);
+        bucket = LONG_MIN;
+    };
+    auto drawRun = [&] {
+        flush();
+        if (!poly.empty())
+            drawClippedPolyline(painter, poly, clip);
+        poly.clear();
+    };
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < states.chunkCount(); ++k) {
+        for (const PointState& p : states.chunk(k)) {
+            ++i;
+            const double px = L.toPx(p.x());
+            const double py = L.toPy(p.y());
+            if (!std::isfinite(px) || !std::isfinite(py)) {
+                drawRun();
+                continue;
+            }
+            const long b = px < left ? -1 : px >= left + width ? lastBucket : static_cast<long>(px - left);
+            const QPointF q(px, py);
+            if (b != bucket) {
+                flush();
+                bucket = b;
+                first = last = lo = hi = q;
+                loAt = hiAt = i;
+                count = 1;
+                continue;
+            }
+            last = q;
+            ++count;
+            if (py > lo.y()) { // lower on screen: the lowest value is the largest pixel y
+                lo = q;
+                loAt = i;
+            }
+            if (py < hi.y()) {
+                hi = q;
+                hiAt = i;
+            }
+        }
+    }
+    drawRun();
+}
+
+std::vector<ColumnRect> ChartRenderer::columnRects(const SeriesFrame& s, const Layout& L)
+{
+    std::vector<ColumnRect> out;
+    const auto& states = s.points.states;
+    if (states.empty())
+        return out;
+    const double baseValue = std::clamp(0.0, L.y.from, L.y.to);
+    const double base = L.toPy(baseValue);
+    const QRgb seriesColor = premultiplied(s.brush);
+    auto colorOf = [&](const PointState& p) { return p.brush() ? premultiplied(*p.brush()) : seriesColor; };
+    auto clampY = [&](double py) { return std::clamp(py, L.plot.top() - 2, L.plot.bottom() + 2); };
+
+    // Spacing of neighbouring visible columns, in pixels.
+    std::size_t visible = 0;
+    double spacing = std::numeric_limits<double>::infinity();
+    double prev = std::numeric_limits<double>::quiet_NaN();
+    states.forEach([&](std::size_t, const PointState& p) {
+        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+            return;
+        ++visible;
+        const double px = L.toPx(p.x());
+        if (std::isfinite(prev) && px != prev)
+            spacing = std::min(spacing, std::abs(px - prev));
+        prev = px;
+    });
+    if (visible == 0)
+        return out;
+    if (spacing >= 2.0) {
+        const double w
+            = std::isfinite(spacing) ? std::max(1.0, spacing * 0.7) : std::min(40.0, L.plot.width() * 0.5);
+        out.reserve(visible);
+        states.forEach([&](std::size_t i, const PointState& p) {
+            if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+                return;
+            const double px = L.toPx(p.x());
+            const double py = clampY(L.toPy(p.y()));
+            out.push_back(
+                { i, QRectF(QPointF(px - w / 2, std::min(py, base)), QPointF(px + w / 2, std::max(py, base))),
+                    colorOf(p) });
+        });
+        return out;
+    }
+    // Dense: the tallest column of each pixel column, with its brush.
+    const auto width = static_cast<std::size_t>(std::max(1.0, std::ceil(L.plot.width())));
+    std::vector<std::size_t> best(width, SIZE_MAX);
+    std::vector<double> height(width, -1);
+    states.forEach([&](std::size_t i, const PointState& p) {
+        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+            return;
+        const auto b
+            = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, L.toPx(p.x()) - L.plot.left())));
+        const double h = std::abs(L.toPy(p.y()) - base);
+        if (h > height[b]) {
+            height[b] = h;
+            best[b] = i;
+        }
+    });
+    for (std::size_t b = 0; b < width; ++b) {
+        if (best[b] == SIZE_MAX)
+            continue;
+        const PointState& p = states[best[b]];
+        const double py = clampY(L.toPy(p.y()));
+        const double x0 = L.plot.left() + static_cast<double>(b);
+        out.push_back({ best[b], QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))),
+            colorOf(p) });
+    }
+    return out;
+}
+
+void ChartRenderer::drawColumns(QPainter& painter, const SeriesFrame& s, const Layout& L, bool antialias)
+{
+    const auto rects = columnRects(s, L);
+    const bool dense = rects.size() > 1 && rects[0].rect.width() <= 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, antialias && !dense);
+    for (const auto& c : rects)
+        painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
+    painter.restore();
+}
+
+void ChartRenderer::drawBubbles(QPainter& painter, const SeriesFrame& s, const Layout& L)
+{
+    const Marker& m = s.marker;
+    const double d = std::max(1.0, m.size);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    s.points.states.forEach([&](std::size_t, const PointState& p) {
+        if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
+            return;
+        const QColor color = (p.brush() ? *p.brush() : m.brush).effectiveColor();
+        painter.setBrush(color);
+        const QPointF c(L.toPx(p.x()), L.toPy(p.y()));
+        const QRectF box(c.x() - d / 2, c.y() - d / 2, d, d);
+        switch (m.shape) {
+        case MarkerShape::Circle:
+        case MarkerShape::FlatCircle:
+            painter.drawEllipse(box);
+            break;
+        case MarkerShape::Square:
+            painter.drawRect(box);
+            break;
+        case MarkerShape::Diamond: {
+            const QPointF pts[] = { { c.x(), box.top() }, { box.right(), c.y() }, { c.x(), box.bottom() },
+                { box.left(), c.y() } };
+            painter.drawPolygon(pts, 4);
+            break;
+        }
+        case MarkerShape::Triangle: {
+            const QPointF pts[]
+                = { { c.x(), box.top() }, { box.right(), box.bottom() }, { box.left(), box.bottom() } };
+            painter.drawPolygon(pts, 3);
+            break;
+        }
+        }
+    });
+    painter.restore();
+}
+
+void ChartRenderer::drawLabels(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    painter.setFont(frame.x.font);
+    painter.setPen(frame.x.textColor);
+    for (const SeriesFrame& s : frame.series) {
+        if (!s.points.labels)
+            continue;
+        for (const auto& [i, label] : *s.points.labels) {
+            if (i >= s.points.states.size())
+                continue;
+            const PointState& p = s.points.states[i];
+            if (L.x.contains(p.x()) && L.y.contains(p.y()))
+                painter.drawText(QPointF(L.toPx(p.x()) + 6, L.toPy(p.y()) - 6), label);
+        }
+    }
+}
+
+void ChartRenderer::drawCrosshairs(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    for (const auto& ch : frame.crosshairs) {
+        if (!ch->isVisible() && !ch->isMoving())
+            continue;
+        const double x = ch->xHairValue();
+        const double y = ch->yHairValue();
+        const QColor xc = ch->xHairColor();
+        const QColor yc = ch->yHairColor();
+        const double t = ch->thickness();
+        if (xc.alpha() > 0 && L.x.contains(x)) {
+            painter.setPen(QPen(xc, t));
+            const double px = L.toPx(x);
+            painter.drawLine(QPointF(px, L.plot.top()), QPointF(px, L.plot.bottom()));
+        }
+        if (yc.alpha() > 0 && L.y.contains(y)) {
+            painter.setPen(QPen(yc, t));
+            const double py = L.toPy(y);
+            painter.drawLine(QPointF(L.plot.left(), py), QPointF(L.plot.right(), py));
+        }
+    }
+}
+
+void ChartRenderer::drawAxes(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    const QRectF& plot = L.plot;
+    if (frame.borderVisible && frame.borderColor.alpha() > 0) {
+        painter.setPen(QPen(frame.borderColor, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(plot);
+    }
+    const AxisFrame& xa = frame.x;
+    const AxisFrame& ya = frame.y;
+    painter.setPen(QPen(xa.color, 1));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.setPen(QPen(ya.color, 1));
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    auto minorValues = [](const AxisScale& s) {
+        std::vector<double> out;
+        for (double v : s.ticks())
+            for (double m : { v - s.step / 2, v + s.step / 2 })
+                if (s.contains(m) && (out.empty() || out.back() != m))
+                    out.push_back(m);
+        return out;
+    };
+    // X ticks and labels.
+    painter.setPen(QPen(xa.minorTickColor, 1));
+    for (double v : minorValues(L.x)) {
+        const double px = L.toPx(v);
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMinorTick));
+    }
+    const QFontMetricsF fx(xa.font);
+    painter.setFont(xa.font);
+    double lastRight = -std::numeric_limits<double>::infinity();
+    for (const auto& t : L.xTicks) {
+        const double px = L.toPx(t.value);
+        painter.setPen(QPen(xa.majorTickColor, 1));
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMajorTick));
+        const double w = fx.horizontalAdvance(t.text);
+        if (px - w / 2 < lastRight + 4)
+            continue;
+        painter.setPen(xa.textColor);
+        painter.drawText(QPointF(px - w / 2, plot.bottom() + kMajorTick + 2 + fx.ascent()), t.text);
+        lastRight = px + w / 2;
+    }
+    if (!xa.caption.isEmpty()) {
+        const QFontMetricsF cx(xa.captionFont);
+        painter.setFont(xa.captionFont);
+        painter.setPen(xa.captionColor);
+        const double w = cx.horizontalAdvance(xa.caption);
+        painter.drawText(QPointF(plot.center().x() - w / 2,
+                             plot.bottom() + kMajorTick + 2 + fx.height() + 4 + cx.ascent()),
+            xa.caption);
+    }
+    // Y ticks and labels.
+    painter.setPen(QPen(ya.minorTickColor, 1));
+    for (double v : minorValues(L.y)) {
+        const double py = L.toPy(v);
+        painter.drawLine(QPointF(plot.left() - kMinorTick, py), QPointF(plot.left(), py));
+    }
+    const QFontMetricsF fy(ya.font);
+    painter.setFont(ya.font);
+    double lastTop = std::numeric_limits<double>::infinity();
+    double labelWidth = 0;
+    for (const auto& t : L.yTicks)
+        labelWidth = std::max(labelWidth, fy.horizontalAdvance(t.text));
+    for (const auto& t : L.yTicks) {
+        const double py = L.toPy(t.value);
+        painter.setPen(QPen(ya.majorTickColor, 1));
+        painter.drawLine(QPointF(plot.left() - kMajorTick, py), QPointF(plot.left(), py));
+        if (py + fy.height() / 2 > lastTop - 1)
+            continue;
+        painter.setPen(ya.textColor);
+        const double w = fy.horizontalAdvance(t.text);
+        painter.drawText(
+            QPointF(plot.left() - kMajorTick - 4 - w, py - fy.height() / 2 + fy.ascent()), t.text);
+        lastTop = py - fy.height() / 2;
+    }
+    if (!ya.caption.isEmpty()) {
+        const QFontMetricsF cy(ya.captionFont);
+        painter.save();
+        painter.setFont(ya.captionFont);
+        painter.setPen(ya.captionColor);
+        const double w = cy.horizontalAdvance(ya.caption);
+        const double x = plot.left() - kMajorTick - 4 - labelWidth - 4 - cy.descent();
+        painter.translate(x, plot.center().y() + w / 2);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, 0), ya.caption);
+        painter.restore();
+    }
+}
+
+void ChartRenderer::drawTooltips(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    for (const SeriesFrame& s : frame.series) {
+        if (!s.points.tooltips)
+            continue;
+        const double lift = s.kind == SeriesKind::Bubble ? s.marker.size / 2 + 4 : 6;
+        for (const auto& [i, tooltip] : *s.points.tooltips) {
+            if (i >= s.points.states.size() || !tooltip->isVisible())
+                continue;
+            const PointState& p = s.points.states[i];
+            if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
+                continue;
+            const Tooltip::Style st = tooltip->style();
+            const QStringList lines = tooltipLines(tooltip->text());
+            const QFontMetricsF fm(st.font);
+            double w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, fm.horizontalAdvance(line));
+            w += st.padding.left + st.padding.right;
+            const double h = lines.size() * fm.lineSpacing() + st.padding.top + st.padding.bottom;
+            const QPointF anchor(L.toPx(p.x()), L.toPy(p.y()));
+            double x = anchor.x() - w / 2;
+            double y = anchor.y() - lift - h;
+            if (y < L.bounds.top())
+                y = anchor.y() + lift;
+            x = std::clamp(x, L.bounds.left(), std::max(L.bounds.left(), L.bounds.right() - w));
+            y = std::clamp(y, L.bounds.top(), std::max(L.bounds.top(), L.bounds.bottom() - h));
+            const QRectF box(x, y, w, h);
+            painter.setPen(st.borderColor.alpha() > 0 && st.borderThickness > 0
+                    ? QPen(st.borderColor, st.borderThickness)
+                    : QPen(Qt::NoPen));
+            painter.setBrush(st.background.effectiveColor());
+            painter.drawRect(box);
+            painter.setFont(st.font);
+            painter.setPen(st.textColor);
+            double ty = box.top() + st.padding.top + fm.ascent();
+            for (const QString& line : lines) {
+                painter.drawText(QPointF(box.left() + st.padding.left, ty), line);
+                ty += fm.lineSpacing();
+            }
+        }
+    }
+}
+
+std::optional<Point> ChartRenderer::hitTest(
+    const ChartFrame& frame, const Layout& L, const QPointF& pos) const
+{
+    if (!L.plot.contains(pos))
+        return std::nullopt;
+    for (auto it = frame.series.rbegin(); it != frame.series.rend(); ++it) {
+        const SeriesFrame& s = *it;
+        if (s.kind == SeriesKind::Bubble) {
+            const double r = std::max(1.0, s.marker.size) / 2 + 2;
+            std::optional<std::size_t> hit;
+            s.points.states.forEach([&](std::size_t i, const PointState& p) {
+                if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
+                    return;
+                const double dx = L.toPx(p.x()) - pos.x(), dy = L.toPy(p.y()) - pos.y();
+                if (dx * dx + dy * dy <= r * r)
+                    hit = i; // the last drawn is on top
+            });
+            if (hit)
+                return Point(s.series, *hit);
+        } else if (s.kind == SeriesKind::Column) {
+            const auto rects = columnRects(s, L);
+            for (auto c = rects.rbegin(); c != rects.rend(); ++c) {
+                // Columns of no height can still be pointed at, within a few pixels.
+                const QRectF r
+                    = c->rect.adjusted(0, c->rect.height() < 4 ? -3 : 0, 0, c->rect.height() < 4 ? 3 : 0);
+                if (pos.x() >= r.left() && pos.x() < r.right() && pos.y() >= r.top() && pos.y() <= r.bottom())
+                    return Point(s.series, c->index);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace chartkit::detail

@@ -1,0 +1,193 @@
+#include "platform/chartkit/ChartView.h"
+
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/ChartDelegate.h"
+#include "platform/chartkit/ChartFrame.h"
+#include "platform/chartkit/ChartRenderer.h"
+#include "platform/chartkit/Crosshair.h"
+#include "platform/chartkit/CrosshairDelegate.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace chartkit {
+
+namespace {
+constexpr qint64 kFrameIntervalMs = 34; // at most 30 frames a second
+enum Phase { Begin, Move, End };
+}
+
+ChartView::ChartView(QWidget* parent)
+    : QWidget(parent)
+    , m_chart(Chart::create())
+    , m_renderer(std::make_unique<detail::ChartRenderer>())
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ChartView::repaintNow);
+    // Runs on any thread; it only posts to this view, and the destructor unhooks it first.
+    m_chart->setRepaintHandler([this] { scheduleRepaint(); });
+}
+
+ChartView::~ChartView()
+{
+    // After this returns no thread is inside the handler; events already posted die with us.
+    m_chart->setRepaintHandler({});
+}
+
+void ChartView::scheduleRepaint()
+{
+    if (m_repaintQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintQueued = false;
+            if (m_frameTimer.isActive())
+                return;
+            const qint64 since = m_sinceLastFrame.isValid() ? m_sinceLastFrame.elapsed() : kFrameIntervalMs;
+            if (since >= kFrameIntervalMs)
+                repaintNow();
+            else
+                m_frameTimer.start(static_cast<int>(kFrameIntervalMs - since));
+        },
+        Qt::QueuedConnection);
+}
+
+void ChartView::repaintNow()
+{
+    update();
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    m_sinceLastFrame.restart();
+    ++m_paintedFrames;
+    const auto frame = m_chart->frame();
+    QPainter painter(this);
+    m_renderer->render(painter, *frame, QRectF(rect()));
+}
+
+QImage ChartView::captureScreenshot() const
+{
+    return m_chart->capture(size());
+}
+
+QRectF ChartView::plotRect() const
+{
+    return m_renderer->layout(*m_chart->frame(), QRectF(rect())).plot;
+}
+
+QPointF ChartView::positionForValue(double x, double y) const
+{
+    const auto L = m_renderer->layout(*m_chart->frame(), QRectF(rect()));
+    return { L.toPx(x), L.toPy(y) };
+}
+
+std::optional<QPointF> ChartView::valueAtPosition(const QPointF& position) const
+{
+    const auto L = m_renderer->layout(*m_chart->frame(), QRectF(rect()));
+    if (!L.plot.contains(position))
+        return std::nullopt;
+    return QPointF(L.fromPx(position.x()), L.fromPy(position.y()));
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_chart->userInteractionMode() == UserInteractionMode::None)
+        return QWidget::mousePressEvent(event);
+    const auto frame = m_chart->frame();
+    const auto L = m_renderer->layout(*frame, QRectF(rect()));
+    if (!L.plot.contains(event->position()))
+        return;
+    m_dragging = true;
+    moveCrosshairs(event->position(), Begin);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        moveCrosshairs(event->position(), Move);
+        return;
+    }
+    updateHover(event->position());
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    m_dragging = false;
+    moveCrosshairs(event->position(), End);
+}
+
+void ChartView::leaveEvent(QEvent* event)
+{
+    updateHover(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void ChartView::moveCrosshairs(const QPointF& position, int phase)
+{
+    const auto frame = m_chart->frame();
+    const auto L = m_renderer->layout(*frame, QRectF(rect()));
+    const double x = std::clamp(L.fromPx(position.x()), L.x.from, L.x.to);
+    const double y = std::clamp(L.fromPy(position.y()), L.y.from, L.y.to);
+    for (const auto& ch : m_chart->cartesianSystem().crosshairs()) {
+        if (phase == Begin) {
+            bool grab = ch->jumpsToClick();
+            if (!grab) {
+                // Without jumping, a press takes the crosshair only near one of its hairs.
+                const double px = L.toPx(ch->xHairValue());
+                const double py = L.toPy(ch->yHairValue());
+                grab = std::abs(px - position.x()) <= 6 || std::abs(py - position.y()) <= 6;
+            }
+            if (!grab)
+                continue;
+            ch->setMoving(true);
+        } else if (!ch->isMoving()) {
+            continue;
+        }
+        ch->setXHairValue(x);
+        ch->setYHairValue(y);
+        if (phase == End)
+            ch->setMoving(false);
+        // No kit lock is held here: the delegate may change the chart.
+        if (auto delegate = ch->delegate()) {
+            if (phase == Begin) {
+                delegate->crosshairDidBeginMoving(*ch);
+                delegate->crosshairDidMove(*ch);
+            } else if (phase == Move) {
+                delegate->crosshairDidMove(*ch);
+            } else {
+                delegate->crosshairDidEndMoving(*ch);
+            }
+        }
+    }
+    update();
+}
+
+void ChartView::updateHover(const std::optional<QPointF>& position)
+{
+    std::optional<Point> hit;
+    if (position && m_chart->isHoverEnabled()) {
+        const auto frame = m_chart->frame();
+        hit = m_renderer->hitTest(*frame, m_renderer->layout(*frame, QRectF(rect())), *position);
+    }
+    auto delegate = m_chart->delegate();
+    if (hit && m_hovered && *hit == *m_hovered) {
+        if (delegate)
+            delegate->pointHovered(*m_chart, hit, HoverPhase::Continue);
+        return;
+    }
+    const auto old = std::exchange(m_hovered, hit);
+    if (old && delegate)
+        delegate->pointHovered(*m_chart, old, HoverPhase::End);
+    if (hit && delegate)
+        delegate->pointHovered(*m_chart, hit, HoverPhase::Begin);
+}
+
+} // namespace chartkit

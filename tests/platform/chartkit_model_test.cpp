@@ -1,0 +1,266 @@
+#include "platform/chartkit/AxisScale.h"
+#include "platform/chartkit/BrushScale.h"
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/ChartFrame.h"
+#include "platform/chartkit/HeatmapSeries.h"
+#include "platform/chartkit/LineSeries.h"
+#include "platform/chartkit/Point.h"
+#include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/ValueAxisDataSource.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace chartkit;
+
+namespace {
+
+// A data source answering with fixed points and a fixed axis, counting its questions.
+struct FixedSource : SeriesDataSource, ValueAxisDataSource {
+    std::vector<PointData> points;
+    std::optional<double> min, max, step;
+    int pointQuestions = 0;
+
+    std::vector<PointData> pointsForSeries(const Series&) override
+    {
+        ++pointQuestions;
+        return points;
+    }
+    std::optional<double> minimumForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::Y ? min : std::nullopt;
+    }
+    std::optional<double> maximumForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::Y ? max : std::nullopt;
+    }
+    std::optional<double> stepForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::Y ? step : std::nullopt;
+    }
+};
+
+std::vector<PointData> flatLine(int n, double y)
+{
+    std::vector<PointData> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({ PointState(i, y), {}, {} });
+    return out;
+}
+
+double visibleY(const Chart& chart, std::size_t series, std::size_t point)
+{
+    return chart.frame()->series.at(series).points.states[point].y();
+}
+
+} // namespace
+
+TEST(ChartkitBrushScale, ValueTakesBrushOfBoundariesStrictlyBelowItClamped)
+{
+    const BrushScale three({ Brush(Qt::black), Brush(Qt::green), Brush(Qt::red) }, { 0.0, 10.0 });
+    struct Case {
+        double value;
+        int index;
+    };
+    for (const Case c : { Case { -5, 0 }, { 0, 0 }, { 0.3, 1 }, { 10, 1 }, { 10.5, 2 }, { 20, 2 }, { 1e9, 2 },
+             { std::numeric_limits<double>::quiet_NaN(), 0 } })
+        EXPECT_EQ(three.brushIndex(c.value), c.index) << c.value;
+
+    // 1,025 brushes over 1,024 boundaries i x 1000 / 1023: 0 is the first brush, any reading a later one.
+    std::vector<Brush> brushes(1025, Brush(Qt::blue));
+    brushes[0] = Brush(Qt::black);
+    std::vector<double> bounds;
+    for (int i = 0; i <= 1023; ++i)
+        bounds.push_back(i * 1000.0 / 1023);
+    const BrushScale wide(brushes, bounds);
+    EXPECT_EQ(wide.brushIndex(0.0), 0);
+    EXPECT_EQ(wide.brushIndex(0.3), 1);
+    EXPECT_EQ(wide.brushIndex(1000.0), 1023);
+    EXPECT_EQ(wide.brushIndex(1050.0), 1024);
+    EXPECT_EQ(BrushScale().brushIndex(3), -1);
+}
+
+TEST(ChartkitAxis, TicksStandAtMinimumPlusStepsWithinTheVisibleRange)
+{
+    detail::AxisFrame a;
+    a.min = 0;
+    a.max = 120;
+    a.step = 10;
+    a.zoom = std::make_pair(0.0, 95.0);
+    auto s = detail::resolveAxis(a, std::nullopt);
+    EXPECT_EQ(s.from, 0);
+    EXPECT_EQ(s.to, 95);
+    EXPECT_EQ(s.ticks(), (std::vector<double> { 0, 10, 20, 30, 40, 50, 60, 70, 80, 90 }));
+
+    // A frequency axis from 2401 to 2495 in sixteen intervals of 5.875.
+    detail::AxisFrame f;
+    f.min = 2401;
+    f.max = 2495;
+    f.step = (2495.0 - 2401.0) * 0.0625;
+    auto fs = detail::resolveAxis(f, std::nullopt);
+    const auto ticks = fs.ticks();
+    ASSERT_EQ(ticks.size(), 17u);
+    EXPECT_DOUBLE_EQ(ticks[1], 2406.875);
+    EXPECT_DOUBLE_EQ(ticks.back(), 2495);
+}
+
+TEST(ChartkitAxis, UnusableStepsFallBackToAutomatic)
+{
+    for (double step : { 0.0, -1.0, std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN(), 0.001 }) {
+        detail::AxisFrame a;
+        a.min = 0;
+        a.max = 100;
+        a.step = step;
+        const auto s = detail::resolveAxis(a, std::nullopt);
+        const auto ticks = s.ticks();
+        EXPECT_GT(s.step, 1.0) << step;
+        EXPECT_GE(ticks.size(), 3u) << step;
+        EXPECT_LE(ticks.size(), 20u) << step;
+    }
+}
+
+TEST(ChartkitAxis, MissingAnswersFollowTheDataAndADegenerateRangeIsWidened)
+{
+    detail::AxisFrame a;
+    auto s = detail::resolveAxis(a, std::make_pair(-3.0, 7.0));
+    EXPECT_EQ(s.from, -3);
+    EXPECT_EQ(s.to, 7);
+
+    detail::AxisFrame single;
+    single.min = 1;
+    single.max = 1;
+    single.step = 1;
+    single.hasOffset = true;
+    s = detail::resolveAxis(single, std::nullopt);
+    EXPECT_LT(s.from, 1);
+    EXPECT_GT(s.to, 1);
+    EXPECT_EQ(s.ticks(), std::vector<double> { 1 });
+}
+
+TEST(ChartkitChart, ChangesBecomeVisibleAtStreamEndOrAtOnceOutsideATransaction)
+{
+    auto chart = Chart::create();
+    auto source = std::make_shared<FixedSource>();
+    source->points = flatLine(4, -120);
+    auto line = std::make_shared<LineSeries>();
+    line->setDataSource(source);
+    chart->addSeries(line);
+    chart->updateData();
+    ASSERT_EQ(visibleY(*chart, 0, 1), -120);
+
+    chart->beginTransaction();
+    line->point(1).setY(-50);
+    EXPECT_EQ(line->point(1).state().y(), -50); // the writer reads its own change
+    EXPECT_EQ(visibleY(*chart, 0, 1), -120);
+    chart->beginTransaction(); // nested
+    line->point(2).setY(-60);
+    chart->endTransaction();
+    EXPECT_EQ(visibleY(*chart, 0, 2), -120) << "an inner end publishes nothing";
+    chart->streamData();
+    EXPECT_EQ(visibleY(*chart, 0, 1), -50);
+    line->point(3).setY(-70);
+    EXPECT_EQ(visibleY(*chart, 0, 3), -120);
+    chart->endTransaction();
+    EXPECT_EQ(visibleY(*chart, 0, 3), -70);
+
+    line->point(0).setY(-10);
+    EXPECT_EQ(visibleY(*chart, 0, 0), -10);
+    chart->endTransaction(); // unmatched: ignored
+    EXPECT_FALSE(chart->isInTransaction());
+}
+
+TEST(ChartkitChart, ReloadAsksTheDataSourceAgainAndZoomSurvivesIt)
+{
+    auto chart = Chart::create();
+    auto source = std::make_shared<FixedSource>();
+    source->points = flatLine(3, -80);
+    source->min = -120;
+    source->max = 0;
+    source->step = 10;
+    auto line = std::make_shared<LineSeries>();
+    line->setDataSource(source);
+    chart->addSeries(line);
+    auto& y = chart->cartesianSystem().yAxis();
+    y.setDataSource(source);
+    chart->updateData();
+    EXPECT_EQ(y.minimum(), -120);
+    EXPECT_EQ(y.maximum(), 0);
+
+    y.zoomToRegion(-120, -50);
+    source->points = flatLine(5, -90);
+    source->max = -20;
+    chart->updateData();
+    EXPECT_EQ(source->pointQuestions, 2);
+    EXPECT_EQ(line->pointCount(), 5u);
+    EXPECT_EQ(y.maximum(), -20);
+    ASSERT_TRUE(y.zoomRegion());
+    EXPECT_EQ(*y.zoomRegion(), std::make_pair(-120.0, -50.0));
+
+    // updateSeries re-asks the axes only.
+    source->max = -30;
+    chart->updateSeries();
+    EXPECT_EQ(source->pointQuestions, 2);
+    EXPECT_EQ(y.maximum(), -30);
+}
+
+TEST(ChartkitChart, DataSourcesAreHeldWeakly)
+{
+    auto chart = Chart::create();
+    auto line = std::make_shared<LineSeries>();
+    chart->addSeries(line);
+    {
+        auto source = std::make_shared<FixedSource>();
+        source->points = flatLine(3, 0);
+        line->setDataSource(source);
+        chart->cartesianSystem().yAxis().setDataSource(source);
+        chart->updateData();
+        EXPECT_EQ(line->pointCount(), 3u);
+    }
+    EXPECT_EQ(line->dataSource(), nullptr);
+    chart->updateData();
+    EXPECT_EQ(line->pointCount(), 0u);
+    EXPECT_TRUE(std::isnan(chart->cartesianSystem().yAxis().maximum()));
+}
+
+TEST(ChartkitPoint, HandlesCheckTheirIndexAtEveryUse)
+{
+    auto line = std::make_shared<LineSeries>();
+    Point p = line->point(5);
+    EXPECT_FALSE(p.isValid());
+    p.setY(3); // no effect, no crash
+    EXPECT_EQ(p.state(), PointState());
+    EXPECT_EQ(line->pointCount(), 0u);
+}
+
+TEST(ChartkitHeatmap, GridIsColumnMajorAndCopiesDoNotSeeLaterWrites)
+{
+    HeatmapGrid g({ 10, 20, 30 }, { 0, 1 });
+    EXPECT_EQ(g.cellIndex(2, 1), 5u);
+    g.setValue(g.cellIndex(1, 0), 7);
+    const HeatmapGrid copy = g;
+    g.setValue(g.cellIndex(1, 0), 9);
+    EXPECT_EQ(copy.value(2), 7);
+    EXPECT_EQ(g.value(2), 9);
+    EXPECT_EQ(g.stateAt(5), PointState(30, 1, 0));
+    g.setValue(99, 1); // out of range: ignored
+    EXPECT_EQ(g.value(99), 0);
+
+    const auto fromPoints
+        = HeatmapGrid::fromStates(std::vector<PointState> { { 2, 5, 1 }, { 1, 5, 2 }, { 2, 6, 3 } });
+    EXPECT_EQ(fromPoints.columnXs(), (std::vector<double> { 1, 2 }));
+    EXPECT_EQ(fromPoints.rowYs(), (std::vector<double> { 5, 6 }));
+    EXPECT_EQ(fromPoints.values(), (std::vector<float> { 2, 0, 1, 3 }));
+}
+
+TEST(ChartkitCapture, RendersAtTheRequestedSizeAndRefusesImpossibleOnes)
+{
+    auto chart = Chart::create();
+    auto line = std::make_shared<LineSeries>();
+    chart->addSeries(line);
+    const QImage image = chart->capture(QSize(640, 360));
+    EXPECT_EQ(image.size(), QSize(640, 360));
+    EXPECT_TRUE(chart->capture(QSize(0, 100)).isNull());
+    EXPECT_TRUE(chart->capture(QSize(40000, 10)).isNull());
+}
