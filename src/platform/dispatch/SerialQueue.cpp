@@ -1,0 +1,115 @@
+#include "platform/dispatch/SerialQueue.h"
+
+#include <cstdio>
+#include <exception>
+#include <pthread.h>
+
+SerialQueue::SerialQueue(QString name)
+    : name_(std::move(name))
+    , state_(std::make_shared<State>())
+{
+    // The worker owns a reference to the state, so that a queue released from one of its own
+    // operations can let its worker finish on its own.
+    thread_ = std::thread(&SerialQueue::run, state_, name_);
+}
+
+SerialQueue::~SerialQueue()
+{
+    std::deque<Operation> dropped;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        dropped.swap(state_->pending);
+    }
+    state_->changed.notify_all();
+    dropped.clear();
+    if (std::this_thread::get_id() == thread_.get_id())
+        thread_.detach();
+    else
+        thread_.join();
+}
+
+void SerialQueue::run(const std::shared_ptr<State>& state, const QString& name)
+{
+    // Thread names are cut to 15 bytes; the end of a dotted name tells the queues apart.
+    const QByteArray shortName = name.section(QLatin1Char('.'), -1).left(15).toUtf8();
+    pthread_setname_np(pthread_self(), shortName.constData());
+
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        state->changed.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
+        if (state->stopping)
+            return;
+        Operation operation = std::move(state->pending.front());
+        state->pending.pop_front();
+        state->running = true;
+        ++state->started;
+        lock.unlock();
+        try {
+            operation();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: operation failed: %s\n", name.toUtf8().constData(), error.what());
+        } catch (...) {
+            std::fprintf(stderr, "%s: operation failed\n", name.toUtf8().constData());
+        }
+        operation = nullptr; // captured state dies outside the lock
+        lock.lock();
+        state->running = false;
+        ++state->finished;
+        state->changed.notify_all();
+    }
+}
+
+void SerialQueue::addOperation(Operation operation)
+{
+    if (!operation)
+        return;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->stopping)
+            return;
+        state_->pending.push_back(std::move(operation));
+    }
+    state_->changed.notify_all();
+}
+
+void SerialQueue::cancelAll()
+{
+    std::deque<Operation> dropped;
+    {
+        std::lock_guard lock(state_->mutex);
+        dropped.swap(state_->pending);
+    }
+    state_->changed.notify_all();
+}
+
+int SerialQueue::operationCount() const
+{
+    std::lock_guard lock(state_->mutex);
+    return static_cast<int>(state_->pending.size()) + (state_->running ? 1 : 0);
+}
+
+bool SerialQueue::isCurrentThread() const
+{
+    return std::this_thread::get_id() == thread_.get_id();
+}
+
+void SerialQueue::waitForRunningOperation()
+{
+    if (isCurrentThread())
+        return;
+    std::unique_lock lock(state_->mutex);
+    if (!state_->running)
+        return;
+    const uint64_t target = state_->started;
+    state_->changed.wait(lock, [&] { return state_->finished >= target; });
+}
+
+void SerialQueue::waitUntilAllOperationsAreFinished()
+{
+    if (isCurrentThread())
+        return;
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(
+        lock, [&] { return state_->stopping || (state_->pending.empty() && !state_->running); });
+}
