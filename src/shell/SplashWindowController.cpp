@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 SplashWindowController::SplashWindowController(const QString& appTitle, QWidget* parent)
@@ -41,6 +42,13 @@ SplashWindowController::SplashWindowController(const QString& appTitle, QWidget*
 SplashWindowController::~SplashWindowController()
 {
     stopWorker();
+}
+
+void SplashWindowController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
 }
 
 void SplashWindowController::stopWorker()

@@ -30,6 +30,10 @@ public:
     // The time of one step (40 ms).
     void setStepInterval(std::chrono::milliseconds interval) { stepInterval_ = interval; }
 
+protected:
+    // Centred on its screen.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void stopWorker();
 

@@ -1,0 +1,57 @@
+#include "shell/AppDelegate.h"
+
+#include "settings/ErrorLog.h"
+#include "shell/AboutWindowController.h"
+#include "shell/SplashWindowController.h"
+#include "shell/WindowController.h"
+
+AppDelegate::AppDelegate(bool demoMode, ParentViewController::Services services, QObject* parent)
+    : QObject(parent)
+    , demoMode_(demoMode)
+    , services_(std::move(services))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    splashWindowController_.reset();
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    splashWindowController_
+        = std::make_unique<SplashWindowController>(services_.info.bundleName.value_or(QString()));
+    mainWindowController_ = std::make_unique<WindowController>();
+    auto* parentViewController = new ParentViewController(services_);
+    mainWindowController_->setParentViewController(parentViewController);
+    connect(
+        mainWindowController_.get(), &WindowController::aboutRequested, this, &AppDelegate::openAboutWindow);
+    // Before the main window shows: the parent controller does not know its window yet.
+    parentViewController->setDemoMode(demoMode_);
+    ErrorLog::sharedInstance().resetLogFile();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (!splashWindowController_)
+        return;
+    splashWindowController_->show();
+    splashWindowController_->raise();
+    splashWindowController_->startProgressBar([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                splashWindowController_->close();
+                if (mainWindowController_)
+                    mainWindowController_->show();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppDelegate::openAboutWindow()
+{
+    aboutWindowController_ = std::make_unique<AboutWindowController>(services_.info);
+    aboutWindowController_->show();
+    aboutWindowController_->raise();
+}

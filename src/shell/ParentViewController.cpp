@@ -1,0 +1,381 @@
+#include "shell/ParentViewController.h"
+
+#include "monitoring/MonitoredListEditors.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "settings/ConsoleOutput.h"
+#include "settings/UserDefaultsManager.h"
+#include "shell/CheckUpdatesWindowController.h"
+#include "shell/ShellDialogs.h"
+#include "shell/WindowController.h"
+#include "shell/Workspace.h"
+#include "spectrum/ChildViewController.h"
+
+#include <QFileInfo>
+#include <QShowEvent>
+#include <QStackedLayout>
+
+const QString ParentViewController::analyzerNotDetectedMessage
+    = QStringLiteral("An RF Explorer device was not detected. The application will now exit.");
+const QString ParentViewController::analyzerDisconnectedMessage
+    = QStringLiteral("The RF Explorer device was disconnected. The application will now exit.");
+
+ParentViewController::ParentViewController(Services services, QWidget* parent)
+    : QWidget(parent)
+    , services_(std::move(services))
+{
+    setObjectName(QStringLiteral("ParentViewController"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    UserDefaultsManager::sharedInstance().registerDefaultValues();
+    // Watched for the controller's whole life, also while the window is hidden.
+    if (services_.ports) {
+        connect(services_.ports, &AnalyzerPorts::portsDisconnected, this,
+            &ParentViewController::serialPortsWereDisconnected);
+    }
+}
+
+ParentViewController::~ParentViewController()
+{
+    // No link work may reach a mode once the modes start to go.
+    if (rfeDataSource_) {
+        rfeDataSource_->setFailureHandler({});
+        rfeDataSource_->cancelAllQueueOperations();
+        rfeDataSource_->stopReadingData();
+        rfeDataSource_->setSubscanDelegate(nullptr);
+        rfeDataSource_->writingQueue().waitForRunningOperation();
+        rfeDataSource_->readingQueue().waitForRunningOperation();
+        rfeDataSource_.reset();
+    }
+}
+
+ChildViewController* ParentViewController::childViewController(int index) const
+{
+    return index >= 0 && index < static_cast<int>(modes_.size()) ? modes_[index] : nullptr;
+}
+
+WindowController* ParentViewController::windowController() const
+{
+    return windowController_;
+}
+
+void ParentViewController::setDemoMode(bool demo)
+{
+    isDemoMode_ = demo;
+    if (demo && windowController_)
+        windowController_->enableStartStopButton();
+}
+
+QWidget* ParentViewController::mainWindow() const
+{
+    return windowController_ ? static_cast<QWidget*>(windowController_.data()) : nullptr;
+}
+
+void ParentViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The link is made once, when the window first appears, after the show has finished.
+    if (!appeared_) {
+        appeared_ = true;
+        QMetaObject::invokeMethod(this, &ParentViewController::viewDidAppear, Qt::QueuedConnection);
+    }
+}
+
+void ParentViewController::viewDidAppear()
+{
+    windowController_ = qobject_cast<WindowController*>(window());
+    window()->raise();
+    window()->activateWindow();
+    if (isDemoMode_) {
+        setLink(services_.makeDemoLink ? services_.makeDemoLink() : nullptr, {});
+        setDemoMode(true);
+        switchChildViewController(0);
+        return;
+    }
+    isRfExplorerAttached_ = checkIfRfExplorerAttached();
+    if (isRfExplorerAttached_) {
+        setDemoMode(false);
+        switchChildViewController(0);
+    } else {
+        displayModalAlertAndExit(QStringLiteral("INTERNAL ERROR"), analyzerNotDetectedMessage);
+    }
+}
+
+void ParentViewController::setLink(std::shared_ptr<RFEDataSource> link, const QString& portName)
+{
+    rfeDataSource_ = std::move(link);
+    linkPortName_ = portName;
+    if (rfeDataSource_) {
+        // A link that cannot work (its port cannot be opened) ends the application.
+        rfeDataSource_->setFailureHandler([this](const QString& description) {
+            displayModalAlertAndExit(QStringLiteral("ERROR"), description);
+        });
+    }
+}
+
+bool ParentViewController::checkIfRfExplorerAttached()
+{
+    const QList<AnalyzerPorts::Port> ports
+        = services_.ports ? services_.ports->availablePorts() : QList<AnalyzerPorts::Port> {};
+    for (const AnalyzerPorts::Port& port : ports) {
+        if (port.vendorID == AnalyzerPorts::analyzerVendorID) {
+            setLink(services_.makeSerialLink ? services_.makeSerialLink(port.name) : nullptr, port.name);
+            return true;
+        }
+    }
+    if (!isDemoMode_)
+        setLink(nullptr, {});
+    return false;
+}
+
+void ParentViewController::serialPortsWereDisconnected()
+{
+    // In demo mode removals change nothing; once the application is ending, neither do they.
+    if (isDemoMode_ || fatalAlertShown_)
+        return;
+    // Only whether the working link's own port is gone: the link itself is never replaced.
+    isRfExplorerAttached_ = false;
+    if (services_.ports && !linkPortName_.isEmpty()) {
+        for (const AnalyzerPorts::Port& port : services_.ports->availablePorts()) {
+            if (port.name == linkPortName_)
+                isRfExplorerAttached_ = true;
+        }
+    }
+    if (isRfExplorerAttached_)
+        return;
+    pauseDataCollection();
+    displayModalAlertAndExit(QStringLiteral("ERROR"), analyzerDisconnectedMessage);
+}
+
+void ParentViewController::createModes()
+{
+    if (modes_[0])
+        return;
+    for (int i = 0; i < static_cast<int>(modes_.size()); ++i) {
+        ChildViewController* mode = services_.makeMode ? services_.makeMode(i) : nullptr;
+        if (!mode)
+            continue;
+        modes_[i] = mode;
+        delegates_[i] = std::shared_ptr<SubscanDelegate>(mode, [](SubscanDelegate*) {});
+        stack_->insertWidget(i, mode->view());
+    }
+}
+
+void ParentViewController::switchChildViewController(int index)
+{
+    if (index == currentChildViewControllerIndex_ || index < 0 || index >= static_cast<int>(modes_.size()))
+        return;
+    createModes();
+    ChildViewController* mode = modes_[index];
+    if (!mode)
+        return;
+    stack_->setCurrentWidget(mode->view());
+    if (index != 3)
+        mode->view()->setFocus();
+    currentChildViewControllerIndex_ = index;
+    if (windowController_)
+        windowController_->disableStartStopButton();
+    if (rfeDataSource_) {
+        rfeDataSource_->cancelAllQueueOperations();
+        rfeDataSource_->setSubscanDelegate(delegates_[index]);
+        const std::optional<RFEProperties> limits = rfeDataSource_->rfeProperties();
+        if (const std::shared_ptr<SubscanDelegate> delegate = rfeDataSource_->subscanDelegate();
+            limits && delegate)
+            delegate->setRFEProperties(*limits);
+    }
+}
+
+void ParentViewController::attemptToStartScan()
+{
+    if (ChildViewController* mode = shownMode())
+        mode->prepareForScan();
+}
+
+void ParentViewController::startDataCollection(const ScanParameters& parameters)
+{
+    ChildViewController* mode = shownMode();
+    const auto start = parameters.find(ScanParameterKey::startFrequency);
+    const auto stop = parameters.find(ScanParameterKey::stopFrequency);
+    const auto rbw = parameters.find(ScanParameterKey::rbw);
+    const bool complete = start != parameters.end() && stop != parameters.end() && rbw != parameters.end();
+    if (rfeDataSource_ && complete) {
+        QPointer<ParentViewController> self(this);
+        rfeDataSource_->startNewScan(start->second, stop->second, rbw->second, [self] {
+            if (self && self->windowController_)
+                self->windowController_->startStopButton()->setEnabled(true);
+        });
+        if (mode)
+            mode->disableScanControls();
+        if (windowController_)
+            windowController_->setCollectingData(true);
+        return;
+    }
+    if (mode)
+        mode->enableScanControls();
+    if (windowController_) {
+        windowController_->setCollectingData(false);
+        // A request that lacks a value is refused; let the user try again.
+        if (!complete)
+            windowController_->enableStartStopButton();
+    }
+}
+
+void ParentViewController::pauseDataCollection()
+{
+    if (rfeDataSource_)
+        rfeDataSource_->stopReadingData();
+    if (ChildViewController* mode = shownMode()) {
+        mode->enableScanControls();
+        mode->scanStopped();
+    }
+}
+
+void ParentViewController::displayModalAlertAndExit(const QString& title, const QString& content)
+{
+    if (fatalAlertShown_)
+        return;
+    fatalAlertShown_ = true;
+    if (services_.dialogs)
+        services_.dialogs->runWarningAlert(mainWindow(), title, content);
+    if (services_.terminate)
+        services_.terminate(1);
+}
+
+void ParentViewController::loadProfile()
+{
+    QWidget* window = mainWindow();
+    if (!window || !services_.dialogs)
+        return;
+    QPointer<ParentViewController> self(this);
+    services_.dialogs->chooseFileToOpen(
+        window, QStringLiteral("profile"), [self](std::optional<QString> path) {
+            if (!self)
+                return;
+            if (!path) {
+                ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
+                return;
+            }
+            const FileResult result = UserDefaultsManager::sharedInstance().loadProfile(*path);
+            if (!result) {
+                self->services_.dialogs->runWarningAlert(
+                    self->mainWindow(), QStringLiteral("Could Not Load Profile"), result.message);
+                return;
+            }
+            for (ChildViewController* mode : self->modes_) {
+                if (mode)
+                    mode->refreshSettings();
+            }
+        });
+}
+
+void ParentViewController::saveProfile()
+{
+    QWidget* window = mainWindow();
+    if (!window || !services_.dialogs)
+        return;
+    QPointer<ParentViewController> self(this);
+    services_.dialogs->chooseFileToSave(
+        window, QStringLiteral("profile"), [self](std::optional<QString> path) {
+            if (!self)
+                return;
+            if (!path) {
+                ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
+                return;
+            }
+            for (ChildViewController* mode : self->modes_) {
+                if (mode)
+                    mode->saveCurrentSettings();
+            }
+            const FileResult result = UserDefaultsManager::sharedInstance().saveProfileToPlist(*path);
+            if (!result) {
+                self->services_.dialogs->runWarningAlert(
+                    self->mainWindow(), QStringLiteral("Could Not Save Profile"), result.message);
+            }
+        });
+}
+
+void ParentViewController::openPDFReport()
+{
+    QWidget* window = mainWindow();
+    if (!window || !services_.dialogs)
+        return;
+    QPointer<ParentViewController> self(this);
+    services_.dialogs->chooseFileToOpen(window, QStringLiteral("pdf"), [self](std::optional<QString> path) {
+        if (!self || !path || !self->services_.workspace)
+            return;
+        // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.
+        const QFileInfo file(*path);
+        if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+            return;
+        self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    });
+}
+
+void ParentViewController::editMonFreqs()
+{
+    ChildViewController* mode = shownMode();
+    if (!mode || !mainWindow() || !services_.editors)
+        return;
+    services_.editors->showMonFreqsEditor(mainWindow(), this, mode->rfeProperties());
+}
+
+void ParentViewController::editMonBands()
+{
+    ChildViewController* mode = shownMode();
+    if (!mode || !mainWindow() || !services_.editors)
+        return;
+    services_.editors->showMonBandsEditor(mainWindow(), this, mode->rfeProperties());
+}
+
+void ParentViewController::showHelp()
+{
+    const QUrl url = BundleInfo::httpsUrl(services_.info.helpURL);
+    if (url.isValid() && services_.workspace)
+        services_.workspace->openUrl(url);
+}
+
+void ParentViewController::checkUpdate()
+{
+    if (!services_.workspace)
+        return;
+    checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(services_.info, *services_.workspace);
+    checkUpdatesWC_->show();
+}
+
+QString ParentViewController::invalidFrequenciesText(const std::vector<MonitoredFrequency>& items)
+{
+    QStringList parts;
+    for (const MonitoredFrequency& item : items)
+        parts.append(item.ID + QStringLiteral(" (") + item.frequency + QStringLiteral(" MHz)"));
+    return QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n")
+        + parts.join(QStringLiteral(", "));
+}
+
+QString ParentViewController::invalidBandsText(const std::vector<MonitoredBand>& items)
+{
+    QStringList parts;
+    for (const MonitoredBand& item : items) {
+        parts.append(item.ID + QStringLiteral(" (") + item.startFrequency + QStringLiteral(" - ")
+            + item.stopFrequency + QStringLiteral(" MHz)"));
+    }
+    return QStringLiteral("The following band IDs are not supported by the current radio module:\r\n\n")
+        + parts.join(QStringLiteral(", "));
+}
+
+void ParentViewController::editMonFreqsControllerDismissed(
+    std::int64_t result, const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies)
+{
+    if (result != 1 || !invalidFrequencies || invalidFrequencies->empty() || !services_.dialogs)
+        return;
+    services_.dialogs->runWarningAlert(mainWindow(), QStringLiteral("Invalid Monitored Frequencies"),
+        invalidFrequenciesText(*invalidFrequencies));
+}
+
+void ParentViewController::editMonBandsControllerDismissed(
+    std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands)
+{
+    if (result != 1 || !invalidBands || invalidBands->empty() || !services_.dialogs)
+        return;
+    services_.dialogs->runWarningAlert(
+        mainWindow(), QStringLiteral("Invalid Monitored Bands"), invalidBandsText(*invalidBands));
+}

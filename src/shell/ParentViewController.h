@@ -1,0 +1,130 @@
+#pragma once
+
+#include "device/RFEDataSource.h"
+#include "monitoring/EditMonBandsDelegate.h"
+#include "monitoring/EditMonFreqsDelegate.h"
+#include "shell/AnalyzerPorts.h"
+#include "shell/BundleInfo.h"
+#include "spectrum/ModeParent.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class ChildViewController;
+class CheckUpdatesWindowController;
+class MonitoredListEditors;
+class QStackedLayout;
+class ShellDialogs;
+class WindowController;
+class Workspace;
+
+// The main window's content: owns the four modes (one shown at a time) and the device link, hands
+// the shown mode to the link, starts and stops data collection for the Start/Stop button, ends the
+// application when no analyzer is found or it is unplugged, and serves the application menu.
+class ParentViewController : public QWidget,
+                             public ModeParent,
+                             public EditMonFreqsDelegate,
+                             public EditMonBandsDelegate {
+    Q_OBJECT
+public:
+    // What the controller works with; the defaults are the real ones where there is one.
+    struct Services {
+        // Never null: the ports to look through.
+        AnalyzerPorts* ports = nullptr;
+        std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
+        std::function<std::shared_ptr<RFEDataSource>(const QString& portName)> makeSerialLink;
+        std::function<ChildViewController*(int index)> makeMode;
+        ShellDialogs* dialogs = nullptr;
+        Workspace* workspace = nullptr;
+        // Null until the editors exist: the two menu items then do nothing.
+        MonitoredListEditors* editors = nullptr;
+        // Ends the application with an exit status (reliably, also from a nested event loop).
+        std::function<void(int status)> terminate;
+        BundleInfo info = BundleInfo::main();
+    };
+
+    static const QString analyzerNotDetectedMessage;
+    static const QString analyzerDisconnectedMessage;
+
+    explicit ParentViewController(Services services, QWidget* parent = nullptr);
+    ~ParentViewController() override;
+
+    int currentChildViewControllerIndex() const { return currentChildViewControllerIndex_; }
+    bool isRfExplorerAttached() const { return isRfExplorerAttached_; }
+    bool isDemoMode() const { return isDemoMode_; }
+    // The run mode, set before the main window is shown; true also enables the Start/Stop button
+    // once the window is known.
+    void setDemoMode(bool demo);
+    WindowController* windowController() const;
+    const std::shared_ptr<RFEDataSource>& rfeDataSource() const { return rfeDataSource_; }
+
+    // The mode at `index` (created on the first switch), and the shown one; null before.
+    ChildViewController* childViewController(int index) const;
+    ChildViewController* shownMode() const { return childViewController(currentChildViewControllerIndex_); }
+    CheckUpdatesWindowController* checkUpdatesWC() const { return checkUpdatesWC_.get(); }
+
+    // ModeParent
+    void startDataCollection(const ScanParameters& parameters) override;
+    std::optional<std::uint64_t> currentSALogStartHz() const override { return currentSALogStartHz_; }
+    std::optional<std::uint64_t> currentSALogStopHz() const override { return currentSALogStopHz_; }
+    void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { currentSALogStartHz_ = hz; }
+    void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { currentSALogStopHz_ = hz; }
+
+    void switchChildViewController(int index);
+    void attemptToStartScan();
+    void pauseDataCollection();
+    bool checkIfRfExplorerAttached();
+    // A modal warning alert; then the application ends with a non-zero status. Only the first
+    // call shows anything.
+    void displayModalAlertAndExit(const QString& title, const QString& content);
+
+    // Menu actions.
+    void loadProfile();
+    void saveProfile();
+    void openPDFReport();
+    void editMonFreqs();
+    void editMonBands();
+    void showHelp();
+    void checkUpdate();
+
+    // The editors' delegate calls.
+    void editMonFreqsControllerDismissed(std::int64_t result,
+        const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies) override;
+    void editMonBandsControllerDismissed(
+        std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands) override;
+
+    static QString invalidFrequenciesText(const std::vector<MonitoredFrequency>& items);
+    static QString invalidBandsText(const std::vector<MonitoredBand>& items);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void viewDidAppear();
+    void serialPortsWereDisconnected();
+    void createModes();
+    void setLink(std::shared_ptr<RFEDataSource> link, const QString& portName);
+    QWidget* mainWindow() const;
+
+    Services services_;
+    QStackedLayout* stack_ = nullptr;
+    std::array<ChildViewController*, 4> modes_ {};
+    // The link holds its delegate as a shared pointer; the modes belong to this widget, which
+    // stops the link before they go, so these handles own nothing.
+    std::array<std::shared_ptr<SubscanDelegate>, 4> delegates_ {};
+
+    int currentChildViewControllerIndex_ = -1;
+    bool isRfExplorerAttached_ = false;
+    bool isDemoMode_ = false;
+    bool appeared_ = false;
+    bool fatalAlertShown_ = false;
+    QPointer<WindowController> windowController_;
+    std::shared_ptr<RFEDataSource> rfeDataSource_;
+    QString linkPortName_;
+    std::optional<std::uint64_t> currentSALogStartHz_;
+    std::optional<std::uint64_t> currentSALogStopHz_;
+    std::unique_ptr<CheckUpdatesWindowController> checkUpdatesWC_;
+};

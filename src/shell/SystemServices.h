@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/ParentViewController.h"
+
+// The real services of the application: the system's serial ports, the device links, the modes,
+// dialogs, desktop services and the way to end the application.
+class SystemServices {
+public:
+    static ParentViewController::Services make();
+};

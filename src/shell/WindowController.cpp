@@ -1,0 +1,213 @@
+#include "shell/WindowController.h"
+
+#include "shell/ApplicationIcon.h"
+#include "shell/ParentViewController.h"
+#include "shell/SegmentedControl.h"
+#include "spectrum/ChildViewController.h"
+#include "spectrum/PDFReportSource.h"
+#include "spectrum/TraceMenuTarget.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QToolBar>
+
+const QString WindowController::createReportTitle = QStringLiteral("Create Report...");
+const QString WindowController::addReferenceTraceTitle = QStringLiteral("Add Reference Trace...");
+const QString WindowController::removeReferenceTraceTitle = QStringLiteral("Remove Reference Trace");
+
+WindowController::WindowController(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindowController"));
+    setWindowTitle(QStringLiteral("Tarnwell"));
+    setWindowIcon(ApplicationIcon::icon());
+    resize(1280, 800);
+    setWindowState(Qt::WindowMaximized);
+
+    segmentedControl_ = new SegmentedControl(
+        { tr("Spectrum Analysis"), tr("Monitored Frequencies"), tr("Monitored Bands"), tr("Logging") }, this);
+    segmentedControl_->setSelectedSegment(0);
+    startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
+    startStopButton_->setMinimumWidth(96);
+    startStopButton_->setEnabled(false);
+    connect(segmentedControl_, &SegmentedControl::segmentClicked, this,
+        &WindowController::segmentedControlClicked);
+    connect(startStopButton_, &QPushButton::clicked, this, &WindowController::startStopButtonClicked);
+
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 4, 8, 4);
+    barLayout->addStretch();
+    barLayout->addWidget(segmentedControl_);
+    barLayout->addStretch();
+    barLayout->addWidget(startStopButton_);
+    auto* toolBar = addToolBar(tr("Controls"));
+    toolBar->setObjectName(QStringLiteral("controls"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setVisible(false);
+    toolBar->addWidget(bar);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    buildMenus();
+}
+
+void WindowController::buildMenus()
+{
+    // The Analysis menu must stay the main menu's item at index 1; the modes find it there.
+    QMenu* file = menuBar()->addMenu(tr("File"));
+    loadProfileAction_ = file->addAction(QStringLiteral("Load Profile..."));
+    saveProfileAction_ = file->addAction(QStringLiteral("Save Profile..."));
+    file->addSeparator();
+    openPDFReportAction_ = file->addAction(QStringLiteral("Open PDF Report..."));
+    file->addSeparator();
+    quitAction_ = file->addAction(QStringLiteral("Quit"));
+    quitAction_->setShortcut(QKeySequence::Quit);
+    quitAction_->setMenuRole(QAction::QuitRole);
+
+    QMenu* analysis = menuBar()->addMenu(tr("Analysis"));
+    createReportAction_ = analysis->addAction(createReportTitle);
+    analysis->addSeparator();
+    exportLastTraceAction_ = analysis->addAction(QStringLiteral("Export Last Trace..."));
+    exportMaxTraceAction_ = analysis->addAction(QStringLiteral("Export Max Hold Trace..."));
+    analysis->addSeparator();
+    compareTracesAction_ = analysis->addAction(QStringLiteral("Compare Traces..."));
+    addReferenceTraceAction_ = analysis->addAction(addReferenceTraceTitle);
+
+    QMenu* monitor = menuBar()->addMenu(tr("Monitor"));
+    editMonFreqsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Frequencies..."));
+    editMonBandsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Bands..."));
+
+    QMenu* help = menuBar()->addMenu(tr("Help"));
+    helpAction_ = help->addAction(QStringLiteral("Tarnwell Help"));
+    helpAction_->setShortcut(QKeySequence::HelpContents);
+    checkUpdateAction_ = help->addAction(QStringLiteral("Check for Updates..."));
+    aboutAction_ = help->addAction(QStringLiteral("About Tarnwell"));
+    aboutAction_->setMenuRole(QAction::AboutRole);
+
+    for (QAction* action : menuBar()->actions())
+        action->menu()->setToolTipsVisible(false);
+
+    // An item the shown mode cannot serve does nothing.
+    connect(createReportAction_, &QAction::triggered, this, [this] {
+        if (auto* mode = shownModeAs<PDFReportSource>())
+            mode->createPDFReport();
+    });
+    connect(exportLastTraceAction_, &QAction::triggered, this, [this] {
+        if (auto* mode = shownModeAs<TraceMenuTarget>())
+            mode->exportLastTrace();
+    });
+    connect(exportMaxTraceAction_, &QAction::triggered, this, [this] {
+        if (auto* mode = shownModeAs<TraceMenuTarget>())
+            mode->exportMaxTrace();
+    });
+    connect(compareTracesAction_, &QAction::triggered, this, [this] {
+        if (auto* mode = shownModeAs<TraceMenuTarget>())
+            mode->compareTraces();
+    });
+    connect(addReferenceTraceAction_, &QAction::triggered, this, [this] {
+        if (auto* mode = shownModeAs<TraceMenuTarget>())
+            mode->addReferenceTrace();
+    });
+
+    auto toParent = [this](QAction* action, void (ParentViewController::*method)()) {
+        connect(action, &QAction::triggered, this, [this, method] {
+            if (parentViewController_)
+                (parentViewController_.data()->*method)();
+        });
+    };
+    toParent(loadProfileAction_, &ParentViewController::loadProfile);
+    toParent(saveProfileAction_, &ParentViewController::saveProfile);
+    toParent(openPDFReportAction_, &ParentViewController::openPDFReport);
+    toParent(editMonFreqsAction_, &ParentViewController::editMonFreqs);
+    toParent(editMonBandsAction_, &ParentViewController::editMonBands);
+    toParent(helpAction_, &ParentViewController::showHelp);
+    toParent(checkUpdateAction_, &ParentViewController::checkUpdate);
+    connect(aboutAction_, &QAction::triggered, this, &WindowController::aboutRequested);
+    connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+template <typename Interface> Interface* WindowController::shownModeAs() const
+{
+    if (!parentViewController_)
+        return nullptr;
+    ChildViewController* mode = parentViewController_->shownMode();
+    return mode ? dynamic_cast<Interface*>(mode) : nullptr;
+}
+
+void WindowController::setParentViewController(ParentViewController* parent)
+{
+    parentViewController_ = parent;
+    setCentralWidget(parent);
+}
+
+void WindowController::setAnalysisItemEnabled(const QString& title, bool enabled)
+{
+    setAnalysisItemsEnabled({ title }, enabled);
+}
+
+void WindowController::setAnalysisItemsEnabled(const QStringList& titles, bool enabled)
+{
+    QMenu* menu = MainWindowControls::analysisMenu(this);
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions()) {
+        if (titles.contains(item->text()))
+            item->setEnabled(enabled);
+    }
+}
+
+void WindowController::segmentedControlClicked(int segment)
+{
+    if (parentViewController_)
+        parentViewController_->switchChildViewController(segment);
+    applyModeRule(segment);
+}
+
+void WindowController::startStopButtonClicked()
+{
+    startStopButton_->setEnabled(false);
+    if (!isCollectingData_) {
+        // Enabled again by the scan start's completion, or by the mode when it refuses.
+        if (parentViewController_)
+            parentViewController_->attemptToStartScan();
+        return;
+    }
+    if (parentViewController_)
+        parentViewController_->pauseDataCollection();
+    setCollectingData(false);
+    startStopButton_->setEnabled(true);
+}
+
+void WindowController::setCollectingData(bool collecting)
+{
+    isCollectingData_ = collecting;
+    segmentedControl_->setEnabled(!collecting);
+    startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    if (collecting) {
+        setAnalysisItemsEnabled(
+            { createReportTitle, addReferenceTraceTitle, removeReferenceTraceTitle }, false);
+        return;
+    }
+    // Back to idle: the per-mode rule again (logging has no report, only spectrum analysis takes a
+    // reference trace).
+    setAnalysisItemEnabled(removeReferenceTraceTitle, true);
+    applyModeRule(segmentedControl_->selectedSegment());
+}
+
+void WindowController::applyModeRule(int segment)
+{
+    setAnalysisItemEnabled(createReportTitle, segment != 3);
+    setAnalysisItemEnabled(addReferenceTraceTitle, segment == 0);
+}
+
+void WindowController::enableStartStopButton()
+{
+    startStopButton_->setEnabled(true);
+}
+
+void WindowController::disableStartStopButton()
+{
+    startStopButton_->setEnabled(false);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "spectrum/MainWindowControls.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class ParentViewController;
+class SegmentedControl;
+
+// The main window: the mode switcher, the Start/Stop button, the main menu, and the idle or
+// collecting state. Its central widget is the parent controller, to which it passes mode switches,
+// Start/Stop presses and the menu actions.
+class WindowController : public QMainWindow, public MainWindowControls {
+    Q_OBJECT
+public:
+    // Exact titles of the Analysis menu items that are enabled and disabled at run time.
+    static const QString createReportTitle;
+    static const QString addReferenceTraceTitle;
+    static const QString removeReferenceTraceTitle;
+
+    explicit WindowController(QWidget* parent = nullptr);
+
+    // Makes `parent` the window's content.
+    void setParentViewController(ParentViewController* parent);
+    ParentViewController* parentViewController() const { return parentViewController_; }
+
+    SegmentedControl* segmentedControl() const { return segmentedControl_; }
+    QPushButton* startStopButton() const override { return startStopButton_; }
+
+    bool isCollectingData() const { return isCollectingData_; }
+    // Every assignment updates the window, also one of the value it already has.
+    void setCollectingData(bool collecting);
+
+    void segmentedControlClicked(int segment);
+    void startStopButtonClicked();
+    void enableStartStopButton() override;
+    void disableStartStopButton() override;
+
+    QAction* loadProfileAction() const { return loadProfileAction_; }
+    QAction* saveProfileAction() const { return saveProfileAction_; }
+    QAction* openPDFReportAction() const { return openPDFReportAction_; }
+    QAction* quitAction() const { return quitAction_; }
+    QAction* createReportAction() const { return createReportAction_; }
+    QAction* exportLastTraceAction() const { return exportLastTraceAction_; }
+    QAction* exportMaxTraceAction() const { return exportMaxTraceAction_; }
+    QAction* compareTracesAction() const { return compareTracesAction_; }
+    QAction* addReferenceTraceAction() const { return addReferenceTraceAction_; }
+    QAction* editMonFreqsAction() const { return editMonFreqsAction_; }
+    QAction* editMonBandsAction() const { return editMonBandsAction_; }
+    QAction* helpAction() const { return helpAction_; }
+    QAction* checkUpdateAction() const { return checkUpdateAction_; }
+    QAction* aboutAction() const { return aboutAction_; }
+
+signals:
+    void aboutRequested();
+
+private:
+    void buildMenus();
+    // Enables or disables every item of the Analysis menu whose title is one of `titles`.
+    void setAnalysisItemsEnabled(const QStringList& titles, bool enabled);
+    void setAnalysisItemEnabled(const QString& title, bool enabled);
+    // "Create Report..." for every mode but logging, "Add Reference Trace..." for spectrum analysis.
+    void applyModeRule(int segment);
+    template <typename Interface> Interface* shownModeAs() const;
+
+    SegmentedControl* segmentedControl_ = nullptr;
+    QPushButton* startStopButton_ = nullptr;
+    QPointer<ParentViewController> parentViewController_;
+    bool isCollectingData_ = false;
+
+    QAction* loadProfileAction_ = nullptr;
+    QAction* saveProfileAction_ = nullptr;
+    QAction* openPDFReportAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* createReportAction_ = nullptr;
+    QAction* exportLastTraceAction_ = nullptr;
+    QAction* exportMaxTraceAction_ = nullptr;
+    QAction* compareTracesAction_ = nullptr;
+    QAction* addReferenceTraceAction_ = nullptr;
+    QAction* editMonFreqsAction_ = nullptr;
+    QAction* editMonBandsAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* checkUpdateAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+};

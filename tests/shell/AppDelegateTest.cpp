@@ -1,0 +1,69 @@
+#include "shell/AppDelegate.h"
+
+#include "ShellFixture.h"
+#include "settings/ErrorLog.h"
+#include "shell/AboutWindowController.h"
+#include "shell/SplashWindowController.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::IsEmpty;
+
+namespace {
+
+using StartUp = Shell;
+
+TEST_F(StartUp, TheSplashRunsThenGivesWayToTheMainWindowInTheChosenRunMode)
+{
+    ErrorLog& errorLog = ErrorLog::sharedInstance();
+    ASSERT_TRUE(errorLog.resetLogFile());
+    ASSERT_TRUE(errorLog.writeToLogFile(QStringLiteral("from the last run")));
+
+    AppDelegate delegate(true, services());
+    delegate.applicationWillFinishLaunching();
+    ASSERT_NE(delegate.splashWindowController(), nullptr);
+    ASSERT_NE(delegate.mainWindowController(), nullptr);
+    ParentViewController* parent = delegate.mainWindowController()->parentViewController();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_TRUE(parent->isDemoMode());
+    // Nothing is shown and no link exists before launching has finished.
+    EXPECT_FALSE(delegate.splashWindowController()->isVisible());
+    EXPECT_FALSE(delegate.mainWindowController()->isVisible());
+    EXPECT_FALSE(delegate.mainWindowController()->startStopButton()->isEnabled());
+    EXPECT_THAT(log, IsEmpty());
+    QFile file(errorLog.logFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray());
+
+    SplashWindowController* splash = delegate.splashWindowController();
+    splash->setStepInterval(std::chrono::milliseconds(0));
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(delegate.mainWindowController()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parent->currentChildViewControllerIndex() == 0; }, 10000));
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(splash->progressBar()->value(), splash->progressBar()->maximum() - 1);
+    EXPECT_TRUE(delegate.mainWindowController()->isVisible());
+    EXPECT_EQ(parent->windowController(), delegate.mainWindowController());
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_TRUE(delegate.mainWindowController()->startStopButton()->isEnabled());
+}
+
+TEST_F(StartUp, EachAboutRequestOpensANewAboutWindow)
+{
+    AppDelegate delegate(true, services());
+    delegate.applicationWillFinishLaunching();
+    delegate.mainWindowController()->aboutAction()->trigger();
+    QPointer<AboutWindowController> first(delegate.aboutWindowController());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    delegate.openAboutWindow();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(delegate.aboutWindowController(), nullptr);
+    EXPECT_TRUE(delegate.aboutWindowController()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "ShellFixture.h"
+#include "settings/UserDefaultsManager.h"
+#include "shell/CheckUpdatesWindowController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class MenuActions : public Shell {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        start(true);
+        log.clear();
+    }
+
+    QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir folder;
+    UserDefaultsManager& settings = UserDefaultsManager::sharedInstance();
+};
+
+TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
+{
+    settings.setSaThresholdValue(-10);
+    // The shown values reach the store only through the modes' saveCurrentSettings.
+    modes[3]->onSave = [&] { settings.setLogStopFrequencyHz(433'920'000); };
+    modes[0]->onSave = [&] { settings.setSaThresholdValue(-42); };
+    dialogs.nextChoice = path("saved.profile");
+    window->saveProfileAction()->trigger();
+    EXPECT_THAT(log,
+        ElementsAre("dialog: save profile", "mode 0: saveCurrentSettings", "mode 1: saveCurrentSettings",
+            "mode 2: saveCurrentSettings", "mode 3: saveCurrentSettings"));
+
+    settings.setSaThresholdValue(0);
+    settings.setLogStopFrequencyHz(0);
+    log.clear();
+    // Loading refreshes every mode, the hidden ones too, after the store has the profile's values.
+    for (FakeMode* mode : modes) {
+        mode->onSave = nullptr;
+        mode->onRefresh = [&, mode] {
+            EXPECT_EQ(settings.saThresholdValue(), -42);
+            EXPECT_EQ(settings.logStopFrequencyHz(), 433'920'000u);
+        };
+    }
+    window->loadProfileAction()->trigger();
+    EXPECT_THAT(log,
+        ElementsAre("dialog: open profile", "mode 0: refreshSettings", "mode 1: refreshSettings",
+            "mode 2: refreshSettings", "mode 3: refreshSettings"));
+    EXPECT_THAT(dialogs.alerts, IsEmpty());
+}
+
+TEST_F(MenuActions, CancelledProfilePanelsPrintNothingChosenAndChangeNothing)
+{
+    settings.setSaRbwHz(250'000);
+    dialogs.nextChoice.reset();
+    ::testing::internal::CaptureStdout();
+    window->loadProfileAction()->trigger();
+    window->saveProfileAction()->trigger();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nothing chosen\nnothing chosen\n");
+    EXPECT_THAT(log, ElementsAre("dialog: open profile", "dialog: save profile"));
+    EXPECT_EQ(settings.saRbwHz(), 250'000u);
+}
+
+TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing)
+{
+    settings.setSaRbwHz(250'000);
+    QFile notAProfile(path("broken.profile"));
+    ASSERT_TRUE(notAProfile.open(QIODevice::WriteOnly));
+    notAProfile.write("this is not a property list");
+    notAProfile.close();
+
+    for (const char* name : { "broken.profile", "missing.profile" }) {
+        dialogs.alerts.clear();
+        log.clear();
+        dialogs.nextChoice = path(name);
+        window->loadProfileAction()->trigger();
+        EXPECT_THAT(log, ElementsAre("dialog: open profile", "alert: Could Not Load Profile")) << name;
+        ASSERT_EQ(dialogs.alerts.size(), 1u);
+        EXPECT_FALSE(dialogs.alerts[0].text.isEmpty());
+        EXPECT_EQ(settings.saRbwHz(), 250'000u);
+    }
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.profile")));
+    dialogs.alerts.clear();
+    dialogs.nextChoice = path("taken.profile");
+    window->saveProfileAction()->trigger();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Could Not Save Profile"));
+    EXPECT_TRUE(QFileInfo(path("taken.profile")).isDir());
+}
+
+TEST_F(MenuActions, RejectedItemsAreListedExactly)
+{
+    const std::vector<MonitoredFrequency> frequencies {
+        MonitoredFrequency(true, QStringLiteral("2"), QStringLiteral("915"), QStringLiteral("a")),
+        MonitoredFrequency(true, QStringLiteral("5"), QStringLiteral("0.5"), QString()),
+        MonitoredFrequency(true, QStringLiteral("9"), QStringLiteral("433.92"), QStringLiteral("c")),
+    };
+    parent->editMonFreqsControllerDismissed(1, frequencies);
+    parent->editMonBandsControllerDismissed(1,
+        std::vector {
+            MonitoredBand(true, QStringLiteral("4"), QStringLiteral("100"), QStringLiteral("200"), {}) });
+    ASSERT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Invalid Monitored Frequencies"));
+    EXPECT_EQ(dialogs.alerts[0].text,
+        QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n"
+                       "2 (915 MHz), 5 (0.5 MHz), 9 (433.92 MHz)"));
+    EXPECT_EQ(dialogs.alerts[1].title, QStringLiteral("Invalid Monitored Bands"));
+    EXPECT_EQ(dialogs.alerts[1].text,
+        QStringLiteral("The following band IDs are not supported by the current radio module:\r\n\n"
+                       "4 (100 - 200 MHz)"));
+    EXPECT_EQ(dialogs.alerts[1].parent, window.get());
+
+    // Cancel, or Save with nothing rejected: no alert.
+    dialogs.alerts.clear();
+    parent->editMonFreqsControllerDismissed(0, std::nullopt);
+    parent->editMonFreqsControllerDismissed(0, frequencies);
+    parent->editMonFreqsControllerDismissed(1, std::vector<MonitoredFrequency> {});
+    parent->editMonFreqsControllerDismissed(1, std::nullopt);
+    parent->editMonBandsControllerDismissed(1, std::vector<MonitoredBand> {});
+    EXPECT_THAT(dialogs.alerts, IsEmpty());
+}
+
+TEST_F(MenuActions, TheEditorsOpenOnTheMainWindowWithTheShownModesLimits)
+{
+    modes[1]->limits = serialLimits();
+    clickSegment(1);
+    window->editMonFreqsAction()->trigger();
+    clickSegment(2);
+    modes[2]->limits.reset();
+    window->editMonBandsAction()->trigger();
+    ASSERT_EQ(editors.opened.size(), 2u);
+    EXPECT_EQ(editors.opened[0].which, "frequencies");
+    EXPECT_EQ(editors.opened[0].window, window.get());
+    EXPECT_EQ(editors.opened[0].delegate, static_cast<EditMonFreqsDelegate*>(parent));
+    EXPECT_EQ(editors.opened[0].limits, RFEProperties::demo());
+    EXPECT_EQ(editors.opened[1].which, "bands");
+    EXPECT_EQ(editors.opened[1].delegate, static_cast<EditMonBandsDelegate*>(parent));
+    EXPECT_EQ(editors.opened[1].limits, std::nullopt);
+}
+
+TEST_F(MenuActions, OnlyAnExistingPdfFileIsOpened)
+{
+    for (const char* name : { "report.pdf", "folder.pdf", "notes.txt" }) {
+        if (QString::fromLatin1(name).startsWith(QLatin1String("folder"))) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
+        } else {
+            QFile file(path(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    for (const char* name : { "report.pdf", "folder.pdf", "notes.txt", "missing.pdf" }) {
+        dialogs.nextChoice = path(name);
+        window->openPDFReportAction()->trigger();
+    }
+    dialogs.nextChoice.reset();
+    window->openPDFReportAction()->trigger();
+    ASSERT_EQ(workspace.opened.size(), 1u);
+    EXPECT_EQ(workspace.opened[0], QUrl::fromLocalFile(path("report.pdf")));
+}
+
+TEST_F(MenuActions, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
+{
+    window->helpAction()->trigger();
+    ASSERT_EQ(workspace.opened.size(), 1u);
+    EXPECT_EQ(workspace.opened[0].toString(),
+        QStringLiteral("https://tarnwell.example.com/documentation/documentation-tarnwell/"));
+
+    window->checkUpdateAction()->trigger();
+    CheckUpdatesWindowController* first = parent->checkUpdatesWC();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    QPointer<CheckUpdatesWindowController> firstAlive(first);
+    window->checkUpdateAction()->trigger();
+    EXPECT_NE(parent->checkUpdatesWC(), nullptr);
+    EXPECT_TRUE(firstAlive.isNull());
+}
+
+TEST(MenuActionsBeforeTheWindow, ActionsThatNeedTheMainWindowDoNothing)
+{
+    EventLog log;
+    FakePorts ports;
+    FakeDialogs dialogs(log);
+    FakeEditors editors;
+    ParentViewController::Services services;
+    services.ports = &ports;
+    services.dialogs = &dialogs;
+    services.editors = &editors;
+    ParentViewController parent(services);
+    parent.loadProfile();
+    parent.saveProfile();
+    parent.openPDFReport();
+    parent.editMonFreqs();
+    parent.editMonBands();
+    parent.attemptToStartScan();
+    parent.pauseDataCollection();
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_THAT(editors.opened, IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ShellFakes.h"
+#include "shell/SegmentedControl.h"
+#include "shell/WindowController.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The main window and its parent controller over fakes, started as the application starts them.
+inline RFEProperties serialLimits()
+{
+    return RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112);
+}
+
+inline AnalyzerPorts::Port port(const char* name, std::optional<quint16> vendor)
+{
+    return { QString::fromLatin1(name), vendor };
+}
+
+class Shell : public ::testing::Test {
+protected:
+    ParentViewController::Services services()
+    {
+        ParentViewController::Services s;
+        s.ports = &ports;
+        s.makeDemoLink = [this] {
+            log.push_back("make demo link");
+            auto link = std::make_shared<FakeLink>(log, RFEProperties::demo());
+            links.push_back(link);
+            return link;
+        };
+        s.makeSerialLink = [this](const QString& name) -> std::shared_ptr<RFEDataSource> {
+            log.push_back("make serial link on " + name.toStdString());
+            if (!serialLinksWork)
+                return nullptr;
+            auto link = std::make_shared<FakeLink>(log, limitsOfSerialLinks);
+            links.push_back(link);
+            return link;
+        };
+        s.makeMode = [this](int index) -> ChildViewController* {
+            log.push_back("make mode " + std::to_string(index));
+            FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log) : new FakeMode(index, log);
+            modes.push_back(mode);
+            return mode;
+        };
+        s.dialogs = &dialogs;
+        s.workspace = &workspace;
+        s.editors = &editors;
+        s.terminate = [this](int status) {
+            log.push_back("terminate " + std::to_string(status));
+            terminations.push_back(status);
+        };
+        s.info.helpURL = QStringLiteral("https://tarnwell.example.com/documentation/documentation-tarnwell/");
+        return s;
+    }
+
+    // Builds the main window and its parent controller, and shows it as the start-up does.
+    void start(bool demo)
+    {
+        window = std::make_unique<WindowController>();
+        parent = new ParentViewController(services());
+        window->setParentViewController(parent);
+        parent->setDemoMode(demo);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return parent->windowController() != nullptr; }, 5000));
+    }
+
+    FakeLink* link() const { return links.empty() ? nullptr : links.back().get(); }
+    QPushButton* button() const { return window->startStopButton(); }
+    QAction* analysisItem(const QString& title) const
+    {
+        for (QAction* item : MainWindowControls::analysisMenu(window.get())->actions()) {
+            if (item->text() == title)
+                return item;
+        }
+        return nullptr;
+    }
+    // Whether "Create Report...", "Add Reference Trace..." are enabled.
+    std::pair<bool, bool> reportAndReferenceItems() const
+    {
+        return { analysisItem(WindowController::createReportTitle)->isEnabled(),
+            analysisItem(WindowController::addReferenceTraceTitle)->isEnabled() };
+    }
+    // Clicks a segment of the mode switcher as the user would.
+    void clickSegment(int segment) { window->segmentedControl()->segment(segment)->click(); }
+
+    EventLog log;
+    FakePorts ports;
+    FakeDialogs dialogs { log };
+    FakeWorkspace workspace;
+    FakeEditors editors;
+    std::vector<FakeMode*> modes;
+    std::vector<std::shared_ptr<FakeLink>> links;
+    std::vector<int> terminations;
+    bool serialLinksWork = true;
+    std::optional<RFEProperties> limitsOfSerialLinks;
+    std::unique_ptr<WindowController> window;
+    ParentViewController* parent = nullptr;
+};
