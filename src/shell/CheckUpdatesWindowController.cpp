@@ -109,7 +109,7 @@ void CheckUpdatesWindowController::readAvailable()
     if (!dataTask_ || oversized_)
         return;
     received_ += dataTask_->read(maximumDocumentSize + 1 - received_.size());
-    if (received_.size() > maximumDocumentSize || dataTask_->bytesAvailable() > 0) {
+    if (received_.size() > maximumDocumentSize) {
         oversized_ = true;
         dataTask_->abort();
     }

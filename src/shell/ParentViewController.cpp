@@ -93,6 +93,9 @@ void ParentViewController::viewDidAppear()
         return;
     }
     isRfExplorerAttached_ = checkIfRfExplorerAttached();
+    // The new link may already have reported that it cannot work.
+    if (fatalAlertShown_)
+        return;
     if (isRfExplorerAttached_) {
         setDemoMode(false);
         switchChildViewController(0);

@@ -47,12 +47,7 @@ public:
 private:
     static void finish(QFileDialog* dialog, FileChosen done)
     {
-        // Exactly one answer per dialog, whether it is accepted, rejected or closed.
-        auto answered = std::make_shared<bool>(false);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
-            if (*answered)
-                return;
-            *answered = true;
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
             const QStringList files = dialog->selectedFiles();
             if (result == QDialog::Accepted && !files.isEmpty())
                 done(files.first());

@@ -262,6 +262,17 @@ TEST_F(Shell, ALinkThatCannotWorkEndsTheApplicationWithItsReason)
     EXPECT_THAT(terminations, ElementsAre(1));
 }
 
+TEST_F(Shell, AnAnalyzerWhosePortCannotBeOpenedEndsTheStartUp)
+{
+    ports.ports = { port("/dev/ttyUSB0", 0x10C4) };
+    failureOfSerialLinks = QStringLiteral("Permission denied");
+    start(false);
+    EXPECT_THAT(log, ElementsAre("make serial link on /dev/ttyUSB0", "alert: ERROR", "terminate 1"));
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].text, QStringLiteral("Permission denied"));
+    EXPECT_EQ(parent->currentChildViewControllerIndex(), -1);
+}
+
 TEST_F(Shell, AnalysisItemsGoToTheShownModeWhenItServesThem)
 {
     start(true);

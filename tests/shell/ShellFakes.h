@@ -62,7 +62,13 @@ public:
     void nextSubscan() override { }
     void stopReadingData() override { log_.push_back("link: stop reading"); }
     void cancelAllQueueOperations() override { log_.push_back("link: cancel"); }
-    void setFailureHandler(FailureHandler handler) override { failureHandler_ = std::move(handler); }
+    void setFailureHandler(FailureHandler handler) override
+    {
+        failureHandler_ = std::move(handler);
+        // A failure from before the handler was set is handed over at once.
+        if (failureHandler_ && pendingFailure)
+            failureHandler_(*std::exchange(pendingFailure, std::nullopt));
+    }
 
     // What the link would do on the main queue once the scan is set up.
     void completeStart()
@@ -76,6 +82,8 @@ public:
             failureHandler_(reason);
     }
     void setLimits(std::optional<RFEProperties> limits) { limits_ = limits; }
+
+    std::optional<QString> pendingFailure;
 
 private:
     EventLog& log_;

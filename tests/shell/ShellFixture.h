@@ -38,6 +38,7 @@ protected:
             if (!serialLinksWork)
                 return nullptr;
             auto link = std::make_shared<FakeLink>(log, limitsOfSerialLinks);
+            link->pendingFailure = failureOfSerialLinks;
             links.push_back(link);
             return link;
         };
@@ -98,6 +99,7 @@ protected:
     std::vector<int> terminations;
     bool serialLinksWork = true;
     std::optional<RFEProperties> limitsOfSerialLinks;
+    std::optional<QString> failureOfSerialLinks;
     std::unique_ptr<WindowController> window;
     ParentViewController* parent = nullptr;
 };
