@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
@@ -195,11 +196,94 @@ plist_t toNode(const QVariant& value, int depth)
     }
 }
 
+// libplist recurses once per nesting level and runs out of stack on deeply nested input (a few
+// MiB suffice), so structure that deep is refused before it gets there.
+constexpr int maximumXmlNesting = 512;
+constexpr std::uint64_t maximumBinaryContainers = 4096;
+
+bool xmlNestingWithinLimit(const QByteArray& data)
+{
+    int depth = 0;
+    const char* p = data.constData();
+    const char* end = p + data.size();
+    auto startsWith = [&](const char* at, std::string_view word) {
+        return static_cast<std::size_t>(end - at) >= word.size() && std::string_view(at, word.size()) == word;
+    };
+    for (; p < end; ++p) {
+        if (*p != '<')
+            continue;
+        const char* tag = p + 1;
+        const bool closing = tag < end && *tag == '/';
+        if (closing)
+            ++tag;
+        std::size_t length = 0;
+        if (startsWith(tag, "array"))
+            length = 5;
+        else if (startsWith(tag, "dict"))
+            length = 4;
+        else
+            continue;
+        const char* after = tag + length;
+        if (after < end && *after != '>' && *after != '/' && *after != ' ' && *after != '\t' && *after != '\n'
+            && *after != '\r')
+            continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        const char* close
+            = static_cast<const char*>(std::memchr(after, '>', static_cast<std::size_t>(end - after)));
+        if (close && close > after && close[-1] == '/')
+            continue; // <array/>
+        if (++depth > maximumXmlNesting)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t bigEndian(const unsigned char* bytes, unsigned size)
+{
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// A binary list nests no deeper than it has containers; count them through the offset table.
+bool binaryNestingWithinLimit(const QByteArray& data)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const std::uint64_t size = static_cast<std::uint64_t>(data.size());
+    if (size < 8 + 32)
+        return false;
+    const unsigned char* trailer = bytes + size - 32;
+    const unsigned offsetSize = trailer[6];
+    const std::uint64_t objectCount = bigEndian(trailer + 8, 8);
+    const std::uint64_t tableOffset = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset > size - 32
+        || objectCount > (size - 32 - tableOffset) / offsetSize)
+        return false;
+    std::uint64_t containers = 0;
+    for (std::uint64_t i = 0; i < objectCount; ++i) {
+        const std::uint64_t offset = bigEndian(bytes + tableOffset + i * offsetSize, offsetSize);
+        if (offset >= size)
+            return false;
+        const unsigned type = bytes[offset] >> 4;
+        if ((type == 0xA || type == 0xB || type == 0xC || type == 0xD)
+            && ++containers > maximumBinaryContainers)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QVariant> PropertyList::parse(const QByteArray& data)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    const bool binary = data.startsWith("bplist00");
+    if (binary ? !binaryNestingWithinLimit(data) : !xmlNestingWithinLimit(data))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(data.constData(), static_cast<std::uint32_t>(data.size()), &root);
