@@ -86,30 +86,21 @@ void WindowController::buildMenus()
     aboutAction_ = help->addAction(QStringLiteral("About Tarnwell"));
     aboutAction_->setMenuRole(QAction::AboutRole);
 
-    for (QAction* action : menuBar()->actions())
-        action->menu()->setToolTipsVisible(false);
-
     // An item the shown mode cannot serve does nothing.
     connect(createReportAction_, &QAction::triggered, this, [this] {
         if (auto* mode = shownModeAs<PDFReportSource>())
             mode->createPDFReport();
     });
-    connect(exportLastTraceAction_, &QAction::triggered, this, [this] {
-        if (auto* mode = shownModeAs<TraceMenuTarget>())
-            mode->exportLastTrace();
-    });
-    connect(exportMaxTraceAction_, &QAction::triggered, this, [this] {
-        if (auto* mode = shownModeAs<TraceMenuTarget>())
-            mode->exportMaxTrace();
-    });
-    connect(compareTracesAction_, &QAction::triggered, this, [this] {
-        if (auto* mode = shownModeAs<TraceMenuTarget>())
-            mode->compareTraces();
-    });
-    connect(addReferenceTraceAction_, &QAction::triggered, this, [this] {
-        if (auto* mode = shownModeAs<TraceMenuTarget>())
-            mode->addReferenceTrace();
-    });
+    auto toTraceTarget = [this](QAction* action, void (TraceMenuTarget::*method)()) {
+        connect(action, &QAction::triggered, this, [this, method] {
+            if (auto* mode = shownModeAs<TraceMenuTarget>())
+                (mode->*method)();
+        });
+    };
+    toTraceTarget(exportLastTraceAction_, &TraceMenuTarget::exportLastTrace);
+    toTraceTarget(exportMaxTraceAction_, &TraceMenuTarget::exportMaxTrace);
+    toTraceTarget(compareTracesAction_, &TraceMenuTarget::compareTraces);
+    toTraceTarget(addReferenceTraceAction_, &TraceMenuTarget::addReferenceTrace);
 
     auto toParent = [this](QAction* action, void (ParentViewController::*method)()) {
         connect(action, &QAction::triggered, this, [this, method] {
