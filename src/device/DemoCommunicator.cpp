@@ -1,0 +1,157 @@
+#include "device/DemoCommunicator.h"
+
+#include "device/CompletionOnce.h"
+
+DemoCommunicator::DemoCommunicator()
+    : DemoCommunicator(std::make_unique<DemoRFExplorer>())
+{
+}
+
+DemoCommunicator::DemoCommunicator(std::unique_ptr<DemoRFExplorer> demoRFExplorer)
+    : demoRFExplorer_(std::move(demoRFExplorer))
+{
+    demoRFExplorer_->setDelegate(this);
+}
+
+DemoCommunicator::~DemoCommunicator()
+{
+    continueReading_ = false;
+    ++generation_;
+    demoRFExplorer_->setDelegate(nullptr);
+    cancelAllQueueOperations();
+    readingQueue_.waitForRunningOperation();
+    writingQueue_.waitForRunningOperation();
+    // The analyzer's timer ends before the queues its ticks feed.
+    demoRFExplorer_.reset();
+    cancelAllQueueOperations();
+    readingQueue_.waitForRunningOperation();
+    writingQueue_.waitForRunningOperation();
+}
+
+std::shared_ptr<SubscanDelegate> DemoCommunicator::subscanDelegate() const
+{
+    std::lock_guard lock(mutex_);
+    return delegate_;
+}
+
+void DemoCommunicator::setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate)
+{
+    std::lock_guard lock(mutex_);
+    delegate_ = std::move(delegate);
+}
+
+RFEConfiguration DemoCommunicator::currentRFEConfiguration() const
+{
+    std::lock_guard lock(mutex_);
+    return configuration_;
+}
+
+std::shared_ptr<SubscanningProperties> DemoCommunicator::subscanningProperties() const
+{
+    std::lock_guard lock(mutex_);
+    return plan_;
+}
+
+void DemoCommunicator::startNewScan(
+    uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion)
+{
+    auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
+    writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
+        ++generation_;
+        continueReading_ = false;
+        cancelAllQueueOperations();
+        // A delivery still running belongs to the old plan: let it end before the new plan exists.
+        readingQueue_.waitForRunningOperation();
+
+        auto plan = std::make_shared<SubscanningProperties>(
+            startHz, stopHz, rbwHz, kPlanMaxSpanHz, kPlanPoints, kPlanMinFreqHz, kPlanMaxFreqHz);
+        std::shared_ptr<SubscanDelegate> delegate;
+        {
+            std::lock_guard lock(mutex_);
+            plan_ = plan;
+            startStopHz_.reset();
+            delegate = delegate_;
+        }
+        if (delegate)
+            delegate->setupCharts(plan->scanStartHz(), plan->chartStopHz(), plan->subscanSizeHz(),
+                static_cast<int64_t>(plan->requiredSubscans()), plan->pointsPerSubscan());
+        {
+            std::lock_guard lock(mutex_);
+            configuration_.clearValues();
+        }
+        continueReading_ = true;
+        // The simulated analyzer begins at sub-scan 0 by itself.
+        demoRFExplorer_->start(static_cast<int64_t>(plan->requiredSubscans()), plan->pointsPerSubscan());
+        done->post();
+    });
+}
+
+void DemoCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
+{
+    writingQueue_.addOperation([this, startHz, stopHz] { demoRFExplorer_->setNextSubscan(startHz, stopHz); });
+}
+
+void DemoCommunicator::changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz)
+{
+    // A move ordered for an earlier scan would put the analyzer out of step with the new plan.
+    writingQueue_.addOperation([this, generation, startHz, stopHz] {
+        if (generation == generation_)
+            demoRFExplorer_->setNextSubscan(startHz, stopHz);
+    });
+}
+
+void DemoCommunicator::nextSubscan()
+{
+    moveToNextSubscan(subscanningProperties(), generation_);
+}
+
+void DemoCommunicator::moveToNextSubscan(
+    const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation)
+{
+    if (!plan || plan->requiredSubscans() < 2)
+        return;
+    const auto next = plan->getNextStartStop();
+    {
+        std::lock_guard lock(mutex_);
+        startStopHz_ = next;
+    }
+    changeConfigurationFor(generation, next.first, next.second);
+}
+
+void DemoCommunicator::stopReadingData()
+{
+    continueReading_ = false;
+    demoRFExplorer_->stop();
+}
+
+void DemoCommunicator::cancelAllQueueOperations()
+{
+    readingQueue_.cancelAll();
+    writingQueue_.cancelAll();
+}
+
+void DemoCommunicator::receiveDemoSubscan(std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t)
+{
+    if (!continueReading_ || !subscanningProperties())
+        return;
+    const uint64_t generation = generation_;
+    readingQueue_.addOperation([this, amplitudes = std::move(amplitudes), subscanIndex, generation] {
+        deliver(amplitudes, subscanIndex, generation);
+    });
+}
+
+void DemoCommunicator::deliver(
+    const std::vector<int64_t>& amplitudes, int64_t subscanIndex, uint64_t generation)
+{
+    if (readingQueue_.operationCount() != 1)
+        return; // a newer sweep is waiting
+    const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
+    if (!plan || generation != generation_ || subscanIndex != plan->currentSubscanIndex())
+        return;
+    if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate()) {
+        delegate->processSubscan(std::make_shared<const Subscan>(amplitudes, plan->currentSubscanIndex(),
+            static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
+            plan->stepSizeHz()));
+    }
+    moveToNextSubscan(plan, generation);
+}

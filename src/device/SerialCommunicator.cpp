@@ -1,0 +1,354 @@
+#include "device/SerialCommunicator.h"
+
+#include "device/CompletionOnce.h"
+#include "device/RFEProtocol.h"
+#include "platform/dispatch/PostToMain.h"
+#include "platform/serial/QtSerialPort.h"
+#include "platform/serial/SerialPort.h"
+#include "settings/ConsoleOutput.h"
+
+#include <cmath>
+
+namespace {
+
+// Limits assumed until the analyzer has reported its own.
+constexpr uint64_t kFallbackMaxSpanHz = 300000000;
+constexpr uint64_t kFallbackPoints = 112;
+constexpr uint64_t kFallbackMinFreqHz = 0;
+constexpr uint64_t kFallbackMaxFreqHz = 10000000000ULL;
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+SerialCommunicator::SerialCommunicator(const SerialPortInfo& port)
+    : SerialCommunicator(std::make_shared<QtSerialPort>(port.systemLocation))
+{
+}
+
+SerialCommunicator::SerialCommunicator(std::shared_ptr<SerialPort> port)
+    : port_(std::move(port))
+{
+    openSerialPort();
+}
+
+SerialCommunicator::~SerialCommunicator()
+{
+    std::shared_ptr<SerialPort> port;
+    {
+        std::lock_guard lock(portMutex_);
+        port = port_;
+    }
+    if (port)
+        port->setDelegate(nullptr);
+    continueReading_ = false;
+    ++generation_;
+    cancelAllQueueOperations();
+    writingQueue_.waitForRunningOperation();
+    readingQueue_.waitForRunningOperation();
+    // Closing the port ends its I/O thread; an event already under way there may still have
+    // queued work, which is dropped below.
+    {
+        std::lock_guard lock(portMutex_);
+        port_.reset();
+    }
+    port.reset();
+    cancelAllQueueOperations();
+    writingQueue_.waitForRunningOperation();
+    readingQueue_.waitForRunningOperation();
+}
+
+void SerialCommunicator::openSerialPort()
+{
+    if (!port_)
+        return;
+    port_->close();
+    SerialPort::Settings settings;
+    settings.allowsNonStandardBaudRates = true;
+    port_->setDelegate(nullptr);
+    settings.baudRate = baudRate;
+    settings.usesDTRDSRFlowControl = false;
+    settings.usesRTSCTSFlowControl = false;
+    settings.usesDCDOutputFlowControl = false;
+    settings.numberOfStopBits = SerialPort::StopBits::One;
+    settings.parity = SerialPort::Parity::None;
+    port_->setSettings(settings);
+    port_->setDelegate(this);
+    port_->open();
+}
+
+std::shared_ptr<SubscanDelegate> SerialCommunicator::subscanDelegate() const
+{
+    std::lock_guard lock(mutex_);
+    return delegate_;
+}
+
+void SerialCommunicator::setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate)
+{
+    std::lock_guard lock(mutex_);
+    delegate_ = std::move(delegate);
+}
+
+RFEConfiguration SerialCommunicator::currentRFEConfiguration() const
+{
+    std::lock_guard lock(mutex_);
+    return configuration_;
+}
+
+std::optional<RFEProperties> SerialCommunicator::rfeProperties() const
+{
+    std::lock_guard lock(mutex_);
+    return properties_;
+}
+
+std::shared_ptr<SubscanningProperties> SerialCommunicator::subscanningProperties() const
+{
+    std::lock_guard lock(mutex_);
+    return plan_;
+}
+
+void SerialCommunicator::setFailureHandler(FailureHandler handler)
+{
+    std::optional<QString> pending;
+    {
+        std::lock_guard lock(mutex_);
+        failureHandler_ = handler;
+        pending.swap(pendingFailure_);
+    }
+    if (handler && pending)
+        handler(*pending);
+}
+
+void SerialCommunicator::reportFailure(const QString& description)
+{
+    postToMain(&mainContext_, [this, description] {
+        FailureHandler handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = failureHandler_;
+            if (!handler)
+                pendingFailure_ = description;
+        }
+        if (handler)
+            handler(description);
+    });
+}
+
+void SerialCommunicator::send(const QByteArray& frame)
+{
+    std::shared_ptr<SerialPort> port;
+    {
+        std::lock_guard lock(portMutex_);
+        port = port_;
+    }
+    if (port && portPresent_)
+        port->sendData(frame);
+}
+
+void SerialCommunicator::queryConfiguration()
+{
+    writingQueue_.addOperation([this] { send(RFEProtocol::requestConfigurationFrame()); });
+}
+
+void SerialCommunicator::turnOffScreen()
+{
+    writingQueue_.addOperation([this] { send(RFEProtocol::screenOffFrame()); });
+}
+
+void SerialCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
+{
+    writingQueue_.addOperation(
+        [this, startHz, stopHz] { send(RFEProtocol::setSweepRangeFrame(startHz, stopHz)); });
+}
+
+void SerialCommunicator::changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz)
+{
+    // A move ordered by a delivery of an earlier scan must not follow the new scan's first range.
+    writingQueue_.addOperation([this, generation, startHz, stopHz] {
+        if (generation == generation_)
+            send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
+    });
+}
+
+void SerialCommunicator::startNewScan(
+    uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion)
+{
+    auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
+    writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
+        const uint64_t generation = ++generation_;
+        continueReading_ = false;
+        cancelAllQueueOperations();
+        // A delivery still running belongs to the old plan: let it end before the new plan exists.
+        readingQueue_.waitForRunningOperation();
+
+        const std::optional<RFEProperties> limits = rfeProperties();
+        auto plan = std::make_shared<SubscanningProperties>(startHz, stopHz, rbwHz,
+            limits ? limits->maximumSpanHz : kFallbackMaxSpanHz,
+            limits ? static_cast<uint64_t>(limits->pointsPerScan) : kFallbackPoints,
+            limits ? limits->minimumFrequencyHz : kFallbackMinFreqHz,
+            limits ? limits->maximumFrequencyHz : kFallbackMaxFreqHz);
+        const auto first = plan->getFirstStartStop();
+        std::shared_ptr<SubscanDelegate> delegate;
+        {
+            std::lock_guard lock(mutex_);
+            plan_ = plan;
+            startStopHz_ = first;
+            delegate = delegate_;
+        }
+        if (delegate)
+            delegate->setupCharts(plan->scanStartHz(), plan->chartStopHz(), plan->subscanSizeHz(),
+                static_cast<int64_t>(plan->requiredSubscans()), plan->pointsPerSubscan());
+        {
+            // No sweep matches until the analyzer has reported the new range.
+            std::lock_guard lock(mutex_);
+            configuration_.clearValues();
+        }
+        continueReading_ = true;
+        queryConfiguration();
+        changeConfigurationFor(generation, first.first, first.second);
+        done->post();
+    });
+}
+
+void SerialCommunicator::nextSubscan()
+{
+    moveToNextSubscan(subscanningProperties(), generation_);
+}
+
+void SerialCommunicator::moveToNextSubscan(
+    const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation)
+{
+    if (!plan || plan->requiredSubscans() < 2)
+        return;
+    const auto next = plan->getNextStartStop();
+    {
+        std::lock_guard lock(mutex_);
+        startStopHz_ = next;
+    }
+    changeConfigurationFor(generation, next.first, next.second);
+}
+
+void SerialCommunicator::stopReadingData()
+{
+    continueReading_ = false;
+}
+
+void SerialCommunicator::cancelAllQueueOperations()
+{
+    writingQueue_.cancelAll();
+    readingQueue_.cancelAll();
+}
+
+bool SerialCommunicator::doStartFrequenciesMatch(double startFreq1MHz, double startFreq2MHz)
+{
+    return std::fabs(startFreq1MHz - startFreq2MHz) < 0.05;
+}
+
+void SerialCommunicator::serialPortWasOpened(SerialPort& port)
+{
+    port.startListeningForPackets(RFEProtocol::sweepDescriptor());
+    port.startListeningForPackets(RFEProtocol::reportDescriptor());
+    // The screen goes off once the port is open (a frame queued before would find it closed).
+    turnOffScreen();
+    queryConfiguration();
+}
+
+void SerialCommunicator::serialPortDidFailToOpen(SerialPort& port, const QString& error)
+{
+    ConsoleOutput::printLine(QStringLiteral("Serial port ") + port.description()
+        + QStringLiteral(" encountered an error: ") + error);
+    reportFailure(QStringLiteral("The analyzer's serial port ") + port.path()
+        + QStringLiteral(" could not be opened: ") + error);
+}
+
+void SerialCommunicator::serialPortWasRemovedFromSystem(SerialPort&)
+{
+    portPresent_ = false;
+}
+
+void SerialCommunicator::serialPortDidEncounterError(SerialPort& port, const QString& error)
+{
+    ConsoleOutput::printLine(QStringLiteral("Serial port ") + port.description()
+        + QStringLiteral(" encountered an error: ") + error);
+}
+
+void SerialCommunicator::serialPortDidReceivePacket(
+    SerialPort&, const QByteArray& packet, const PacketDescriptor&)
+{
+    // Only flags are read here, when the packet arrives; the work is queued.
+    if (continueReading_ && subscanningProperties()) {
+        const uint64_t generation = generation_;
+        readingQueue_.addOperation(
+            [this, packet, generation] { handlePacketWhileReading(packet, generation); });
+    } else if (!propertiesKnown_) {
+        readingQueue_.addOperation([this, packet] {
+            if (packet.startsWith("#C2-F:"))
+                handleReport(packet);
+        });
+    }
+}
+
+void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint64_t generation)
+{
+    if (packet.isEmpty())
+        return;
+    if (packet[0] == '#') {
+        handleReport(packet);
+        return;
+    }
+    if (packet[0] != '$')
+        return;
+    // Only the newest of a burst of sweeps is used.
+    if (readingQueue_.operationCount() != 1)
+        return;
+    // The plan is read once, so that a scan start running meanwhile cannot mix two plans.
+    const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
+    if (!plan || generation != generation_)
+        return;
+    const double reportedStartMhz = currentRFEConfiguration().startMhz;
+    if (!doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz()))
+        return;
+    const auto amplitudes = RFEProtocol::decodeSweep(packet);
+    if (!amplitudes)
+        return;
+    if (static_cast<int64_t>(amplitudes->size()) != plan->pointsPerSubscan()) {
+        ConsoleOutput::printLine(QStringLiteral("ERROR: ") + QString::number(amplitudes->size())
+            + QStringLiteral(" amplitudes received, expecting ") + QString::number(plan->pointsPerSubscan()));
+        return;
+    }
+    if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate()) {
+        delegate->processSubscan(std::make_shared<const Subscan>(*amplitudes, plan->currentSubscanIndex(),
+            static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
+            plan->stepSizeHz()));
+    }
+    moveToNextSubscan(plan, generation);
+}
+
+void SerialCommunicator::handleReport(const QByteArray& packet)
+{
+    if (packet.size() < 6 || !isAscii(packet) || !packet.startsWith("#C2-F:"))
+        return;
+    std::optional<RFEProperties> learned;
+    std::shared_ptr<SubscanDelegate> delegate;
+    {
+        std::lock_guard lock(mutex_);
+        if (!configuration_.processReceivedString(std::string_view(packet.constData(), packet.size())))
+            return;
+        if (properties_)
+            return;
+        // A report whose limits are unusable is kept as the configuration only; a later one
+        // may still give the limits.
+        learned = RFEProperties::fromConfiguration(configuration_);
+        if (!learned)
+            return;
+        properties_ = learned;
+        propertiesKnown_ = true;
+        delegate = delegate_;
+    }
+    if (delegate)
+        delegate->setRFEProperties(*learned);
+}

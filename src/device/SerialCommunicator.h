@@ -1,0 +1,92 @@
+#pragma once
+
+#include "device/RFEDataSource.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "platform/serial/SerialPortDelegate.h"
+#include "platform/serial/SerialPortInfo.h"
+
+#include <QObject>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+class SerialPort;
+
+// The device link to an analyzer on a serial port: learns its limits from its first usable
+// report, plans each scan, moves the analyzer from sub-scan to sub-scan and hands every matching
+// sweep to the shown mode.
+//
+// Releasing the link tears it down: reading stops, both queues are cancelled and joined, and the
+// port is closed with its I/O thread ended, so a new link can open the same port at once.
+class SerialCommunicator : public RFEDataSource, public SerialPortDelegate {
+public:
+    static constexpr int32_t baudRate = 500000;
+
+    // Opens the port on its own I/O thread.
+    explicit SerialCommunicator(const SerialPortInfo& port);
+    explicit SerialCommunicator(std::shared_ptr<SerialPort> port);
+    ~SerialCommunicator() override;
+
+    std::shared_ptr<SubscanDelegate> subscanDelegate() const override;
+    void setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate) override;
+    SerialQueue& readingQueue() override { return readingQueue_; }
+    SerialQueue& writingQueue() override { return writingQueue_; }
+    RFEConfiguration currentRFEConfiguration() const override;
+    std::optional<RFEProperties> rfeProperties() const override;
+    std::shared_ptr<SubscanningProperties> subscanningProperties() const override;
+    bool continueReading() const override { return continueReading_; }
+    void startNewScan(
+        uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
+    void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
+    void nextSubscan() override;
+    void stopReadingData() override;
+    void cancelAllQueueOperations() override;
+    void setFailureHandler(FailureHandler handler) override;
+
+    void queryConfiguration();
+    void turnOffScreen();
+    // Whether the port is still there (it is dropped when removed from the system).
+    bool hasPort() const { return portPresent_; }
+    static bool doStartFrequenciesMatch(double startFreq1MHz, double startFreq2MHz);
+
+    // Port events (the port's I/O thread).
+    void serialPortWasOpened(SerialPort& port) override;
+    void serialPortDidFailToOpen(SerialPort& port, const QString& error) override;
+    void serialPortWasRemovedFromSystem(SerialPort& port) override;
+    void serialPortDidEncounterError(SerialPort& port, const QString& error) override;
+    void serialPortDidReceivePacket(
+        SerialPort& port, const QByteArray& packet, const PacketDescriptor& descriptor) override;
+
+private:
+    void openSerialPort();
+    void send(const QByteArray& frame);
+    void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz);
+    void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);
+    void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
+    void handleReport(const QByteArray& packet);
+    void reportFailure(const QString& description);
+
+    QObject mainContext_; // completions and failures are posted to its (the main) thread
+    std::shared_ptr<SerialPort> port_;
+    mutable std::mutex portMutex_;
+    std::atomic<bool> portPresent_ { true };
+
+    mutable std::mutex mutex_; // the state below
+    std::shared_ptr<SubscanDelegate> delegate_;
+    RFEConfiguration configuration_;
+    std::optional<RFEProperties> properties_;
+    std::shared_ptr<SubscanningProperties> plan_;
+    std::optional<std::pair<uint64_t, uint64_t>> startStopHz_;
+    FailureHandler failureHandler_;
+    std::optional<QString> pendingFailure_;
+
+    std::atomic<bool> continueReading_ { false };
+    std::atomic<bool> propertiesKnown_ { false };
+    // Bumped by every scan start: work queued for an earlier scan finds itself outdated.
+    std::atomic<uint64_t> generation_ { 0 };
+
+    SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };
+    SerialQueue readingQueue_ { QStringLiteral("com.Tarnwell.ReadingQueue") };
+};

@@ -1,0 +1,161 @@
+#include "platform/serial/QtSerialPort.h"
+
+#include "platform/serial/SerialPortDelegate.h"
+
+#include <QSerialPort>
+
+QtSerialPort::QtSerialPort(QString path)
+    : path_(std::move(path))
+{
+    thread_.setObjectName(QStringLiteral("SerialPortIO"));
+    context_ = new QObject;
+    port_ = new QSerialPort(context_);
+    port_->setPortName(path_);
+    QObject::connect(port_, &QSerialPort::readyRead, context_, [this] { readNow(); });
+    QObject::connect(port_, &QSerialPort::errorOccurred, context_,
+        [this](QSerialPort::SerialPortError error) { handleError(error); });
+    context_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    thread_.start();
+}
+
+QtSerialPort::~QtSerialPort()
+{
+    delegate_ = nullptr;
+    // Closing happens on the I/O thread; the deferred deletion at its end frees the port there.
+    onIoThread([this] { closeNow(); });
+    thread_.quit();
+    thread_.wait();
+}
+
+void QtSerialPort::onIoThread(std::function<void()> fn)
+{
+    if (QThread::currentThread() == &thread_)
+        fn();
+    else
+        QMetaObject::invokeMethod(context_, std::move(fn), Qt::QueuedConnection);
+}
+
+void QtSerialPort::setDelegate(SerialPortDelegate* delegate)
+{
+    delegate_ = delegate;
+}
+
+void QtSerialPort::setSettings(const Settings& settings)
+{
+    std::lock_guard lock(mutex_);
+    settings_ = settings;
+}
+
+void QtSerialPort::open()
+{
+    onIoThread([this] { openNow(); });
+}
+
+void QtSerialPort::close()
+{
+    onIoThread([this] { closeNow(); });
+}
+
+void QtSerialPort::openNow()
+{
+    Settings settings;
+    {
+        std::lock_guard lock(mutex_);
+        settings = settings_;
+    }
+    if (port_->isOpen())
+        return;
+    // Only the line settings are touched: DTR and RTS are left alone, since pseudo-terminals
+    // (and some adapters) refuse them. QSerialPort accepts any rate on Linux; DTR/DSR and DCD
+    // flow control have no switch of their own there and stay off.
+    port_->setBaudRate(settings.baudRate);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setStopBits(
+        settings.numberOfStopBits == StopBits::Two ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port_->setParity(settings.parity == Parity::Even ? QSerialPort::EvenParity
+            : settings.parity == Parity::Odd         ? QSerialPort::OddParity
+                                                     : QSerialPort::NoParity);
+    port_->setFlowControl(
+        settings.usesRTSCTSFlowControl ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const QString error = port_->errorString();
+        port_->clearError();
+        if (SerialPortDelegate* delegate = delegate_)
+            delegate->serialPortDidFailToOpen(*this, error);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        splitter_ = std::make_unique<PacketSplitter>(descriptors_);
+    }
+    open_ = true;
+    if (SerialPortDelegate* delegate = delegate_)
+        delegate->serialPortWasOpened(*this);
+}
+
+void QtSerialPort::closeNow()
+{
+    open_ = false;
+    if (port_ && port_->isOpen())
+        port_->close();
+}
+
+void QtSerialPort::startListeningForPackets(const PacketDescriptor& descriptor)
+{
+    onIoThread([this, descriptor] {
+        std::lock_guard lock(mutex_);
+        descriptors_.push_back(descriptor);
+        // Bytes that arrived before this kind of packet was asked for are not kept.
+        splitter_ = std::make_unique<PacketSplitter>(descriptors_);
+    });
+}
+
+bool QtSerialPort::sendData(const QByteArray& data)
+{
+    if (!open_)
+        return false;
+    onIoThread([this, data] {
+        if (port_->isOpen())
+            port_->write(data);
+    });
+    return true;
+}
+
+void QtSerialPort::readNow()
+{
+    const QByteArray bytes = port_->readAll();
+    std::vector<PacketSplitter::Packet> packets;
+    std::vector<PacketDescriptor> descriptors;
+    {
+        std::lock_guard lock(mutex_);
+        if (!splitter_)
+            return;
+        packets = splitter_->feed(bytes);
+        descriptors = splitter_->descriptors();
+    }
+    SerialPortDelegate* delegate = delegate_;
+    if (!delegate)
+        return;
+    for (const auto& packet : packets)
+        delegate->serialPortDidReceivePacket(
+            *this, packet.bytes, descriptors.at(static_cast<size_t>(packet.descriptorIndex)));
+}
+
+void QtSerialPort::handleError(int code)
+{
+    const auto error = static_cast<QSerialPort::SerialPortError>(code);
+    if (error == QSerialPort::NoError || !port_->isOpen())
+        return; // open failures are reported by openNow
+    const QString text = port_->errorString();
+    port_->clearError();
+    if (error == QSerialPort::ResourceError) {
+        // The device went away (unplugged adapter, closed pseudo-terminal).
+        closeNow();
+        if (SerialPortDelegate* delegate = delegate_)
+            delegate->serialPortWasRemovedFromSystem(*this);
+        return;
+    }
+    if (SerialPortDelegate* delegate = delegate_)
+        delegate->serialPortDidEncounterError(*this, text);
+}

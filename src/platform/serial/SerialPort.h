@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/serial/PacketDescriptor.h"
+
+#include <QByteArray>
+#include <QString>
+
+class SerialPortDelegate;
+
+// A serial port that cuts its incoming bytes into packets by descriptors. Every method may be
+// called from any thread; events reach the delegate on the port's own I/O thread.
+class SerialPort {
+public:
+    enum class StopBits { One, Two };
+    enum class Parity { None, Even, Odd };
+
+    struct Settings {
+        int32_t baudRate = 9600;
+        bool allowsNonStandardBaudRates = false;
+        bool usesDTRDSRFlowControl = false;
+        bool usesRTSCTSFlowControl = false;
+        bool usesDCDOutputFlowControl = false;
+        StopBits numberOfStopBits = StopBits::One;
+        Parity parity = Parity::None;
+    };
+
+    virtual ~SerialPort() = default;
+
+    virtual QString path() const = 0;
+    // The port as named in diagnostics.
+    virtual QString description() const = 0;
+
+    // The delegate must outlive the port or be cleared first.
+    virtual void setDelegate(SerialPortDelegate* delegate) = 0;
+    // Applied at the next open.
+    virtual void setSettings(const Settings& settings) = 0;
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void startListeningForPackets(const PacketDescriptor& descriptor) = 0;
+    // Queues the bytes for writing; false when the port is not open.
+    virtual bool sendData(const QByteArray& data) = 0;
+};
