@@ -1,0 +1,279 @@
+#include "device/RFEProtocol.h"
+#include "device/SerialCommunicator.h"
+#include "support/DeviceTestSupport.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingSubscanDelegate.h"
+
+#include <QCoreApplication>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint64_t kMHz = 1000000;
+
+// A report of the analyzer at `startKhz` with 112 points, 15 to 2,700 MHz, spans up to 600 MHz.
+QByteArray report(uint64_t startKhz, const char* points = "0112")
+{
+    QByteArray start = QByteArray::number(static_cast<qulonglong>(startKhz)).rightJustified(7, '0');
+    return "#C2-F:" + start + ",0000000,-010,-120," + points
+        + ",0,000,0015000,2700000,0600000,00200,0000,000\r";
+}
+
+QByteArray sweep(int points, uint8_t byte = 0x50)
+{
+    QByteArray packet("$S");
+    packet.append(static_cast<char>(points));
+    packet.append(QByteArray(points, static_cast<char>(byte)));
+    packet.append('\r');
+    return packet;
+}
+
+struct Link {
+    std::shared_ptr<FakeSerialPort> port = std::make_shared<FakeSerialPort>();
+    std::shared_ptr<RecordingSubscanDelegate> modes = std::make_shared<RecordingSubscanDelegate>();
+    std::unique_ptr<SerialCommunicator> link = std::make_unique<SerialCommunicator>(port);
+
+    explicit Link(bool withDelegate = true)
+    {
+        if (withDelegate)
+            link->setSubscanDelegate(modes);
+        port->raiseOpened();
+    }
+    // Each queue can queue work on the other: drain both twice.
+    void settle()
+    {
+        for (int i = 0; i < 2; ++i) {
+            link->writingQueue().waitUntilAllOperationsAreFinished();
+            link->readingQueue().waitUntilAllOperationsAreFinished();
+        }
+    }
+    // Feeds a packet and lets the link handle it.
+    void receive(const QByteArray& packet)
+    {
+        port->receive(packet);
+        settle();
+    }
+    void start(uint64_t startHz, uint64_t stopHz, uint64_t rbwHz)
+    {
+        bool done = false;
+        link->startNewScan(startHz, stopHz, rbwHz, [&] { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        settle();
+    }
+    std::vector<QByteArray> sent() { return port->sent(); }
+};
+
+} // namespace
+
+TEST(SerialCommunicator, OpensAt500000BaudAndSwitchesTheScreenOffOnce)
+{
+    Link l;
+    l.settle();
+    const auto settings = l.port->settings();
+    EXPECT_EQ(settings.baudRate, 500000);
+    EXPECT_TRUE(settings.allowsNonStandardBaudRates);
+    EXPECT_FALSE(settings.usesDTRDSRFlowControl || settings.usesRTSCTSFlowControl
+        || settings.usesDCDOutputFlowControl);
+    EXPECT_EQ(settings.numberOfStopBits, SerialPort::StopBits::One);
+    EXPECT_EQ(settings.parity, SerialPort::Parity::None);
+    EXPECT_EQ(l.port->openCalls(), 1);
+    EXPECT_EQ(l.sent(),
+        (std::vector<QByteArray> {
+            RFEProtocol::screenOffFrame(), RFEProtocol::requestConfigurationFrame() }));
+    const auto descriptors = l.port->descriptors();
+    ASSERT_EQ(descriptors.size(), 2u);
+    EXPECT_EQ(descriptors[0].prefix, "$");
+    EXPECT_EQ(descriptors[0].maximumLength, 250);
+    EXPECT_EQ(descriptors[1].prefix, "#C");
+    EXPECT_EQ(descriptors[1].maximumLength, 100);
+}
+
+TEST(SerialCommunicator, LimitsComeFromTheFirstUsableReport)
+{
+    Link l;
+    l.receive(sweep(112)); // sweeps never reach the configuration while idle
+    l.receive(report(15000, "0000")); // parses, but no points: no limits
+    l.receive("#C2-F:garbage\r");
+    EXPECT_TRUE(l.modes->limits().empty());
+    EXPECT_FALSE(l.link->rfeProperties());
+    l.receive(report(15000));
+    ASSERT_EQ(l.modes->limits().size(), 1u);
+    EXPECT_EQ(l.modes->limits()[0], RFEProperties(15 * kMHz, 2700 * kMHz, 2 * kMHz, 600 * kMHz, 112));
+    EXPECT_EQ(l.link->rfeProperties(), l.modes->limits()[0]);
+
+    // Once known, reports while idle are dropped unparsed, and the limits never change.
+    l.receive(report(99000));
+    EXPECT_EQ(l.link->currentRFEConfiguration().startMhz, 15);
+    EXPECT_EQ(l.modes->limits().size(), 1u);
+
+    // Limits learned with no mode shown are kept for the next one.
+    Link quiet(false);
+    quiet.receive(report(15000));
+    EXPECT_TRUE(quiet.link->rfeProperties());
+    EXPECT_TRUE(quiet.modes->limits().empty());
+}
+
+TEST(SerialCommunicator, StartBeforeTheLimitsPlansWithFallbacksAndLearnsThem)
+{
+    Link l;
+    l.start(100 * kMHz, 300 * kMHz, 250000);
+    ASSERT_EQ(l.modes->setups().size(), 1u);
+    const auto setup = l.modes->setups()[0];
+    EXPECT_EQ(setup.totalSubscans, 8); // 300 MHz span limit, 112 points
+    EXPECT_EQ(setup.subscanSizeHz, 28250000u);
+    EXPECT_EQ(setup.stopHz, 300 * kMHz);
+    const auto sent = l.sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], RFEProtocol::requestConfigurationFrame());
+    EXPECT_EQ(sent.back(), RFEProtocol::setSweepRangeFrame(100 * kMHz, 128250000));
+    // The report the Start asked for arrives while reading: the mode gets the limits then.
+    l.receive(report(100000));
+    ASSERT_EQ(l.modes->limits().size(), 1u);
+    EXPECT_NE(l.modes->events().back().thread, QCoreApplication::instance()->thread());
+}
+
+TEST(SerialCommunicator, SweepsMatchOnlyNearTheCurrentStartWithTheExpectedPointCount)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(100 * kMHz, 300 * kMHz, 250000); // 8 sub-scans of 28.25 MHz
+
+    l.receive(sweep(112)); // no report since the Start: the cleared start matches nothing
+    EXPECT_EQ(l.modes->subscanCount(), 0u);
+
+    l.receive(report(100051)); // 51 kHz off
+    l.receive(sweep(112));
+    EXPECT_EQ(l.modes->subscanCount(), 0u);
+
+    testing::internal::CaptureStdout();
+    l.receive(report(100049)); // 49 kHz off
+    l.receive(sweep(100));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "ERROR: 100 amplitudes received, expecting 112\n");
+    EXPECT_EQ(l.modes->subscanCount(), 0u);
+    EXPECT_EQ(l.link->subscanningProperties()->currentSubscanIndex(), 0); // no move
+
+    l.receive(sweep(112, 0xF0));
+    ASSERT_EQ(l.modes->subscanCount(), 1u);
+    const auto delivered = l.modes->subscans()[0];
+    EXPECT_EQ(delivered->index(), 0);
+    EXPECT_EQ(delivered->totalSubscans(), 8);
+    EXPECT_EQ(delivered->subscanStartHz(), 100 * kMHz);
+    EXPECT_EQ(delivered->stepSizeHz(), 250000u);
+    EXPECT_EQ(delivered->amplitudes(), std::vector<int64_t>(112, -120));
+    EXPECT_EQ(l.sent().back(), RFEProtocol::setSweepRangeFrame(128250000, 156500000));
+
+    // Sub-scan 1 now: a sweep still reporting sub-scan 0's start is dropped.
+    l.receive(sweep(112));
+    EXPECT_EQ(l.modes->subscanCount(), 1u);
+    l.receive(report(128250));
+    l.receive(sweep(112));
+    EXPECT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0, 1 }));
+}
+
+TEST(SerialCommunicator, ThreeSubscansCycleTheRangesAndTheIndexes)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(100 * kMHz, 130 * kMHz, 100000); // three sub-scans of 11.3 MHz
+    const auto plan = l.link->subscanningProperties();
+    ASSERT_TRUE(plan);
+    const auto n = static_cast<int>(plan->requiredSubscans());
+    ASSERT_EQ(n, 3);
+    const size_t before = l.sent().size();
+    for (int k = 0; k < n + 2; ++k) {
+        const int index = k % n;
+        l.receive(report(plan->subscanStartsHz()[static_cast<size_t>(index)] / 1000));
+        l.receive(sweep(112));
+    }
+    std::vector<int64_t> expected;
+    std::vector<QByteArray> ranges;
+    for (int k = 0; k < n + 2; ++k) {
+        expected.push_back(k % n);
+        const auto next = static_cast<size_t>((k + 1) % n);
+        ranges.push_back(
+            RFEProtocol::setSweepRangeFrame(plan->subscanStartsHz()[next], plan->subscanEndsHz()[next]));
+    }
+    EXPECT_EQ(l.modes->indexes(), expected);
+    const auto sent = l.sent();
+    EXPECT_EQ(std::vector<QByteArray>(sent.begin() + static_cast<long>(before), sent.end()), ranges);
+}
+
+TEST(SerialCommunicator, OneSubscanStaysOnItsRange)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(2400 * kMHz, 2500 * kMHz, 0);
+    const size_t before = l.sent().size();
+    l.receive(report(2400000));
+    for (int i = 0; i < 3; ++i)
+        l.receive(sweep(112));
+    EXPECT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0, 0, 0 }));
+    EXPECT_EQ(l.sent().size(), before);
+}
+
+TEST(SerialCommunicator, OnlyTheNewestOfABurstIsUsedAndAStopLetsQueuedWorkFinish)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(2400 * kMHz, 2500 * kMHz, 0);
+    l.receive(report(2400000));
+
+    // Hold the reading queue so that two sweeps queue up behind each other.
+    std::promise<void> release;
+    l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    l.port->receive(sweep(112, 0x10));
+    l.port->receive(sweep(112, 0x20));
+    l.link->stopReadingData(); // both were queued while reading: the newest still arrives
+    l.port->receive(sweep(112, 0x30));
+    release.set_value();
+    l.settle();
+    ASSERT_EQ(l.modes->subscanCount(), 1u);
+    EXPECT_EQ(l.modes->subscans()[0]->amplitudes().front(), -16);
+}
+
+TEST(SerialCommunicator, StartCompletesOnceOnTheMainThreadWithOrWithoutAMode)
+{
+    for (bool withMode : { true, false }) {
+        SCOPED_TRACE(withMode ? "with a mode" : "without a mode");
+        Link l(withMode);
+        int completions = 0;
+        bool onMain = false;
+        l.link->startNewScan(100 * kMHz, 200 * kMHz, 0, [&] {
+            ++completions;
+            onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        // A mode switch right after the Start may cancel its set-up; the completion still runs.
+        l.link->cancelAllQueueOperations();
+        ASSERT_TRUE(waitUntil([&] { return completions > 0; }));
+        l.settle();
+        QTest::qWait(10);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(onMain);
+    }
+}
+
+TEST(SerialCommunicator, PortFailuresAndRemoval)
+{
+    Link l;
+    QString failure;
+    testing::internal::CaptureStdout();
+    l.port->raiseOpenFailure(QStringLiteral("Permission denied"));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "Serial port fake0 encountered an error: Permission denied\n");
+    // The failure waits for a handler that is set later.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(failure.isEmpty());
+    l.link->setFailureHandler([&](const QString& description) { failure = description; });
+    ASSERT_TRUE(waitUntil([&] { return !failure.isEmpty(); }));
+    EXPECT_EQ(failure, "The analyzer's serial port /dev/fake0 could not be opened: Permission denied");
+
+    // Once removed, commands find no port and send nothing.
+    l.port->raiseRemoved();
+    EXPECT_FALSE(l.link->hasPort());
+    const size_t before = l.sent().size();
+    l.link->queryConfiguration();
+    l.settle();
+    EXPECT_EQ(l.sent().size(), before);
+}
