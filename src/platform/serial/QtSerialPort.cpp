@@ -3,6 +3,7 @@
 #include "platform/serial/SerialPortDelegate.h"
 
 #include <QSerialPort>
+#include <poll.h>
 
 QtSerialPort::QtSerialPort(QString path)
     : path_(std::move(path))
@@ -142,6 +143,14 @@ void QtSerialPort::readNow()
             *this, packet.bytes, descriptors.at(static_cast<size_t>(packet.descriptorIndex)));
 }
 
+bool QtSerialPort::hungUp() const
+{
+    // A pseudo-terminal whose other side closed reads as end of file (a read error to
+    // QSerialPort) and polls as hung up; an unplugged adapter gives a resource error instead.
+    pollfd descriptor { static_cast<int>(port_->handle()), POLLIN, 0 };
+    return descriptor.fd >= 0 && ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR));
+}
+
 void QtSerialPort::handleError(int code)
 {
     const auto error = static_cast<QSerialPort::SerialPortError>(code);
@@ -149,7 +158,7 @@ void QtSerialPort::handleError(int code)
         return; // open failures are reported by openNow
     const QString text = port_->errorString();
     port_->clearError();
-    if (error == QSerialPort::ResourceError) {
+    if (error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && hungUp())) {
         // The device went away (unplugged adapter, closed pseudo-terminal).
         closeNow();
         if (SerialPortDelegate* delegate = delegate_)

@@ -35,6 +35,7 @@ private:
     void closeNow();
     void readNow();
     void handleError(int error);
+    bool hungUp() const;
 
     const QString path_;
     QThread thread_;
