@@ -191,12 +191,14 @@ TEST(SerialLinkEndToEnd, FaultsOfTheAnalyzerAndTheLine)
         b.link->stopReadingData();
         b.link.reset();
         const std::string console = testing::internal::GetCapturedStdout();
-        if (c.console)
+        if (c.console) {
             EXPECT_NE(console.find(c.console), std::string::npos) << console;
+        }
         expectSubscansFromTheirOwnRanges(*b.mode, c.faults.carriageReturnPoint ? 56 : -1);
-        if (c.faults.carriageReturnPoint)
+        if (c.faults.carriageReturnPoint) {
             for (const auto& subscan : b.mode->subscans())
                 EXPECT_EQ(subscan->amplitudes()[56], -6);
+        }
     }
 }
 
