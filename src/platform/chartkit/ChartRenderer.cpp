@@ -13,12 +13,15 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace chartkit::detail {
 
 namespace {
 
-constexpr double kPadding = 6;
+constexpr double kPadding = 14; // so that margins of -10 still leave room for the texts
 constexpr double kMajorTick = 5;
 constexpr double kMinorTick = 3;
 constexpr int kMaxImageSide = 32767;
@@ -126,6 +129,18 @@ std::pair<std::size_t, std::size_t> coveredCells(const std::vector<double>& c, d
     return { 0, 0 };
 }
 
+// acc[r] = max(acc[r], values[r]); a NaN value leaves acc as it is.
+void maxInto(float* __restrict acc, const float* __restrict values, std::size_t n)
+{
+    std::size_t r = 0;
+#ifdef __SSE2__
+    for (; r + 4 <= n; r += 4)
+        _mm_storeu_ps(acc + r, _mm_max_ps(_mm_loadu_ps(values + r), _mm_loadu_ps(acc + r)));
+#endif
+    for (; r < n; ++r)
+        acc[r] = values[r] > acc[r] ? values[r] : acc[r];
+}
+
 bool isAscending(const std::vector<double>& v)
 {
     return std::is_sorted(v.begin(), v.end());
@@ -189,11 +204,8 @@ QImage rasterizeHeatmap(const HeatmapGrid& grid, const BrushScale& scale, const 
             continue;
         std::fill(acc.begin(), acc.end(), -std::numeric_limits<float>::infinity());
         float* a = acc.data();
-        for (std::size_t c = lo; c < hi; ++c) {
-            const float* col = grid.column(c).data() + rmin;
-            for (std::size_t r = 0; r < rows; ++r)
-                a[r] = std::max(a[r], col[r]);
-        }
+        for (std::size_t c = lo; c < hi; ++c)
+            maxInto(a, grid.column(c).data() + rmin, rows);
         for (std::size_t r = 0; r < rows; ++r)
             index[r * w + i] = scale.brushIndex(acc[r]);
     }
@@ -359,77 +371,136 @@ void ChartRenderer::drawLine(QPainter& painter, const SeriesFrame& s, const Layo
     const auto& states = s.points.states;
     if (states.empty())
         return;
-    QPen pen(QColor::fromRgba(s.brush.effectiveRgba()), s.thickness);
+    const QColor color = QColor::fromRgba(s.brush.effectiveRgba());
+    const double width = L.plot.width();
+    const auto columns = static_cast<long>(std::ceil(width));
+
+    // Dense data (more than two points per pixel column on average) is drawn as one vertical
+    // span per pixel column, from its lowest to its highest point, joined to the last point of
+    // the column before. That is what a line through all the points covers, at a fraction of
+    // the cost of stroking the zig-zag.
+    std::size_t visible = 0;
+    for (std::size_t k = 0; k < states.chunkCount(); ++k)
+        for (const PointState& p : states.chunk(k))
+            visible += (p.x() >= L.x.from && p.x() <= L.x.to) ? 1 : 0;
+    if (visible > static_cast<std::size_t>(2 * columns)) {
+        drawDenseLine(painter, s, L, color);
+        return;
+    }
+
+    QPen pen(color, s.thickness);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
+    // Hairlines take the raster engine's fast stroker; thicker lines are stroked as outlines.
+    pen.setCosmetic(s.thickness <= 1.0);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRectF clip = L.plot.adjusted(-2, -2, 2, 2);
-    const double left = L.plot.left();
-    const double width = L.plot.width();
-    const long lastBucket = static_cast<long>(width);
-
-    // Per pixel column: the first, lowest, highest and last point, in their order.
     std::vector<QPointF> poly;
-    poly.reserve(std::min<std::size_t>(states.size(), static_cast<std::size_t>(width) * 4 + 8));
-    long bucket = LONG_MIN;
-    QPointF first, last, lo, hi;
-    std::size_t loAt = 0, hiAt = 0, count = 0;
-    auto flush = [&] {
-        if (bucket == LONG_MIN)
-            return;
-        poly.push_back(first);
-        if (count > 2) {
-            const QPointF& a = loAt <= hiAt ? lo : hi;
-            const QPointF& b = loAt <= hiAt ? hi : lo;
-            if (a != first)
-                poly.push_back(a);
-            if (b != a && b != last)
-                poly.push_back(b);
-        }
-        if (count > 1)
-            poly.push_back(last);
-        bucket = LONG_MIN;
-    };
+    poly.reserve(std::min<std::size_t>(states.size(), static_cast<std::size_t>(columns) * 2 + 8));
     auto drawRun = [&] {
-        flush();
         if (!poly.empty())
             drawClippedPolyline(painter, poly, clip);
         poly.clear();
     };
-    std::size_t i = 0;
+    // A run of points beyond the same side of the plot is invisible but for its ends, which
+    // carry the segments crossing into the plot; the points between are dropped.
+    int runSide = 0;
+    std::optional<QPointF> runLast;
     for (std::size_t k = 0; k < states.chunkCount(); ++k) {
         for (const PointState& p : states.chunk(k)) {
-            ++i;
             const double px = L.toPx(p.x());
             const double py = L.toPy(p.y());
             if (!std::isfinite(px) || !std::isfinite(py)) {
+                if (runLast)
+                    poly.push_back(*runLast);
+                runLast.reset();
+                runSide = 0;
                 drawRun();
                 continue;
             }
-            const long b = px < left ? -1 : px >= left + width ? lastBucket : static_cast<long>(px - left);
             const QPointF q(px, py);
-            if (b != bucket) {
-                flush();
-                bucket = b;
-                first = last = lo = hi = q;
-                loAt = hiAt = i;
-                count = 1;
+            const int side = px < clip.left() ? -1 : px > clip.right() ? 1 : 0;
+            if (side != 0 && side == runSide) {
+                runLast = q;
                 continue;
             }
-            last = q;
-            ++count;
-            if (py > lo.y()) { // lower on screen: the lowest value is the largest pixel y
-                lo = q;
-                loAt = i;
-            }
-            if (py < hi.y()) {
-                hi = q;
-                hiAt = i;
-            }
+            if (runLast)
+                poly.push_back(*runLast);
+            runLast.reset();
+            runSide = side;
+            poly.push_back(q);
         }
     }
+    if (runLast)
+        poly.push_back(*runLast);
     drawRun();
+}
+
+void ChartRenderer::drawDenseLine(
+    QPainter& painter, const SeriesFrame& s, const Layout& L, const QColor& color)
+{
+    const double left = L.plot.left();
+    const auto columns = static_cast<long>(std::ceil(L.plot.width()));
+    struct Span {
+        float lo = std::numeric_limits<float>::infinity(); // smallest pixel y (highest value)
+        float hi = -std::numeric_limits<float>::infinity();
+        float first = 0;
+        float last = 0;
+        bool used = false;
+        bool joinBefore = false; // a finite point came right before, in the column before
+    };
+    // Columns -1 and `columns` gather the points beyond either side.
+    std::vector<Span> spans(static_cast<std::size_t>(columns + 2));
+    const double ax = L.plot.width() / L.x.span();
+    const double bx = -L.x.from * ax; // column position relative to the plot's left edge
+    const double ay = -L.plot.height() / L.y.span();
+    const double by = L.plot.bottom() - L.y.from * ay;
+    const double yTop = L.plot.top() - 4;
+    const double yBottom = L.plot.bottom() + 4;
+    const double lastColumn = static_cast<double>(columns);
+    long previous = LONG_MIN;
+    const auto& states = s.points.states;
+    for (std::size_t k = 0; k < states.chunkCount(); ++k) {
+        for (const PointState& p : states.chunk(k)) {
+            const double cx = p.x() * ax + bx;
+            const double py = p.y() * ay + by;
+            if (!std::isfinite(cx) || !std::isfinite(py)) {
+                previous = LONG_MIN;
+                continue;
+            }
+            const long b = cx < 0 ? -1 : static_cast<long>(std::min(cx, lastColumn));
+            Span& sp = spans[static_cast<std::size_t>(b + 1)];
+            const float y = static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py);
+            if (!sp.used) {
+                sp.used = true;
+                sp.first = y;
+                sp.joinBefore = previous == b - 1;
+            }
+            sp.lo = std::min(sp.lo, y);
+            sp.hi = std::max(sp.hi, y);
+            sp.last = y;
+            previous = b;
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int x0 = static_cast<int>(std::lround(left));
+    for (long b = 0; b < columns; ++b) {
+        const Span& sp = spans[static_cast<std::size_t>(b + 1)];
+        if (!sp.used)
+            continue;
+        float lo = sp.lo, hi = sp.hi;
+        const Span& before = spans[static_cast<std::size_t>(b)];
+        if (sp.joinBefore && before.used) {
+            lo = std::min(lo, before.last);
+            hi = std::max(hi, before.last);
+        }
+        const int top = static_cast<int>(std::floor(lo));
+        const int bottom = std::max(top + 1, static_cast<int>(std::ceil(hi)));
+        painter.fillRect(QRect(x0 + static_cast<int>(b), top, 1, bottom - top), color);
+    }
+    painter.restore();
 }
 
 std::vector<ColumnRect> ChartRenderer::columnRects(const SeriesFrame& s, const Layout& L)

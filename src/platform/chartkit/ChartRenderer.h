@@ -59,6 +59,8 @@ public:
 private:
     void drawHeatmap(QPainter& painter, const SeriesFrame& series, const Layout& layout);
     static void drawLine(QPainter& painter, const SeriesFrame& series, const Layout& layout);
+    static void drawDenseLine(
+        QPainter& painter, const SeriesFrame& series, const Layout& layout, const QColor& color);
     static void drawColumns(
         QPainter& painter, const SeriesFrame& series, const Layout& layout, bool antialias);
     static void drawBubbles(QPainter& painter, const SeriesFrame& series, const Layout& layout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chartkit/Brush.h"
+#include "platform/chartkit/Point.h"
 #include "platform/chartkit/PointState.h"
 
 #include <QString>
