@@ -1,0 +1,188 @@
+#include "platform/chartkit/AxisScale.h"
+#include "platform/chartkit/BubbleSeries.h"
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/ChartRenderer.h"
+#include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/HeatmapSeries.h"
+#include "platform/chartkit/LineSeries.h"
+#include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/ValueAxisDataSource.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace chartkit;
+
+namespace {
+
+const QSize kSize(400, 300);
+
+// Both axes 0 to 100 unless told otherwise; points and grids by series tag.
+struct Source : SeriesDataSource, ValueAxisDataSource {
+    std::map<int, std::vector<PointState>> points;
+    std::optional<HeatmapGrid> grid;
+    double min = 0, max = 100;
+    std::vector<PointData> pointsForSeries(const Series& s) override
+    {
+        std::vector<PointData> out;
+        for (const auto& p : points[s.tag()])
+            out.push_back({ p, {}, {} });
+        return out;
+    }
+    std::optional<HeatmapGrid> heatmapForSeries(const HeatmapSeries&) override { return grid; }
+    std::optional<double> minimumForAxis(const ValueAxis&) override { return min; }
+    std::optional<double> maximumForAxis(const ValueAxis&) override { return max; }
+    std::optional<double> stepForAxis(const ValueAxis&) override { return 10.0; }
+};
+
+struct Scene {
+    std::shared_ptr<Chart> chart = Chart::create();
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+
+    Scene()
+    {
+        chart->cartesianSystem().xAxis().setDataSource(source);
+        chart->cartesianSystem().yAxis().setDataSource(source);
+        chart->cartesianSystem().setBorderVisible(false);
+    }
+    template <typename S> std::shared_ptr<S> add(int tag, QColor color)
+    {
+        auto s = std::make_shared<S>();
+        s->setTag(tag);
+        s->setBrush(Brush(color));
+        s->setDataSource(source);
+        chart->addSeries(s);
+        return s;
+    }
+    QRectF plot() const
+    {
+        return detail::ChartRenderer().layout(*chart->frame(), QRectF(QPointF(0, 0), QSizeF(kSize))).plot;
+    }
+};
+
+int countColor(const QImage& image, QRgb color, const std::function<bool(int, int)>& where)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (color & 0xffffff) && where(x, y))
+                ++n;
+    return n;
+}
+
+bool outside(const QRectF& plot, int x, int y)
+{
+    return !plot.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5));
+}
+
+BrushScale threeColors()
+{
+    return BrushScale({ Brush(Qt::black), Brush(Qt::green), Brush(Qt::red) }, { 0, 10 });
+}
+
+} // namespace
+
+TEST(ChartkitRender, NothingIsDrawnOutsideThePlotAndPointsBeyondTheRangesAreNotShown)
+{
+    Scene s;
+    s.chart->setShouldAntialias(false);
+    s.source->points[0] = { { -50, 50 }, { 40, 60 }, { 60, 1000 }, { 80, -300 }, { 150, 50 } }; // crossing every edge
+    s.source->points[1] = { { 50, -5 }, { 120, 50 } }; // markers below and right of the ranges
+    s.source->points[2] = { { 30, 500 }, { 70, 40 } }; // one column far above the top
+    s.add<LineSeries>(0, Qt::red);
+    auto markers = s.add<BubbleSeries>(1, Qt::magenta);
+    markers->setMarker({ MarkerShape::Circle, 12, Brush(QColor(255, 128, 0)) });
+    s.add<ColumnSeries>(2, Qt::green);
+    s.chart->updateData();
+    const QImage image = s.chart->capture(kSize);
+    const QRectF plot = s.plot();
+
+    EXPECT_GT(countColor(image, qRgb(255, 0, 0), [&](int x, int y) { return !outside(plot, x, y); }), 50);
+    EXPECT_EQ(countColor(image, qRgb(255, 0, 0), [&](int x, int y) { return outside(plot, x, y); }), 0);
+    EXPECT_EQ(countColor(image, qRgb(0, 255, 0), [&](int x, int y) { return outside(plot, x, y); }), 0);
+    EXPECT_EQ(countColor(image, qRgb(255, 128, 0), [](int, int) { return true; }), 0);
+    // The column above the top fills the plot's height.
+    const int columnX = static_cast<int>(plot.left() + plot.width() * 0.3);
+    EXPECT_EQ(image.pixel(columnX, static_cast<int>(plot.top()) + 1) & 0xffffff, 0x00ff00u);
+
+    // A zoom region is a visible range like any other.
+    s.chart->cartesianSystem().yAxis().zoomToRegion(0, 20);
+    const QImage zoomed = s.chart->capture(kSize);
+    EXPECT_EQ(countColor(zoomed, qRgb(0, 255, 0), [&](int x, int y) { return outside(s.plot(), x, y); }), 0);
+}
+
+TEST(ChartkitRender, DenseDataKeepsItsExtremes)
+{
+    // 125,000 line points and 20,000 columns in a plot a few hundred pixels wide: one spike each.
+    Scene s;
+    for (int i = 0; i < 125000; ++i)
+        s.source->points[0].push_back({ i * 100.0 / 124999, i == 70001 ? 95.0 : 10.0 });
+    for (int i = 0; i < 20000; ++i)
+        s.source->points[1].push_back(
+            { i * 100.0 / 19999, i == 5003 ? 80.0 : 5.0, 0, Brush(i == 5003 ? Qt::blue : Qt::green) });
+    s.add<LineSeries>(0, Qt::red);
+    s.add<ColumnSeries>(1, Qt::white);
+    s.chart->updateData();
+    const QImage image = s.chart->capture(kSize);
+    const QRectF plot = s.plot();
+    auto above = [&](double value) {
+        return [&, value](int, int y) { return y < plot.bottom() - (value / 100) * plot.height(); };
+    };
+
+    EXPECT_GE(countColor(image, qRgb(255, 0, 0), above(90)), 3) << "the line's spike";
+    EXPECT_GE(countColor(image, qRgb(0, 0, 255), above(75)), 3) << "the tallest column with its own brush";
+
+    const auto rects = detail::ChartRenderer::columnRects(s.chart->frame()->series[1],
+        detail::ChartRenderer().layout(*s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(kSize))));
+    EXPECT_LE(rects.size(), static_cast<std::size_t>(plot.width()) + 1);
+}
+
+TEST(ChartkitRender, HeatmapCellsTakeTheirBrushAndASingleHotCellSurvivesDecimation)
+{
+    Scene s;
+    s.source->min = 0;
+    s.source->max = 2;
+    // Three columns, two rows: values 0/10/20 per column in row 0, reversed in row 1.
+    HeatmapGrid grid({ 0, 1, 2 }, { 0, 1 });
+    grid.setValues(0, std::vector<float> { 0, 20, 10, 10, 20, 0 });
+    s.source->grid = grid;
+    auto heat = s.add<HeatmapSeries>(0, Qt::white);
+    heat->setScale(threeColors());
+    s.chart->updateData();
+    detail::ChartRenderer renderer;
+    const auto L = renderer.layout(*s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(kSize)));
+    const QImage image = s.chart->capture(kSize);
+    auto at = [&](double x, double y) {
+        return image.pixel(static_cast<int>(L.toPx(x)), static_cast<int>(L.toPy(y))) & 0xffffff;
+    };
+    EXPECT_EQ(at(1, 0.2), 0x00ff00u);
+    EXPECT_EQ(at(1.9, 0.2), 0xff0000u);
+    EXPECT_EQ(at(0.1, 0.9), 0xff0000u);
+    EXPECT_EQ(at(1.9, 0.9), 0x000000u);
+    // Value 0 takes the first brush: draw it blue to tell it from the background.
+    heat->setScale(BrushScale({ Brush(Qt::blue), Brush(Qt::green), Brush(Qt::red) }, { 0, 10 }));
+    EXPECT_EQ(s.chart->capture(kSize).pixel(static_cast<int>(L.toPx(0.1)), static_cast<int>(L.toPy(0.2))) & 0xffffff, 0x0000ffu);
+
+    // 125,000 columns by 3 rows, one red cell: some pixel shows it.
+    std::vector<double> xs(125000);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i) * 2.0 / 124999;
+    HeatmapGrid wide(xs, { 0, 1, 2 });
+    wide.setValue(wide.cellIndex(77777, 1), 20);
+    detail::AxisScale x { 0, 2, 0, 2, 0.5, 0 };
+    detail::AxisScale y { 0, 2, -0.5, 2.5, 0.5, 0 };
+    const QImage raster = detail::rasterizeHeatmap(wide, threeColors(), x, y, 300, 90);
+    EXPECT_GE(countColor(raster, qRgb(255, 0, 0), [](int, int) { return true; }), 30);
+    EXPECT_EQ(detail::rasterizeHeatmap(wide, threeColors(), x, y, 40000, 10).width(), 32767);
+}
+
+TEST(ChartkitRender, OwnTickTextsAreLocaleFree)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(detail::formatTickValue(2.5, 0.5), "2.5");
+    EXPECT_EQ(detail::formatTickValue(-0.0001, 0.5), "0.0");
+    EXPECT_EQ(detail::formatTickValue(12000, 2000), "12000");
+    QLocale::setDefault(previous);
+}

@@ -1,0 +1,228 @@
+#include "platform/chartkit/BubbleSeries.h"
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/ChartDelegate.h"
+#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/Crosshair.h"
+#include "platform/chartkit/CrosshairDelegate.h"
+#include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/Tooltip.h"
+#include "platform/chartkit/ValueAxisDataSource.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+using namespace chartkit;
+
+namespace {
+
+// Both axes from 0 to 100 in steps of 10; points by series tag.
+struct Source : SeriesDataSource, ValueAxisDataSource {
+    std::map<int, std::vector<PointData>> points;
+    std::vector<PointData> pointsForSeries(const Series& s) override { return points[s.tag()]; }
+    std::optional<double> minimumForAxis(const ValueAxis&) override { return 0.0; }
+    std::optional<double> maximumForAxis(const ValueAxis&) override { return 100.0; }
+    std::optional<double> stepForAxis(const ValueAxis&) override { return 10.0; }
+};
+
+struct CrosshairEvents : CrosshairDelegate {
+    std::vector<std::pair<std::string, QPointF>> events;
+    void record(const char* what, Crosshair& c)
+    {
+        events.emplace_back(what, QPointF(c.xHairValue(), c.yHairValue()));
+    }
+    void crosshairDidBeginMoving(Crosshair& c) override { record("begin", c); }
+    void crosshairDidMove(Crosshair& c) override { record("move", c); }
+    void crosshairDidEndMoving(Crosshair& c) override { record("end", c); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            out.push_back(e.first);
+        return out;
+    }
+};
+
+struct HoverEvents : ChartDelegate {
+    std::vector<std::pair<double, HoverPhase>> events;
+    void pointHovered(Chart&, const std::optional<Point>& p, HoverPhase phase) override
+    {
+        events.emplace_back(p ? p->state().x() : -1.0, phase);
+    }
+};
+
+void send(QWidget& w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w.mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+struct Fixture {
+    ChartView view;
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+
+    Fixture()
+    {
+        view.resize(400, 300);
+        auto& cs = view.chart()->cartesianSystem();
+        cs.xAxis().setDataSource(source);
+        cs.yAxis().setDataSource(source);
+    }
+    template <typename S> std::shared_ptr<S> add(int tag, std::vector<PointState> states)
+    {
+        auto s = std::make_shared<S>();
+        s->setTag(tag);
+        s->setDataSource(source);
+        for (const auto& st : states)
+            source->points[tag].push_back({ st, {}, {} });
+        view.chart()->addSeries(s);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(ChartkitCrosshair, PressDragAndReleaseMoveTheHairsAndTellTheDelegateInOrder)
+{
+    Fixture f;
+    f.view.chart()->updateData();
+    auto crosshair = std::make_shared<Crosshair>();
+    auto delegate = std::make_shared<CrosshairEvents>();
+    crosshair->setDelegate(delegate);
+    crosshair->setJumpsToClick(true);
+    crosshair->setVisible(false);
+    f.view.chart()->cartesianSystem().addCrosshair(crosshair);
+
+    send(f.view, QEvent::MouseButtonPress, f.view.positionForValue(25, 75), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(crosshair->isMoving());
+    send(f.view, QEvent::MouseMove, f.view.positionForValue(40, 60), Qt::NoButton, Qt::LeftButton);
+    // Dragged beyond the plot: the values stop at the visible ranges.
+    const QRectF plot = f.view.plotRect();
+    send(
+        f.view, QEvent::MouseMove, QPointF(plot.right() + 30, plot.top() - 30), Qt::NoButton, Qt::LeftButton);
+    send(f.view, QEvent::MouseButtonRelease, QPointF(plot.right() + 30, plot.top() - 30), Qt::LeftButton,
+        Qt::NoButton);
+
+    EXPECT_EQ(delegate->names(), (std::vector<std::string> { "begin", "move", "move", "move", "end" }));
+    EXPECT_NEAR(delegate->events[0].second.x(), 25, 0.5);
+    EXPECT_NEAR(delegate->events[0].second.y(), 75, 0.5);
+    EXPECT_NEAR(delegate->events[2].second.x(), 40, 0.5);
+    EXPECT_EQ(delegate->events[4].second, QPointF(100, 100));
+    EXPECT_FALSE(crosshair->isMoving());
+}
+
+TEST(ChartkitCrosshair, NoInteractionModeAndPressesOutsideThePlotMoveNothing)
+{
+    Fixture f;
+    f.view.chart()->updateData();
+    auto crosshair = std::make_shared<Crosshair>();
+    auto delegate = std::make_shared<CrosshairEvents>();
+    crosshair->setDelegate(delegate);
+    crosshair->setJumpsToClick(true);
+    f.view.chart()->cartesianSystem().addCrosshair(crosshair);
+
+    send(f.view, QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton);
+    send(f.view, QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
+    f.view.chart()->setUserInteractionMode(UserInteractionMode::None);
+    send(f.view, QEvent::MouseButtonPress, f.view.positionForValue(50, 50), Qt::LeftButton, Qt::LeftButton);
+    send(f.view, QEvent::MouseButtonRelease, f.view.positionForValue(50, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(delegate->events.empty());
+
+    // A delegate that is gone is simply not called.
+    f.view.chart()->setUserInteractionMode(UserInteractionMode::All);
+    crosshair->setDelegate(std::make_shared<CrosshairEvents>());
+    send(f.view, QEvent::MouseButtonPress, f.view.positionForValue(50, 50), Qt::LeftButton, Qt::LeftButton);
+    send(f.view, QEvent::MouseButtonRelease, f.view.positionForValue(50, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(crosshair->xHairValue(), 50, 0.5);
+}
+
+TEST(ChartkitHover, OldPointEndsBeforeNewPointBeginsAndMarkersCountLikeColumns)
+{
+    Fixture f;
+    f.add<ColumnSeries>(0, { { 20, 50 }, { 50, 50 }, { 80, 50 } });
+    f.add<BubbleSeries>(1, { { 80, 90 } });
+    auto delegate = std::make_shared<HoverEvents>();
+    f.view.chart()->setDelegate(delegate);
+    f.view.chart()->setHoverEnabled(true);
+    f.view.chart()->updateData();
+
+    auto move = [&](double x, double y) {
+        send(f.view, QEvent::MouseMove, f.view.positionForValue(x, y), Qt::NoButton, Qt::NoButton);
+    };
+    move(20, 25);
+    move(20, 30);
+    move(50, 25);
+    move(50, 75); // above the column: nothing there
+    move(80, 90); // the marker
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.view, &leave);
+
+    using P = std::pair<double, HoverPhase>;
+    EXPECT_EQ(delegate->events,
+        (std::vector<P> { { 20, HoverPhase::Begin }, { 20, HoverPhase::Continue }, { 20, HoverPhase::End },
+            { 50, HoverPhase::Begin }, { 50, HoverPhase::End }, { 80, HoverPhase::Begin },
+            { 80, HoverPhase::End } }));
+
+    delegate->events.clear();
+    f.view.chart()->setHoverEnabled(false);
+    move(20, 25);
+    EXPECT_TRUE(delegate->events.empty());
+}
+
+TEST(ChartkitTooltip, ShownOnlyWhenVisibleAndItsPointIsInTheVisibleRanges)
+{
+    Fixture f;
+    auto markers = f.add<BubbleSeries>(0, { { 50, 50 }, { 50, -5 } });
+    f.view.chart()->updateData();
+    auto tip = std::make_shared<Tooltip>();
+    tip->setText("433.93 MHz, -71 dBm");
+    markers->point(0).setTooltip(tip);
+    EXPECT_FALSE(f.view.chart()->isTooltipShown());
+    tip->setVisible(true, 0.25);
+    EXPECT_TRUE(f.view.chart()->isTooltipShown());
+    markers->point(0).setTooltip(nullptr);
+    markers->point(1).setTooltip(tip); // below the axis
+    EXPECT_FALSE(f.view.chart()->isTooltipShown());
+}
+
+TEST(ChartkitView, RepaintsFromAnotherThreadAreCoalesced)
+{
+    ChartView view;
+    view.resize(200, 150);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    const int before = view.paintedFrames();
+    auto chart = view.chart();
+    std::thread worker([chart] {
+        for (int i = 0; i < 2000; ++i)
+            chart->streamData();
+    });
+    worker.join();
+    QTest::qWait(150);
+    const int painted = view.paintedFrames() - before;
+    EXPECT_GE(painted, 1);
+    EXPECT_LE(painted, 10);
+}
+
+TEST(ChartkitView, ChartOutlivingItsViewKeepsStreamingSafely)
+{
+    auto view = std::make_unique<ChartView>();
+    view->show();
+    std::shared_ptr<Chart> chart = view->chart();
+    std::atomic<bool> stop { false };
+    std::thread worker([chart, &stop] {
+        while (!stop)
+            chart->streamData();
+    });
+    QTest::qWait(20);
+    view.reset(); // queued repaints for the view must die with it
+    QTest::qWait(20);
+    stop = true;
+    worker.join();
+    EXPECT_EQ(chart.use_count(), 1);
+}
