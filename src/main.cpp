@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     parser.addOption(demo);
     parser.process(app);
 
-    AppDelegate delegate(parser.isSet(demo), SystemServices::make());
+    AppDelegate delegate(parser.isSet(demo), SystemServices::make(&app));
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/serial/SerialPortInfo.h"
+
 #include <QList>
 #include <QObject>
-#include <QString>
-#include <optional>
 
 // The serial ports the parent controller looks through for an analyzer, and notice of ports
 // coming and going, always delivered on the main thread.
@@ -11,16 +11,11 @@ class AnalyzerPorts : public QObject {
     Q_OBJECT
 public:
     // The USB vendor identifier of the analyzer's serial bridge.
-    static constexpr quint16 analyzerVendorID = 0x10C4;
-
-    struct Port {
-        QString name;
-        std::optional<quint16> vendorID;
-    };
+    static constexpr int32_t analyzerVendorID = 0x10C4;
 
     using QObject::QObject;
     // The available ports, in the system's order.
-    virtual QList<Port> availablePorts() const = 0;
+    virtual QList<SerialPortInfo> availablePorts() const = 0;
 
 signals:
     void portsConnected();

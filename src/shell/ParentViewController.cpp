@@ -118,11 +118,11 @@ void ParentViewController::setLink(std::shared_ptr<RFEDataSource> link, const QS
 
 bool ParentViewController::checkIfRfExplorerAttached()
 {
-    const QList<AnalyzerPorts::Port> ports
-        = services_.ports ? services_.ports->availablePorts() : QList<AnalyzerPorts::Port> {};
-    for (const AnalyzerPorts::Port& port : ports) {
-        if (port.vendorID == AnalyzerPorts::analyzerVendorID) {
-            setLink(services_.makeSerialLink ? services_.makeSerialLink(port.name) : nullptr, port.name);
+    const QList<SerialPortInfo> ports
+        = services_.ports ? services_.ports->availablePorts() : QList<SerialPortInfo> {};
+    for (const SerialPortInfo& port : ports) {
+        if (port.vendorId == AnalyzerPorts::analyzerVendorID) {
+            setLink(services_.makeSerialLink ? services_.makeSerialLink(port) : nullptr, port.systemLocation);
             return true;
         }
     }
@@ -139,8 +139,8 @@ void ParentViewController::serialPortsWereDisconnected()
     // Only whether the working link's own port is gone: the link itself is never replaced.
     isRfExplorerAttached_ = false;
     if (services_.ports && !linkPortName_.isEmpty()) {
-        for (const AnalyzerPorts::Port& port : services_.ports->availablePorts()) {
-            if (port.name == linkPortName_)
+        for (const SerialPortInfo& port : services_.ports->availablePorts()) {
+            if (port.systemLocation == linkPortName_)
                 isRfExplorerAttached_ = true;
         }
     }

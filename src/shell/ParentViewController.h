@@ -35,7 +35,7 @@ public:
         // Never null: the ports to look through.
         AnalyzerPorts* ports = nullptr;
         std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
-        std::function<std::shared_ptr<RFEDataSource>(const QString& portName)> makeSerialLink;
+        std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo& port)> makeSerialLink;
         std::function<ChildViewController*(int index)> makeMode;
         ShellDialogs* dialogs = nullptr;
         Workspace* workspace = nullptr;

@@ -1,37 +1,49 @@
 #include "shell/SystemServices.h"
 
+#include "device/DemoCommunicator.h"
+#include "device/SerialCommunicator.h"
+#include "platform/serial/PortEnumerator.h"
+#include "platform/serial/PortWatcher.h"
 #include "shell/ModeFactory.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
 
 #include <QCoreApplication>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 namespace {
 
+// The system's ports through the shared enumerator; the watcher polls on the main thread, so
+// removals arrive there.
 class SystemPorts final : public AnalyzerPorts {
 public:
-    QList<Port> availablePorts() const override
+    SystemPorts()
     {
-        QList<Port> ports;
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            Port port { info.systemLocation(), std::nullopt };
-            if (info.hasVendorIdentifier())
-                port.vendorID = info.vendorIdentifier();
-            ports.append(port);
-        }
-        return ports;
+        connect(&watcher_, &PortWatcher::portsConnected, this, &AnalyzerPorts::portsConnected);
+        connect(&watcher_, &PortWatcher::portsDisconnected, this, &AnalyzerPorts::portsDisconnected);
+        watcher_.start();
     }
+
+    QList<SerialPortInfo> availablePorts() const override
+    {
+        const std::vector<SerialPortInfo> ports = PortEnumerator::shared()->availablePorts();
+        return QList<SerialPortInfo>(ports.begin(), ports.end());
+    }
+
+private:
+    PortWatcher watcher_;
 };
 
 } // namespace
 
-ParentViewController::Services SystemServices::make()
+ParentViewController::Services SystemServices::make(QObject* owner)
 {
-    static SystemPorts ports;
     ParentViewController::Services services;
-    services.ports = &ports;
+    services.ports = new SystemPorts;
+    services.ports->setParent(owner);
+    services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+    services.makeSerialLink
+        = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
     services.makeMode = &ModeFactory::createMode;
     services.dialogs = &ShellDialogs::system();
     services.workspace = &Workspace::system();

@@ -6,5 +6,6 @@
 // dialogs, desktop services and the way to end the application.
 class SystemServices {
 public:
-    static ParentViewController::Services make();
+    // The port watcher belongs to `owner`.
+    static ParentViewController::Services make(QObject* owner);
 };

@@ -37,7 +37,7 @@ TEST_F(Shell, DetectionTakesTheFirstPortOfTheAnalyzersVendor)
 {
     struct Case {
         const char* name;
-        QList<AnalyzerPorts::Port> ports;
+        QList<SerialPortInfo> ports;
         const char* linkPort; // null: no analyzer
     };
     const Case cases[] = {

@@ -192,8 +192,8 @@ public:
 
 class FakePorts : public AnalyzerPorts {
 public:
-    QList<Port> availablePorts() const override { return ports; }
-    QList<Port> ports;
+    QList<SerialPortInfo> availablePorts() const override { return ports; }
+    QList<SerialPortInfo> ports;
 };
 
 class FakeDialogs : public ShellDialogs {

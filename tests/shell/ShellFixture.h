@@ -16,9 +16,13 @@ inline RFEProperties serialLimits()
     return RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112);
 }
 
-inline AnalyzerPorts::Port port(const char* name, std::optional<quint16> vendor)
+inline SerialPortInfo port(const char* location, std::optional<int32_t> vendor)
 {
-    return { QString::fromLatin1(name), vendor };
+    SerialPortInfo info;
+    info.systemLocation = QString::fromLatin1(location);
+    info.portName = info.systemLocation.section(QLatin1Char('/'), -1);
+    info.vendorId = vendor;
+    return info;
 }
 
 class Shell : public ::testing::Test {
@@ -33,8 +37,8 @@ protected:
             links.push_back(link);
             return link;
         };
-        s.makeSerialLink = [this](const QString& name) -> std::shared_ptr<RFEDataSource> {
-            log.push_back("make serial link on " + name.toStdString());
+        s.makeSerialLink = [this](const SerialPortInfo& port) -> std::shared_ptr<RFEDataSource> {
+            log.push_back("make serial link on " + port.systemLocation.toStdString());
             if (!serialLinksWork)
                 return nullptr;
             auto link = std::make_shared<FakeLink>(log, limitsOfSerialLinks);
