@@ -1,0 +1,110 @@
+#include "AnalyzerEmulator.h"
+#include "ShellFakes.h"
+#include "monitoring/PlaceholderModeController.h"
+#include "shell/AppDelegate.h"
+#include "shell/SplashWindowController.h"
+#include "shell/SystemServices.h"
+#include "shell/WindowController.h"
+#include "support/FakePortEnumerator.h"
+
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// The application as it starts, over its real links and port watching, with only the alerts and
+// the way it ends replaced.
+class Application : public ::testing::Test {
+protected:
+    void TearDown() override { PortEnumerator::setShared(nullptr); }
+
+    void launch(bool demo)
+    {
+        ParentViewController::Services services = SystemServices::make(&owner);
+        services.dialogs = &dialogs;
+        services.terminate = [this](int status) { terminations.push_back(status); };
+        delegate = std::make_unique<AppDelegate>(demo, services);
+        delegate->applicationWillFinishLaunching();
+        delegate->splashWindowController()->setStepInterval(std::chrono::milliseconds(0));
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 10000));
+    }
+
+    QPushButton* startStop() const { return delegate->mainWindowController()->startStopButton(); }
+    PlaceholderModeController* shownMode() const
+    {
+        return dynamic_cast<PlaceholderModeController*>(
+            delegate->mainWindowController()->parentViewController()->shownMode());
+    }
+
+    // Start, some sweeps into the shown mode, Stop.
+    void collect()
+    {
+        startStop()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 10000));
+        EXPECT_EQ(startStop()->text(), QStringLiteral("Stop"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode()->sweepsReceived() >= 3; }, 10000));
+        startStop()->click();
+        EXPECT_EQ(startStop()->text(), QStringLiteral("Start"));
+        EXPECT_TRUE(startStop()->isEnabled());
+    }
+
+    EventLog log;
+    FakeDialogs dialogs { log };
+    std::vector<int> terminations;
+    QObject owner;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(Application, DemoModeCollectsFromTheSimulatedAnalyzer)
+{
+    launch(true);
+    collect();
+    EXPECT_TRUE(dialogs.alerts.empty());
+}
+
+TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
+{
+    AnalyzerEmulator::Options options;
+    options.sweepIntervalMs = 5;
+    AnalyzerEmulator emulator(options);
+    std::string error;
+    ASSERT_TRUE(emulator.start(&error)) << error;
+    auto ports = std::make_shared<FakePortEnumerator>();
+    const QString path = QString::fromStdString(emulator.portPath());
+    ports->setPorts({ FakePortEnumerator::analyzerPort(path) });
+    PortEnumerator::setShared(ports);
+
+    // The Start/Stop button comes on once the analyzer has reported its limits.
+    launch(false);
+    collect();
+
+    emulator.unplug();
+    ports->setPorts({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.alerts.empty(); }, 10000));
+    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
+    EXPECT_EQ(dialogs.alerts[0].text, ParentViewController::analyzerDisconnectedMessage);
+    EXPECT_THAT(terminations, ElementsAre(1));
+}
+
+TEST_F(Application, NoAnalyzerEndsTheApplication)
+{
+    auto ports = std::make_shared<FakePortEnumerator>();
+    PortEnumerator::setShared(ports);
+    ParentViewController::Services services = SystemServices::make(&owner);
+    services.dialogs = &dialogs;
+    services.terminate = [this](int status) { terminations.push_back(status); };
+    delegate = std::make_unique<AppDelegate>(false, services);
+    delegate->applicationWillFinishLaunching();
+    delegate->splashWindowController()->setStepInterval(std::chrono::milliseconds(0));
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminations.empty(); }, 10000));
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("INTERNAL ERROR"));
+    EXPECT_THAT(terminations, ElementsAre(1));
+}
+
+} // namespace
