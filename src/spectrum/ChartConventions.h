@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/chartkit/Chart.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace chartkit {
+class ValueAxisDataSource;
+}
+
+// The look, units and arithmetic that every chart data source shares.
+class ChartConventions {
+public:
+    // Whole megahertz of a frequency in hertz (the remainder dropped), as the axes show it.
+    static double wholeMegahertz(std::uint64_t hz);
+    // (stop − start) in whole megahertz; 0 when the stop lies below the start.
+    static double wholeMegahertzSpan(std::uint64_t startHz, std::uint64_t stopHz);
+
+    // X of point `index` of a grid of `count` points spread evenly from `startMHz` to `stopMHz`.
+    // A grid of one point has it at the start.
+    static double gridX(std::int64_t index, std::int64_t count, double startMHz, double stopMHz);
+
+    // A double taken as a whole number toward zero; NaN gives 0, values beyond the range of
+    // int64 saturate.
+    static std::int64_t truncated(double value);
+
+    // The top of an autoscaled amplitude axis: 10 dB above the strongest value, never above 0 dBm.
+    static std::int64_t autoscaledTop(std::int64_t maxDataPointValue)
+    {
+        return maxDataPointValue > -10 ? 0 : maxDataPointValue + 10;
+    }
+
+    // Tick texts: "%.1f" for frequencies, the whole number toward zero for dBm; locale-free.
+    static QString frequencyText(double mhz);
+    static QString wholeNumberText(double value);
+
+    // The part [first, first + count) of a slot [startIndex, stopIndex) that exists both among a
+    // series' `pointCount` points and among the sub-scan's `amplitudeCount` amplitudes
+    // (amplitude k belongs to slot startIndex + k). Empty when stopIndex < startIndex.
+    struct Slot {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        std::size_t amplitudeOffset = 0; // index of the amplitude for `first`
+    };
+    static Slot clampSlot(
+        std::int64_t startIndex, std::int64_t stopIndex, std::size_t amplitudeCount, std::size_t pointCount);
+
+    // The settings every chart of the spectrum and monitoring modes shares: streaming, black
+    // background, white border and axes with 12-point texts, the data source answering both axes.
+    struct Look {
+        std::optional<chartkit::ZoomMode> zoomMode;
+        chartkit::UserInteractionMode interaction = chartkit::UserInteractionMode::None;
+        bool gridLines = false;
+        bool axisOffset = false;
+    };
+    static void applyLook(
+        chartkit::Chart& chart, const std::shared_ptr<chartkit::ValueAxisDataSource>& axes, const Look& look);
+
+    static constexpr std::int64_t kMinAmplitudeDbm = -120;
+    static constexpr std::int64_t kMaxAmplitudeDbm = 0;
+};

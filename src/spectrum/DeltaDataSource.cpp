@@ -1,0 +1,202 @@
+#include "spectrum/DeltaDataSource.h"
+
+#include "platform/chartkit/ValueAxis.h"
+#include "spectrum/ChartConventions.h"
+
+#include <algorithm>
+
+std::shared_ptr<DeltaDataSource> DeltaDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount)
+{
+    std::shared_ptr<DeltaDataSource> ds(
+        new DeltaDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount));
+    ds->setupChart();
+    ds->prepareSeries();
+    ds->resetChart();
+    return ds;
+}
+
+DeltaDataSource::DeltaDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+    std::uint64_t stopFreqHz, std::int64_t xValCount)
+    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    , m_series(std::make_shared<chartkit::LineSeries>())
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+{
+    m_firstScanAmplitudes.assign(static_cast<std::size_t>(m_xValCount.load()), 0);
+}
+
+double DeltaDataSource::startFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_startFreqHz);
+}
+
+double DeltaDataSource::stopFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+}
+
+std::vector<std::int64_t> DeltaDataSource::firstScanAmplitudes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_firstScanAmplitudes;
+}
+
+void DeltaDataSource::setupChart()
+{
+    ChartConventions::applyLook(
+        *m_chart, shared_from_this(), { std::nullopt, chartkit::UserInteractionMode::None });
+}
+
+void DeltaDataSource::prepareSeries()
+{
+    m_series->setDataSource(shared_from_this());
+    m_series->setBrush(chartkit::Brush(Qt::white));
+    m_series->setLineThickness(0.7);
+    m_chart->removeAllSeries();
+    m_chart->addSeries(m_series);
+}
+
+void DeltaDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->updateData();
+    m_isFirstAppearance = false;
+    m_isFirstScan = true;
+}
+
+void DeltaDataSource::prepareForNewScan(
+    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFreqHz = startFreqHz;
+    m_stopFreqHz = newStopFreqHz;
+    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    m_firstScanAmplitudes.assign(static_cast<std::size_t>(m_xValCount.load()), 0);
+    resetChart();
+}
+
+void DeltaDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true);
+}
+
+void DeltaDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false);
+}
+
+void DeltaDataSource::chartIntermediateSubscan(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false);
+}
+
+void DeltaDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true);
+}
+
+void DeltaDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    if (m_isFirstScan) {
+        addAmplitudesToFirstScan(a, s, e);
+        if (endsScan)
+            m_isFirstScan = false;
+    } else {
+        updateSeries(a, s, e);
+    }
+    m_chart->streamData();
+    m_chart->endTransaction();
+}
+
+void DeltaDataSource::addAmplitudesToFirstScan(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    const auto slot = ChartConventions::clampSlot(s, e, a.size(), m_firstScanAmplitudes.size());
+    std::copy_n(a.begin() + static_cast<std::ptrdiff_t>(slot.amplitudeOffset), slot.count,
+        m_firstScanAmplitudes.begin() + static_cast<std::ptrdiff_t>(slot.first));
+}
+
+void DeltaDataSource::updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    const auto slot = ChartConventions::clampSlot(
+        s, e, a.size(), std::min(m_linePointCount, m_firstScanAmplitudes.size()));
+    if (slot.count == 0)
+        return;
+    m_scratch.resize(slot.count);
+    for (std::size_t k = 0; k < slot.count; ++k) {
+        // In doubles: no pair of readings can overflow.
+        m_scratch[k] = static_cast<double>(a[slot.amplitudeOffset + k])
+            - static_cast<double>(m_firstScanAmplitudes[slot.first + k]);
+    }
+    m_series->setYValues(slot.first, m_scratch);
+}
+
+void DeltaDataSource::setDeltaSeriesPoints(std::optional<std::vector<chartkit::PointData>> points)
+{
+    std::lock_guard lock(m_mutex);
+    m_deltaSeriesPoints = std::move(points);
+}
+
+std::vector<chartkit::PointData> DeltaDataSource::pointsForSeries(const chartkit::Series&)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<chartkit::PointData> points;
+    if (m_deltaSeriesPoints) {
+        points.reserve(m_deltaSeriesPoints->size());
+        for (const auto& p : *m_deltaSeriesPoints)
+            points.push_back({ chartkit::PointState(p.state.x(), p.state.y(), 0.0), QString(), nullptr });
+    } else {
+        const std::int64_t n = m_xValCount;
+        const double start = startFreqMHz();
+        const double stop = stopFreqMHz();
+        points.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i)
+            points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), 0.0, 0.0),
+                QString(), nullptr });
+    }
+    m_linePointCount = points.size();
+    return points;
+}
+
+QString DeltaDataSource::nameForSeries(const chartkit::Series& series)
+{
+    return QStringLiteral("Series %1").arg(series.tag());
+}
+
+std::optional<double> DeltaDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return startFreqMHz();
+    return m_isFirstAppearance ? std::optional<double>(-10.0) : std::nullopt;
+}
+
+std::optional<double> DeltaDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return stopFreqMHz();
+    return m_isFirstAppearance ? std::optional<double>(10.0) : std::nullopt;
+}
+
+std::optional<double> DeltaDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+    return m_isFirstAppearance ? std::optional<double>(1.0) : std::nullopt;
+}
+
+std::optional<QString> DeltaDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
+                                                : QStringLiteral("Delta Amplitude (dBm)");
+}
+
+std::optional<QString> DeltaDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+                                                : ChartConventions::wholeNumberText(value);
+}

@@ -1,0 +1,205 @@
+#include "spectrum/DensityDataSource.h"
+
+#include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "spectrum/ChartConventions.h"
+#include "spectrum/HeatmapColorScale.h"
+
+#include <algorithm>
+
+std::shared_ptr<DensityDataSource> DensityDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
+    std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
+{
+    std::shared_ptr<DensityDataSource> ds(
+        new DensityDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount,
+            initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
+    ds->setupChart();
+    ds->prepareSeries();
+    ds->resetChart();
+    ds->scaleYAxis();
+    return ds;
+}
+
+DensityDataSource::DensityDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+    std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t yAxisMaxValue, bool isAutoscaling,
+    std::shared_ptr<SerialQueue> controlQueue)
+    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    , m_controlQueue(controlQueue
+              ? std::move(controlQueue)
+              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.DensityControlQueue")))
+    , m_series(std::make_shared<chartkit::HeatmapSeries>())
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+    , m_maxVisibleYAxisValue(yAxisMaxValue)
+    , m_isAutoscaling(isAutoscaling)
+{
+}
+
+double DensityDataSource::startFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_startFreqHz);
+}
+
+double DensityDataSource::stopFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+}
+
+void DensityDataSource::setupChart()
+{
+    ChartConventions::applyLook(*m_chart, shared_from_this(),
+        { chartkit::ZoomMode::Directional, chartkit::UserInteractionMode::None });
+}
+
+void DensityDataSource::prepareSeries()
+{
+    m_series->setDataSource(shared_from_this());
+    m_series->setScale(HeatmapColorScale::brushScale());
+    m_chart->removeAllSeries();
+    m_chart->addSeries(m_series);
+}
+
+void DensityDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->updateData();
+}
+
+void DensityDataSource::prepareForNewScan(
+    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFreqHz = startFreqHz;
+    m_stopFreqHz = newStopFreqHz;
+    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    m_maxDataPointValue = -120;
+    resetChart();
+}
+
+void DensityDataSource::chartOnlySubscan(std::span<const std::int64_t> amplitudes)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    addSweepToHeatmap(amplitudes);
+    scaleYAxis();
+    m_chart->streamData();
+    m_chart->endTransaction();
+}
+
+void DensityDataSource::chartLastSubscan(std::span<const std::int64_t> amplitudes)
+{
+    chartOnlySubscan(amplitudes);
+}
+
+void DensityDataSource::addSweepToHeatmap(std::span<const std::int64_t> amplitudes)
+{
+    const std::size_t counted = std::min(amplitudes.size(), static_cast<std::size_t>(m_xValCount.load()));
+    m_hits.clear();
+    m_hits.reserve(counted);
+    std::int64_t maxData = m_maxDataPointValue;
+    for (std::size_t x = 0; x < counted; ++x) {
+        const std::int64_t a = amplitudes[x];
+        const std::int64_t clamped = std::clamp<std::int64_t>(a, kMinYAxisValue, kMaxYAxisValue);
+        m_hits.push_back(
+            static_cast<std::size_t>(indexForXYCoordinate(static_cast<std::int64_t>(x), clamped)));
+        maxData = std::max(maxData, a);
+    }
+    m_maxDataPointValue = maxData;
+    // Indices beyond the chart's cells (a restored grid of another size) are ignored by the kit.
+    m_series->addToCellValues(m_hits, kHitValue);
+}
+
+void DensityDataSource::scaleYAxis()
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t top = m_maxVisibleYAxisValue;
+    if (m_isAutoscaling)
+        top = ChartConventions::autoscaledTop(m_maxDataPointValue);
+    m_chart->cartesianSystem().yAxis().zoomToRegion(-120.0f, static_cast<float>(top), 0, 0);
+}
+
+void DensityDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
+{
+    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
+        std::lock_guard lock(self->m_mutex);
+        self->m_chart->beginTransaction();
+        self->m_maxVisibleYAxisValue = yAxisMaxValue;
+        self->m_isAutoscaling = newIsAutoscaling;
+        self->scaleYAxis();
+        self->m_chart->streamData();
+        self->m_chart->endTransaction();
+    });
+}
+
+void DensityDataSource::setDensitySeriesPoints(std::optional<chartkit::HeatmapGrid> grid)
+{
+    std::lock_guard lock(m_mutex);
+    m_densitySeriesPoints = std::move(grid);
+}
+
+void DensityDataSource::raiseMaxDataPointValue(std::int64_t value)
+{
+    std::lock_guard lock(m_mutex);
+    if (value > m_maxDataPointValue)
+        m_maxDataPointValue = value;
+}
+
+std::vector<chartkit::PointData> DensityDataSource::pointsForSeries(const chartkit::Series&)
+{
+    return {};
+}
+
+std::optional<chartkit::HeatmapGrid> DensityDataSource::heatmapForSeries(const chartkit::HeatmapSeries&)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_densitySeriesPoints)
+        return *m_densitySeriesPoints;
+    const std::int64_t n = m_xValCount;
+    const double start = startFreqMHz();
+    const double stop = stopFreqMHz();
+    std::vector<double> xs;
+    xs.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t x = 0; x < n; ++x)
+        xs.push_back(ChartConventions::gridX(x, n, start, stop));
+    std::vector<double> ys;
+    ys.reserve(kYValCount);
+    for (std::int64_t a = kMinYAxisValue; a <= kMaxYAxisValue; ++a)
+        ys.push_back(static_cast<double>(a));
+    return chartkit::HeatmapGrid(std::move(xs), std::move(ys));
+}
+
+QString DensityDataSource::nameForSeries(const chartkit::Series&)
+{
+    return QString();
+}
+
+std::optional<double> DensityDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : static_cast<double>(kMinYAxisValue);
+}
+
+std::optional<double> DensityDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : static_cast<double>(kMaxYAxisValue);
+}
+
+std::optional<double> DensityDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+    return 10.0;
+}
+
+std::optional<QString> DensityDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
+                                                : QStringLiteral("Signal Strength (dBm)");
+}
+
+std::optional<QString> DensityDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+                                                : ChartConventions::wholeNumberText(value);
+}

@@ -1,0 +1,277 @@
+#include "spectrum/SAChartManager.h"
+
+#include "platform/dispatch/SerialQueue.h"
+#include "spectrum/ChartConventions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+std::shared_ptr<chartkit::Chart> chartOf(chartkit::ChartView* view)
+{
+    // A view always carries its chart; a missing view gets a chart nobody shows.
+    return view ? view->chart() : chartkit::Chart::create();
+}
+
+// i × p and its end, saturated so that no index can overflow.
+struct Slot {
+    std::int64_t start;
+    std::int64_t stop;
+};
+
+Slot slotFor(std::int64_t index, std::int64_t pointsPerSubscan)
+{
+    constexpr __int128 max = std::numeric_limits<std::int64_t>::max();
+    constexpr __int128 min = std::numeric_limits<std::int64_t>::min();
+    const __int128 start = static_cast<__int128>(index) * pointsPerSubscan;
+    const __int128 stop = start + pointsPerSubscan;
+    return { static_cast<std::int64_t>(std::clamp(start, min, max)),
+        static_cast<std::int64_t>(std::clamp(stop, min, max)) };
+}
+
+std::vector<int> toDbm(const std::vector<std::int64_t>& amplitudes)
+{
+    std::vector<int> result;
+    result.reserve(amplitudes.size());
+    for (std::int64_t a : amplitudes)
+        result.push_back(static_cast<int>(
+            std::clamp<std::int64_t>(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    return result;
+}
+
+} // namespace
+
+SAChartManager::SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
+    chartkit::ChartView* traceChartView, chartkit::ChartView* waterfallChartView,
+    chartkit::ChartView* densityChartView, chartkit::ChartView* deltaChartView,
+    chartkit::ChartView* thresholdChartView, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
+    bool isAutoscaling, QProgressBar* progressIndicator, QLineEdit* traceCoordinatesTextField)
+    : ChartManager(progressIndicator)
+    , m_traceChartView(traceChartView)
+    , m_waterfallChartView(waterfallChartView)
+    , m_densityChartView(densityChartView)
+    , m_deltaChartView(deltaChartView)
+    , m_thresholdChartView(thresholdChartView)
+    , m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.ChartControlQueue")))
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_thresholdValue(thresholdValue)
+    , m_yAxisMaxValue(yAxisMaxValue)
+    , m_isAutoscaling(isAutoscaling)
+{
+    m_traceDataSource = TraceDataSource::create(chartOf(traceChartView), startFreqHz, stopFreqHz, xValCount,
+        thresholdValue, yAxisMaxValue, isAutoscaling, traceCoordinatesTextField, m_controlQueue);
+    m_waterfallDataSource = WaterfallDataSource::create(
+        chartOf(waterfallChartView), kWaterfallSweepCount, startFreqHz, stopFreqHz, xValCount);
+    m_densityDataSource = DensityDataSource::create(chartOf(densityChartView), startFreqHz, stopFreqHz,
+        xValCount, yAxisMaxValue, isAutoscaling, m_controlQueue);
+    m_deltaDataSource = DeltaDataSource::create(chartOf(deltaChartView), startFreqHz, stopFreqHz, xValCount);
+    m_thresholdDataSource = ThresholdDataSource::create(chartOf(thresholdChartView), startFreqHz, stopFreqHz,
+        xValCount, thresholdValue, yAxisMaxValue, isAutoscaling, m_controlQueue);
+}
+
+SAChartManager::~SAChartManager()
+{
+    // Queued changes hold their data sources; let them finish before the charts go.
+    m_controlQueue->waitUntilAllOperationsAreFinished();
+}
+
+void SAChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties> scanProperties)
+{
+    if (!scanProperties)
+        return;
+    m_startFreqHz = scanProperties->startFreqHz();
+    m_stopFreqHz = scanProperties->stopFreqHz();
+    const std::uint64_t start = m_startFreqHz;
+    const std::uint64_t stop = m_stopFreqHz;
+    const std::int64_t n = scanProperties->pointCount();
+    m_traceDataSource->prepareForNewScan(start, stop, n);
+    m_waterfallDataSource->prepareForNewScan(start, stop, n);
+    m_densityDataSource->prepareForNewScan(start, stop, n);
+    m_deltaDataSource->prepareForNewScan(start, stop, n);
+    m_thresholdDataSource->prepareForNewScan(start, stop, n);
+    setScanProperties(std::move(scanProperties));
+    m_traceDataSource->removeTraceComparison();
+}
+
+void SAChartManager::onlySubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+    const auto& a = subscan->amplitudes();
+    const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
+    m_traceDataSource->chartOnlySubscan(a, slot.start, slot.stop);
+    m_waterfallDataSource->chartOnlySubscan(a);
+    m_densityDataSource->chartOnlySubscan(a);
+    m_deltaDataSource->chartOnlySubscan(a, slot.start, slot.stop);
+    m_thresholdDataSource->chartOnlySubscan(a, slot.start, slot.stop);
+}
+
+void SAChartManager::firstSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+    const auto& a = subscan->amplitudes();
+    const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
+    m_traceDataSource->chartFirstSubscan(a, slot.start, slot.stop);
+    m_deltaDataSource->chartFirstSubscan(a, slot.start, slot.stop);
+    m_thresholdDataSource->chartFirstSubscan(a, slot.start, slot.stop);
+}
+
+void SAChartManager::intermediateSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+    const auto& a = subscan->amplitudes();
+    const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
+    m_traceDataSource->chartIntermediateSubscan(a, slot.start, slot.stop);
+    m_deltaDataSource->chartIntermediateSubscan(a, slot.start, slot.stop);
+    m_thresholdDataSource->chartIntermediateSubscan(a, slot.start, slot.stop);
+}
+
+void SAChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    // Completes the scan: the stitched amplitudes and the maximum hold are updated.
+    scan.addSubscan(subscan);
+    const auto& a = subscan->amplitudes();
+    const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
+    // Amplitudes beyond the scan's stop are not charted.
+    const std::int64_t stop = scan.pointCount();
+    const std::vector<std::int64_t> stitched = scan.scanAmplitudes();
+    m_traceDataSource->chartLastSubscan(a, slot.start, stop);
+    m_waterfallDataSource->chartLastSubscan(stitched);
+    m_densityDataSource->chartLastSubscan(stitched);
+    m_deltaDataSource->chartLastSubscan(a, slot.start, stop);
+    m_thresholdDataSource->chartLastSubscan(a, slot.start, stop);
+}
+
+void SAChartManager::updateThreshold(std::int64_t thresholdValue)
+{
+    m_thresholdValue = thresholdValue;
+    m_traceDataSource->updateThresholdSeries(thresholdValue);
+    m_thresholdDataSource->updateThresholdSeries(thresholdValue);
+}
+
+void SAChartManager::updateChartScaling(std::int64_t yAxisMaxValue, bool isAutoscaling)
+{
+    m_yAxisMaxValue = yAxisMaxValue;
+    m_isAutoscaling = isAutoscaling;
+    m_traceDataSource->updateYAxisScale(yAxisMaxValue, isAutoscaling);
+    m_densityDataSource->updateYAxisScale(yAxisMaxValue, isAutoscaling);
+    m_thresholdDataSource->updateYAxisScale(yAxisMaxValue, isAutoscaling);
+}
+
+void SAChartManager::waitForControlChanges()
+{
+    m_controlQueue->waitUntilAllOperationsAreFinished();
+}
+
+void SAChartManager::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
+{
+    m_traceDataSource->addReferenceTrace(std::move(frequenciesMHz), std::move(amplitudes));
+}
+
+void SAChartManager::removeReferenceTrace()
+{
+    m_traceDataSource->removeReferenceTrace();
+}
+
+void SAChartManager::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
+    std::vector<double> frequencies2, std::vector<int> amplitudes2)
+{
+    m_traceDataSource->compareTraces(
+        std::move(frequencies1), std::move(amplitudes1), std::move(frequencies2), std::move(amplitudes2));
+}
+
+void SAChartManager::removeTracecomparison()
+{
+    m_traceDataSource->removeTraceComparison();
+}
+
+std::optional<std::vector<int>> SAChartManager::getLastTrace() const
+{
+    const auto scan = scanProperties();
+    if (!scan)
+        return std::nullopt;
+    const auto amplitudes = scan->scanAmplitudes();
+    if (amplitudes.size() != scan->scanFrequencies().size())
+        return std::nullopt;
+    return toDbm(amplitudes);
+}
+
+std::optional<std::vector<int>> SAChartManager::getMaxTrace() const
+{
+    const auto scan = scanProperties();
+    if (!scan)
+        return std::nullopt;
+    return toDbm(scan->maxScanAmplitudes());
+}
+
+std::optional<std::vector<double>> SAChartManager::getScanFrequenciesMHz() const
+{
+    const auto scan = scanProperties();
+    if (!scan)
+        return std::nullopt;
+    std::vector<double> result;
+    result.reserve(scan->scanFrequencies().size());
+    for (std::uint64_t hz : scan->scanFrequencies())
+        result.push_back(static_cast<double>(hz) / 1'000'000.0);
+    return result;
+}
+
+std::optional<std::vector<std::uint64_t>> SAChartManager::getScanFrequenciesHz() const
+{
+    const auto scan = scanProperties();
+    if (!scan)
+        return std::nullopt;
+    return scan->scanFrequencies();
+}
+
+void SAChartManager::setChartPoints(std::vector<chartkit::PointData> traceSeriesPoints,
+    std::vector<chartkit::PointData> traceMaxSeriesPoints,
+    std::vector<chartkit::PointData> traceMarkerSeriesPoints, chartkit::HeatmapGrid waterfallSeriesPoints,
+    chartkit::HeatmapGrid densitySeriesPoints, std::vector<chartkit::PointData> deltaSeriesPoints,
+    std::vector<chartkit::PointData> thresholdSeriesPoints)
+{
+    auto& trace = *m_traceDataSource;
+    for (const auto& p : traceMaxSeriesPoints)
+        trace.raiseMaxDataPointValue(ChartConventions::truncated(p.state.y()));
+    trace.setRestorePoints(
+        std::move(traceSeriesPoints), std::move(traceMaxSeriesPoints), std::move(traceMarkerSeriesPoints));
+    trace.resetChart();
+    trace.scaleYAxis();
+    trace.setRestorePoints(std::nullopt, std::nullopt, std::nullopt);
+    trace.detachCrosshair();
+
+    m_waterfallDataSource->setWaterfallSeriesPoints(std::move(waterfallSeriesPoints));
+    m_waterfallDataSource->resetChart();
+    m_waterfallDataSource->setWaterfallSeriesPoints(std::nullopt);
+
+    auto& density = *m_densityDataSource;
+    const std::size_t rows = densitySeriesPoints.rowCount();
+    for (std::size_t cell = 0; cell < densitySeriesPoints.cellCount() && rows > 0; ++cell) {
+        if (densitySeriesPoints.value(cell) > 0)
+            density.raiseMaxDataPointValue(
+                ChartConventions::truncated(densitySeriesPoints.rowYs()[cell % rows]));
+    }
+    density.setDensitySeriesPoints(std::move(densitySeriesPoints));
+    density.resetChart();
+    density.scaleYAxis();
+    density.setDensitySeriesPoints(std::nullopt);
+
+    m_deltaDataSource->setDeltaSeriesPoints(std::move(deltaSeriesPoints));
+    m_deltaDataSource->resetChart();
+    m_deltaDataSource->setDeltaSeriesPoints(std::nullopt);
+
+    m_thresholdDataSource->setThresholdSeriesPoints(std::move(thresholdSeriesPoints));
+    m_thresholdDataSource->resetChart();
+    m_thresholdDataSource->scaleYAxis();
+    m_thresholdDataSource->setThresholdSeriesPoints(std::nullopt);
+}
+
+void SAChartManager::setChartPoints(const SAChartManager& live)
+{
+    const auto& trace = *live.traceDataSource();
+    setChartPoints(trace.previousSeries()->points(), trace.maxSeries()->points(),
+        trace.markerSeries()->points(), live.waterfallDataSource()->series()->grid(),
+        live.densityDataSource()->series()->grid(), live.deltaDataSource()->series()->points(),
+        live.thresholdDataSource()->series()->points());
+}

@@ -1,0 +1,273 @@
+#include "spectrum/ThresholdDataSource.h"
+
+#include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "spectrum/ChartConventions.h"
+
+#include <algorithm>
+#include <limits>
+
+std::shared_ptr<ThresholdDataSource> ThresholdDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
+    std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
+    std::shared_ptr<SerialQueue> controlQueue)
+{
+    std::shared_ptr<ThresholdDataSource> ds(
+        new ThresholdDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount,
+            initialThresholdValue, initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
+    ds->setupChart();
+    ds->prepareSeries();
+    ds->resetChart();
+    ds->scaleYAxis();
+    return ds;
+}
+
+ThresholdDataSource::ThresholdDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+    std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
+    bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
+    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    , m_controlQueue(controlQueue
+              ? std::move(controlQueue)
+              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.ThresholdControlQueue")))
+    , m_series(std::make_shared<chartkit::ColumnSeries>())
+    , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+    , m_thresholdValue(thresholdValue)
+    , m_maxVisibleYAxisValue(yAxisMaxValue)
+    , m_isAutoscaling(isAutoscaling)
+{
+}
+
+chartkit::Brush ThresholdDataSource::belowBrush()
+{
+    return chartkit::Brush(QColor::fromRgbF(0, 1, 0));
+}
+
+chartkit::Brush ThresholdDataSource::aboveBrush()
+{
+    return chartkit::Brush(QColor::fromRgbF(1, 0, 0));
+}
+
+double ThresholdDataSource::startFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_startFreqHz);
+}
+
+double ThresholdDataSource::stopFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+}
+
+std::int64_t ThresholdDataSource::maxDataPointValue() const
+{
+    std::lock_guard lock(m_mutex);
+    double highest = 0.0;
+    for (const auto& column : m_columns)
+        highest = std::max(highest, column.y());
+    return ChartConventions::truncated(highest) - 120;
+}
+
+void ThresholdDataSource::setupChart()
+{
+    ChartConventions::applyLook(*m_chart, shared_from_this(),
+        { chartkit::ZoomMode::Directional, chartkit::UserInteractionMode::None });
+}
+
+void ThresholdDataSource::prepareSeries()
+{
+    const auto self = shared_from_this();
+    m_chart->removeAllSeries();
+    m_series->setDataSource(self);
+    m_series->setBrush(chartkit::Brush(Qt::white));
+    m_series->setTag(ColumnsTag);
+    m_chart->addSeries(m_series);
+    m_thresholdSeries->setDataSource(self);
+    m_thresholdSeries->setBrush(chartkit::Brush(Qt::white));
+    m_thresholdSeries->setLineThickness(1.0);
+    m_thresholdSeries->setTag(ThresholdLineTag);
+    m_chart->addSeries(m_thresholdSeries);
+}
+
+void ThresholdDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->updateData();
+}
+
+void ThresholdDataSource::prepareForNewScan(
+    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFreqHz = startFreqHz;
+    m_stopFreqHz = newStopFreqHz;
+    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    resetChart();
+}
+
+void ThresholdDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true);
+}
+
+void ThresholdDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false);
+}
+
+void ThresholdDataSource::chartIntermediateSubscan(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false);
+}
+
+void ThresholdDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true);
+}
+
+void ThresholdDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    updateSeries(a, s, e);
+    if (endsScan)
+        scaleYAxis();
+    m_chart->streamData();
+    m_chart->endTransaction();
+}
+
+void ThresholdDataSource::updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    const auto slot = ChartConventions::clampSlot(s, e, a.size(), m_columns.size());
+    if (slot.count == 0)
+        return;
+    const std::int64_t threshold = m_thresholdValue;
+    for (std::size_t k = 0; k < slot.count; ++k) {
+        const std::int64_t amplitude = a[slot.amplitudeOffset + k];
+        auto& column = m_columns[slot.first + k];
+        column.setY(static_cast<double>(amplitude) + 120.0);
+        // At the threshold a fed column is red.
+        column.setBrush(amplitude < threshold ? belowBrush() : aboveBrush());
+    }
+    m_series->setStates(slot.first, std::span(m_columns).subspan(slot.first, slot.count));
+}
+
+void ThresholdDataSource::scaleYAxis()
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t top = m_isAutoscaling ? ChartConventions::autoscaledTop(maxDataPointValue())
+                                             : m_maxVisibleYAxisValue.load();
+    m_chart->cartesianSystem().yAxis().zoomToRegion(0.0, static_cast<double>(top) + 120.0, 0, 0);
+}
+
+void ThresholdDataSource::updateThresholdSeries(std::int64_t thresholdValue)
+{
+    m_controlQueue->addOperation([self = shared_from_this(), thresholdValue] {
+        std::lock_guard lock(self->m_mutex);
+        self->m_chart->beginTransaction();
+        self->m_thresholdValue = thresholdValue;
+        if (self->m_linePointCount == self->m_columns.size()) {
+            const double level = static_cast<double>(thresholdValue) + 120.0;
+            const std::vector<double> ys(self->m_linePointCount, level);
+            self->m_thresholdSeries->setYValues(0, ys);
+            // A threshold change keeps a column at the new threshold green.
+            for (auto& column : self->m_columns)
+                column.setBrush(column.y() > level ? aboveBrush() : belowBrush());
+            self->m_series->setStates(0, self->m_columns);
+        }
+        self->m_chart->streamData();
+        self->m_chart->endTransaction();
+    });
+}
+
+void ThresholdDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
+{
+    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
+        std::lock_guard lock(self->m_mutex);
+        self->m_chart->beginTransaction();
+        self->m_maxVisibleYAxisValue = yAxisMaxValue;
+        self->m_isAutoscaling = newIsAutoscaling;
+        self->scaleYAxis();
+        self->m_chart->streamData();
+        self->m_chart->endTransaction();
+    });
+}
+
+void ThresholdDataSource::setThresholdSeriesPoints(std::optional<std::vector<chartkit::PointData>> points)
+{
+    std::lock_guard lock(m_mutex);
+    m_thresholdSeriesPoints = std::move(points);
+}
+
+std::vector<chartkit::PointData> ThresholdDataSource::pointsForSeries(const chartkit::Series& series)
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t n = m_xValCount;
+    const double start = startFreqMHz();
+    const double stop = stopFreqMHz();
+    std::vector<chartkit::PointData> points;
+    if (series.tag() == ThresholdLineTag) {
+        const double level = static_cast<double>(m_thresholdValue.load()) + 120.0;
+        points.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i)
+            points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), level, 0.0),
+                QString(), nullptr });
+        m_linePointCount = points.size();
+    } else if (series.tag() == ColumnsTag) {
+        if (m_thresholdSeriesPoints) {
+            points.reserve(m_thresholdSeriesPoints->size());
+            for (const auto& p : *m_thresholdSeriesPoints)
+                points.push_back({ chartkit::PointState(p.state.x(), p.state.y(), 0.0, p.state.brush()),
+                    QString(), nullptr });
+        } else {
+            points.reserve(static_cast<std::size_t>(n));
+            for (std::int64_t i = 0; i < n; ++i)
+                points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), 0.0, 0.0),
+                    QString(), nullptr });
+        }
+        m_columns.clear();
+        m_columns.reserve(points.size());
+        for (const auto& p : points)
+            m_columns.push_back(p.state);
+    }
+    return points;
+}
+
+QString ThresholdDataSource::nameForSeries(const chartkit::Series& series)
+{
+    return QStringLiteral("Series %1").arg(series.tag());
+}
+
+std::optional<double> ThresholdDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : 0.0;
+}
+
+std::optional<double> ThresholdDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : 120.0;
+}
+
+std::optional<double> ThresholdDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+    return 10.0;
+}
+
+std::optional<QString> ThresholdDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
+                                                : QStringLiteral("Signal Strength (dBm)");
+}
+
+std::optional<QString> ThresholdDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return ChartConventions::frequencyText(value);
+    const std::int64_t whole = ChartConventions::truncated(value);
+    // Saturated values stay saturated rather than wrapping.
+    return QString::number(whole < std::numeric_limits<std::int64_t>::min() + 120 ? whole : whole - 120);
+}

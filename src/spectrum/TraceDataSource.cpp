@@ -1,0 +1,589 @@
+#include "spectrum/TraceDataSource.h"
+
+#include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "spectrum/ChartConventions.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kCursorColor = QColor(139, 215, 240);
+
+chartkit::PointData pointAt(double x, double y)
+{
+    return chartkit::PointData { chartkit::PointState(x, y, 0.0), QString(), nullptr };
+}
+
+} // namespace
+
+std::shared_ptr<TraceDataSource> TraceDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
+    std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
+    QLineEdit* coordinatesTextField, std::shared_ptr<SerialQueue> controlQueue)
+{
+    std::shared_ptr<TraceDataSource> ds(new TraceDataSource(std::move(chart), initialStartFreqHz,
+        initialStopFreqHz, initialXValCount, initialThresholdValue, initialYAxisMaxValue,
+        initialIsAutoscaling, coordinatesTextField, std::move(controlQueue)));
+    ds->setupChart();
+    ds->prepareSeries();
+    ds->resetChart();
+    ds->scaleYAxis();
+    return ds;
+}
+
+TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+    std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
+    bool isAutoscaling, QLineEdit* coordinatesTextField, std::shared_ptr<SerialQueue> controlQueue)
+    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    , m_controlQueue(controlQueue
+              ? std::move(controlQueue)
+              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.TraceControlQueue")))
+    , m_referenceSeries(std::make_shared<chartkit::LineSeries>())
+    , m_markerSeries(std::make_shared<chartkit::BubbleSeries>())
+    , m_compareSeries1(std::make_shared<chartkit::LineSeries>())
+    , m_compareSeries2(std::make_shared<chartkit::LineSeries>())
+    , m_currentSeries(std::make_shared<chartkit::LineSeries>())
+    , m_subscanIndicatorSeries(std::make_shared<chartkit::LineSeries>())
+    , m_previousSeries(std::make_shared<chartkit::LineSeries>())
+    , m_maxSeries(std::make_shared<chartkit::LineSeries>())
+    , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
+    , m_crosshair(std::make_shared<chartkit::Crosshair>())
+    , m_coordinatesTextField(coordinatesTextField)
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+    , m_thresholdValue(thresholdValue)
+    , m_maxVisibleYAxisValue(yAxisMaxValue)
+    , m_isAutoscaling(isAutoscaling)
+{
+}
+
+double TraceDataSource::startFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_startFreqHz);
+}
+
+double TraceDataSource::stopFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+}
+
+void TraceDataSource::setupChart()
+{
+    ChartConventions::applyLook(*m_chart, shared_from_this(),
+        { chartkit::ZoomMode::Directional, chartkit::UserInteractionMode::All, /*gridLines*/ true, false });
+    if (m_coordinatesTextField) {
+        QPalette palette = m_coordinatesTextField->palette();
+        palette.setColor(QPalette::Text, kCursorColor);
+        palette.setColor(QPalette::WindowText, kCursorColor);
+        m_coordinatesTextField->setPalette(palette);
+    }
+}
+
+void TraceDataSource::prepareSeries()
+{
+    m_chart->removeAllSeries();
+    const auto self = shared_from_this();
+    struct Line {
+        const std::shared_ptr<chartkit::LineSeries>& series;
+        QColor color;
+        double thickness;
+        int tag;
+    };
+    // Series order is drawing order: the markers first, under the traces.
+    m_markerSeries->setDataSource(self);
+    m_markerSeries->setMarker(
+        { chartkit::MarkerShape::Circle, 10, chartkit::Brush(QColor::fromRgbF(1, 0.5, 0)) });
+    m_markerSeries->setTag(MarkerTag);
+    m_chart->addSeries(m_markerSeries);
+    const Line lines[] = {
+        { m_maxSeries, QColor::fromRgbF(1, 0, 0), 0.7, MaxTag },
+        { m_previousSeries, QColor::fromRgbF(0, 1, 0), 0.7, PreviousTag },
+        { m_currentSeries, QColor::fromRgbF(1, 1, 1), 0.7, CurrentTag },
+        { m_subscanIndicatorSeries, QColor::fromRgbF(1, 1, 1), 0.7, SubscanIndicatorTag },
+        { m_compareSeries1, QColor::fromRgbF(1, 1, 0), 0.7, Compare1Tag },
+        { m_compareSeries2, QColor::fromRgbF(0.6, 0.2, 1.0), 0.7, Compare2Tag },
+        { m_thresholdSeries, QColor::fromRgbF(1, 1, 1), 1.0, ThresholdTag },
+        { m_referenceSeries, QColor::fromRgbF(0, 128.0 / 255.0, 1.0), 0.7, ReferenceTag },
+    };
+    for (const Line& line : lines) {
+        line.series->setDataSource(self);
+        line.series->setBrush(chartkit::Brush(line.color));
+        line.series->setLineThickness(line.thickness);
+        line.series->setTag(line.tag);
+        m_chart->addSeries(line.series);
+    }
+    setupCrosshair();
+}
+
+void TraceDataSource::setupCrosshair()
+{
+    m_crosshair->setColor(Qt::transparent);
+    m_crosshair->setSnapsToMajorTicks(false);
+    m_crosshair->setXHairValue(480.0);
+    m_crosshair->setYHairValue(-121.0);
+    m_crosshair->setVisible(false);
+    m_crosshair->setDelegate(shared_from_this());
+    m_crosshair->setJumpsToClick(true);
+    m_chart->cartesianSystem().addCrosshair(m_crosshair);
+}
+
+void TraceDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->updateData();
+}
+
+void TraceDataSource::prepareForNewScan(
+    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFreqHz = startFreqHz;
+    m_stopFreqHz = newStopFreqHz;
+    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    m_maxDataPointValue = -120;
+    if (m_coordinatesTextField) {
+        // Widgets only on the GUI thread; a preparation usually runs on the writing queue.
+        postToMain(QCoreApplication::instance(), [field = m_coordinatesTextField] {
+            if (field)
+                field->clear();
+        });
+    }
+    resetChart();
+}
+
+void TraceDataSource::feed(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan, bool onlySubscan)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    if (onlySubscan) {
+        updatePreviousSeries(a, s, e);
+        updateMaxSeries(a, s, e);
+        scaleYAxis();
+    } else {
+        updateCurrentSeries(a, s, e);
+        if (endsScan) {
+            updatePreviousSeriesFromCurrent();
+            updateMaxSeriesFromCurrent();
+            resetCurrentSeries();
+            scaleYAxis();
+        }
+    }
+    m_chart->streamData();
+    m_chart->endTransaction();
+}
+
+void TraceDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true, true);
+}
+
+void TraceDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false, false);
+}
+
+void TraceDataSource::chartIntermediateSubscan(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, false, false);
+}
+
+void TraceDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    feed(a, s, e, true, false);
+}
+
+void TraceDataSource::updateCurrentSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    if (e < s)
+        return;
+    const auto slot = ChartConventions::clampSlot(s, e, a.size(), m_currentY.size());
+    for (std::size_t k = 0; k < slot.count; ++k)
+        m_currentY[slot.first + k] = static_cast<double>(a[slot.amplitudeOffset + k]);
+    if (slot.count > 0)
+        m_currentSeries->setYValues(slot.first, std::span(m_currentY).subspan(slot.first, slot.count));
+    if (e >= 1 && static_cast<std::uint64_t>(e - 1) < m_currentX.size())
+        updateSubscanIndicatorSeries(m_currentX[static_cast<std::size_t>(e - 1)]);
+}
+
+void TraceDataSource::updateSubscanIndicatorSeries(double x)
+{
+    auto states = m_subscanIndicatorSeries->states();
+    for (auto& state : states)
+        state.setX(x);
+    m_subscanIndicatorSeries->setStates(0, states);
+}
+
+void TraceDataSource::updatePreviousSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    const auto slot = ChartConventions::clampSlot(s, e, a.size(), m_previousY.size());
+    if (slot.count == 0)
+        return;
+    for (std::size_t k = 0; k < slot.count; ++k)
+        m_previousY[slot.first + k] = static_cast<double>(a[slot.amplitudeOffset + k]);
+    m_previousSeries->setYValues(slot.first, std::span(m_previousY).subspan(slot.first, slot.count));
+}
+
+void TraceDataSource::updatePreviousSeriesFromCurrent()
+{
+    if (m_previousY.size() != m_currentY.size())
+        return;
+    m_previousY = m_currentY;
+    m_previousSeries->setYValues(0, m_previousY);
+}
+
+void TraceDataSource::updateMaxSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
+{
+    const auto slot = ChartConventions::clampSlot(s, e, a.size(), m_maxY.size());
+    if (slot.count == 0)
+        return;
+    std::int64_t maxData = m_maxDataPointValue;
+    for (std::size_t k = 0; k < slot.count; ++k) {
+        double& y = m_maxY[slot.first + k];
+        y = std::max(y, static_cast<double>(a[slot.amplitudeOffset + k]));
+        maxData = std::max(maxData, ChartConventions::truncated(y));
+    }
+    m_maxDataPointValue = maxData;
+    m_maxSeries->setYValues(slot.first, std::span(m_maxY).subspan(slot.first, slot.count));
+}
+
+void TraceDataSource::updateMaxSeriesFromCurrent()
+{
+    if (m_maxY.size() != m_currentY.size() || m_maxY.empty())
+        return;
+    std::int64_t maxData = m_maxDataPointValue;
+    for (std::size_t i = 0; i < m_maxY.size(); ++i) {
+        m_maxY[i] = std::max(m_maxY[i], static_cast<double>(ChartConventions::truncated(m_currentY[i])));
+        maxData = std::max(maxData, ChartConventions::truncated(m_maxY[i]));
+    }
+    m_maxDataPointValue = maxData;
+    m_maxSeries->setYValues(0, m_maxY);
+}
+
+void TraceDataSource::resetCurrentSeries()
+{
+    std::fill(m_currentY.begin(), m_currentY.end(), -120.0);
+    m_currentSeries->setYValues(0, m_currentY);
+}
+
+void TraceDataSource::scaleYAxis()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_isAutoscaling)
+        m_maxVisibleYAxisValue = ChartConventions::autoscaledTop(m_maxDataPointValue);
+    const double axisMaximum = m_chart->cartesianSystem().yAxis().maximum();
+    if (!std::isfinite(axisMaximum) || ChartConventions::truncated(axisMaximum) != m_maxVisibleYAxisValue)
+        m_chart->updateSeries();
+}
+
+void TraceDataSource::updateThresholdSeries(std::int64_t thresholdValue)
+{
+    m_controlQueue->addOperation([self = shared_from_this(), thresholdValue] {
+        std::lock_guard lock(self->m_mutex);
+        self->m_chart->beginTransaction();
+        self->m_thresholdValue = thresholdValue;
+        const std::vector<double> ys(
+            self->m_thresholdSeries->pointCount(), static_cast<double>(thresholdValue));
+        self->m_thresholdSeries->setYValues(0, ys);
+        self->m_chart->streamData();
+        self->m_chart->endTransaction();
+    });
+}
+
+void TraceDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
+{
+    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
+        std::lock_guard lock(self->m_mutex);
+        self->m_chart->beginTransaction();
+        self->m_maxVisibleYAxisValue = yAxisMaxValue;
+        self->m_isAutoscaling = newIsAutoscaling;
+        self->scaleYAxis();
+        self->m_chart->streamData();
+        self->m_chart->endTransaction();
+    });
+}
+
+void TraceDataSource::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
+{
+    std::lock_guard lock(m_mutex);
+    m_referenceSeriesFrequencies = std::move(frequenciesMHz);
+    m_referenceSeriesAmplitudes = std::move(amplitudes);
+    resetChart();
+}
+
+void TraceDataSource::removeReferenceTrace()
+{
+    std::lock_guard lock(m_mutex);
+    m_referenceSeriesFrequencies.reset();
+    m_referenceSeriesAmplitudes.reset();
+    resetChart();
+}
+
+void TraceDataSource::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
+    std::vector<double> frequencies2, std::vector<int> amplitudes2)
+{
+    std::lock_guard lock(m_mutex);
+    m_compareSeries1Frequencies = std::move(frequencies1);
+    m_compareSeries1Amplitudes = std::move(amplitudes1);
+    m_compareSeries2Frequencies = std::move(frequencies2);
+    m_compareSeries2Amplitudes = std::move(amplitudes2);
+    resetChart();
+}
+
+void TraceDataSource::removeTraceComparison()
+{
+    std::lock_guard lock(m_mutex);
+    m_compareSeries1Frequencies.reset();
+    m_compareSeries1Amplitudes.reset();
+    m_compareSeries2Frequencies.reset();
+    m_compareSeries2Amplitudes.reset();
+    resetChart();
+}
+
+void TraceDataSource::setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
+    std::optional<std::vector<chartkit::PointData>> max,
+    std::optional<std::vector<chartkit::PointData>> markers)
+{
+    std::lock_guard lock(m_mutex);
+    m_previousSeriesPoints = std::move(previous);
+    m_maxSeriesPoints = std::move(max);
+    m_markerSeriesPoints = std::move(markers);
+}
+
+void TraceDataSource::raiseMaxDataPointValue(std::int64_t value)
+{
+    std::lock_guard lock(m_mutex);
+    if (value > m_maxDataPointValue)
+        m_maxDataPointValue = value;
+}
+
+void TraceDataSource::detachCrosshair()
+{
+    m_crosshair->setDelegate(nullptr);
+}
+
+std::vector<chartkit::PointData> TraceDataSource::freshGrid(std::vector<double>& mirror) const
+{
+    const std::int64_t n = m_xValCount;
+    const double start = startFreqMHz();
+    const double stop = stopFreqMHz();
+    std::vector<chartkit::PointData> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i)
+        points.push_back(pointAt(ChartConventions::gridX(i, n, start, stop), -120.0));
+    mirror.assign(static_cast<std::size_t>(n), -120.0);
+    return points;
+}
+
+std::vector<chartkit::PointData> TraceDataSource::restoredPoints(
+    const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror, bool keepLabels) const
+{
+    std::vector<chartkit::PointData> points;
+    points.reserve(stored.size());
+    mirror.clear();
+    mirror.reserve(stored.size());
+    for (const auto& p : stored) {
+        // A value copy: the report never shares a state or a tooltip with the live chart.
+        chartkit::PointData copy { chartkit::PointState(p.state.x(), p.state.y(), 0.0),
+            keepLabels ? p.label : QString(), nullptr };
+        points.push_back(std::move(copy));
+        mirror.push_back(p.state.y());
+    }
+    return points;
+}
+
+std::vector<chartkit::PointData> TraceDataSource::storedTrace(
+    const std::optional<std::vector<double>>& frequencies, const std::optional<std::vector<int>>& amplitudes)
+{
+    std::vector<chartkit::PointData> points;
+    if (!frequencies || !amplitudes || frequencies->size() != amplitudes->size())
+        return points;
+    points.reserve(frequencies->size());
+    for (std::size_t i = 0; i < frequencies->size(); ++i)
+        points.push_back(pointAt((*frequencies)[i], static_cast<double>((*amplitudes)[i])));
+    return points;
+}
+
+std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit::Series& series)
+{
+    std::lock_guard lock(m_mutex);
+    const double start = startFreqMHz();
+    const double stop = stopFreqMHz();
+    std::vector<double> unused;
+    switch (series.tag()) {
+    case MaxTag:
+        return m_maxSeriesPoints ? restoredPoints(*m_maxSeriesPoints, m_maxY, false) : freshGrid(m_maxY);
+    case PreviousTag:
+        return m_previousSeriesPoints ? restoredPoints(*m_previousSeriesPoints, m_previousY, false)
+                                      : freshGrid(m_previousY);
+    case CurrentTag: {
+        auto points = freshGrid(m_currentY);
+        m_currentX.clear();
+        m_currentX.reserve(points.size());
+        for (const auto& p : points)
+            m_currentX.push_back(p.state.x());
+        return points;
+    }
+    case SubscanIndicatorTag:
+        return { pointAt(start, -120.0), pointAt(start, 0.0) };
+    case Compare1Tag:
+        return storedTrace(m_compareSeries1Frequencies, m_compareSeries1Amplitudes);
+    case Compare2Tag:
+        return storedTrace(m_compareSeries2Frequencies, m_compareSeries2Amplitudes);
+    case ThresholdTag: {
+        const double y = static_cast<double>(m_thresholdValue.load());
+        return { pointAt(start, y), pointAt(stop, y) };
+    }
+    case ReferenceTag:
+        return storedTrace(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes);
+    case MarkerTag: {
+        if (m_markerSeriesPoints)
+            return restoredPoints(*m_markerSeriesPoints, unused, true);
+        std::vector<chartkit::PointData> points;
+        points.reserve(kMarkerSlots);
+        for (int i = 0; i < kMarkerSlots; ++i)
+            points.push_back(pointAt(ChartConventions::gridX(i, m_xValCount, start, stop), kFreeMarkerY));
+        return points;
+    }
+    default:
+        return {};
+    }
+}
+
+QString TraceDataSource::nameForSeries(const chartkit::Series& series)
+{
+    return QStringLiteral("Series %1").arg(series.tag());
+}
+
+std::optional<double> TraceDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : static_cast<double>(kMinYAxisValue);
+}
+
+std::optional<double> TraceDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz()
+                                                : static_cast<double>(m_maxVisibleYAxisValue.load());
+}
+
+std::optional<double> TraceDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    if (axis.kind() == chartkit::AxisKind::X)
+        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+    return 10.0;
+}
+
+std::optional<QString> TraceDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
+                                                : QStringLiteral("Signal Strength (dBm)");
+}
+
+std::optional<QString> TraceDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+                                                : ChartConventions::wholeNumberText(value);
+}
+
+QString TraceDataSource::coordinatesText(double xHairMHz, double yHairDbm)
+{
+    return QString::asprintf(
+        "%.2f MHz, %lld dBm    ", xHairMHz, static_cast<long long>(ChartConventions::truncated(yHairDbm)));
+}
+
+void TraceDataSource::writeCoordinates(const chartkit::Crosshair& crosshair)
+{
+    if (m_coordinatesTextField)
+        m_coordinatesTextField->setText(coordinatesText(crosshair.xHairValue(), crosshair.yHairValue()));
+}
+
+void TraceDataSource::crosshairDidBeginMoving(chartkit::Crosshair& crosshair)
+{
+    crosshair.setColor(kCursorColor);
+    m_chart->cartesianSystem().updateCrosshairs();
+}
+
+void TraceDataSource::crosshairDidMove(chartkit::Crosshair& crosshair)
+{
+    writeCoordinates(crosshair);
+}
+
+void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
+{
+    writeCoordinates(crosshair);
+    crosshair.setColor(Qt::transparent);
+    m_chart->cartesianSystem().updateCrosshairs();
+    const double x = crosshair.xHairValue();
+    const double y = crosshair.yHairValue();
+    std::lock_guard lock(m_mutex);
+    if (removeNearbyMarker(x, y))
+        return;
+    const auto states = m_markerSeries->states();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (ChartConventions::truncated(states[i].y()) < -120) {
+            updateMarker(m_markerSeries->point(i), x, y);
+            return;
+        }
+    }
+    // Every slot is in use: nothing happens.
+}
+
+bool TraceDataSource::removeNearbyMarker(double clickedX, double clickedY)
+{
+    std::lock_guard lock(m_mutex);
+    // One seventieth of the visible range on each axis, in doubles.
+    const double w = (stopFreqMHz() - startFreqMHz()) / 70.0;
+    const double h = (static_cast<double>(m_maxVisibleYAxisValue.load()) + 120.0) / 70.0;
+    const double left = clickedX - w / 2.0;
+    const double bottom = clickedY - h / 2.0;
+    const auto states = m_markerSeries->states();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const double px = states[i].x();
+        const double py = states[i].y();
+        if (px >= left && px < left + w && py >= bottom && py < bottom + h) {
+            auto point = m_markerSeries->point(i);
+            point.setY(kFreeMarkerY);
+            point.setLabel(QString());
+            point.setTooltip(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TraceDataSource::updateMarker(chartkit::Point marker, double x, double y)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    marker.setX(x);
+    marker.setY(y);
+    marker.setTooltip(createMarkerTooltip(x, ChartConventions::truncated(y)));
+    m_chart->endTransaction();
+}
+
+std::shared_ptr<chartkit::Tooltip> TraceDataSource::createMarkerTooltip(
+    double frequencyMHz, std::int64_t amplitude)
+{
+    auto tooltip = std::make_shared<chartkit::Tooltip>();
+    tooltip->setBackground(chartkit::Brush(QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3), 0.2));
+    tooltip->setPadding({ 10, 10, 10, 10 });
+    tooltip->setBorderColor(Qt::transparent);
+    QFont font;
+    font.setPointSizeF(12);
+    tooltip->setFont(font);
+    tooltip->setVisible(true);
+    tooltip->setText(
+        QString::asprintf("%.2f MHz, %lld dBm", frequencyMHz, static_cast<long long>(amplitude)));
+    tooltip->setTextColor(Qt::white);
+    tooltip->setVerticalAlignment(1);
+    tooltip->setArrowOrientation(0);
+    return tooltip;
+}

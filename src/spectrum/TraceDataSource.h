@@ -1,0 +1,219 @@
+#pragma once
+
+#include "platform/chartkit/BubbleSeries.h"
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/Crosshair.h"
+#include "platform/chartkit/CrosshairDelegate.h"
+#include "platform/chartkit/LineSeries.h"
+#include "platform/chartkit/Point.h"
+#include "platform/chartkit/PointData.h"
+#include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/Tooltip.h"
+#include "platform/chartkit/ValueAxisDataSource.h"
+#include "spectrum/ChartDataSource.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+class SerialQueue;
+
+// Feeds the trace chart of spectrum analysis: the scan in progress, the last complete scan, the
+// maximum hold, a bar where the last sub-scan ended, the threshold line, a reference trace, two
+// comparison traces and 100 marker slots. Owns the chart's crosshair: moving it shows the
+// coordinates, and where a move ends it toggles a marker.
+class TraceDataSource final : public ChartDataSource,
+                              public chartkit::SeriesDataSource,
+                              public chartkit::ValueAxisDataSource,
+                              public chartkit::CrosshairDelegate,
+                              public std::enable_shared_from_this<TraceDataSource> {
+public:
+    static constexpr std::int64_t kMaxYAxisValue = 0;
+    static constexpr std::int64_t kMinYAxisValue = -120;
+    static constexpr int kMarkerSlots = 100;
+    static constexpr double kFreeMarkerY = -125.0;
+
+    enum Tag : int {
+        MaxTag = 0,
+        PreviousTag = 1,
+        CurrentTag = 2,
+        SubscanIndicatorTag = 3,
+        Compare1Tag = 4,
+        Compare2Tag = 5,
+        ThresholdTag = 6,
+        ReferenceTag = 7,
+        MarkerTag = 8,
+    };
+
+    // Main thread. `controlQueue` runs the threshold and scale changes (a private one when null);
+    // `coordinatesTextField` may be null.
+    static std::shared_ptr<TraceDataSource> create(std::shared_ptr<chartkit::Chart> chart,
+        std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
+        std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue,
+        bool initialIsAutoscaling = false, QLineEdit* coordinatesTextField = nullptr,
+        std::shared_ptr<SerialQueue> controlQueue = nullptr);
+
+    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
+
+    // Writing queue or main thread: new range and point count, traces back to −120, markers
+    // cleared, coordinates text emptied (on the main thread).
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+
+    // Reading queue. Amplitude k goes to slot startIndex + k, for slots up to stopIndex
+    // (exclusive); slots missing among the points or the amplitudes are left alone.
+    void chartOnlySubscan(
+        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
+    void chartFirstSubscan(
+        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
+    void chartIntermediateSubscan(
+        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
+    void chartLastSubscan(
+        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
+
+    // Return at once; the change runs on the control queue, in the order made.
+    void updateThresholdSeries(std::int64_t thresholdValue);
+    void updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling);
+
+    // Main thread; each reloads the chart.
+    void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes);
+    void removeReferenceTrace();
+    void compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
+        std::vector<double> frequencies2, std::vector<int> amplitudes2);
+    void removeTraceComparison();
+
+    void resetChart();
+    void scaleYAxis();
+
+    // Report copies: while set, a reload builds these series from the given points.
+    void setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
+        std::optional<std::vector<chartkit::PointData>> max,
+        std::optional<std::vector<chartkit::PointData>> markers);
+    // Raises maxDataPointValue to `value` when it lies above it.
+    void raiseMaxDataPointValue(std::int64_t value);
+    // The crosshair stops reporting to this data source: no coordinates, no markers.
+    void detachCrosshair();
+
+    // Main thread: the cursor and the markers.
+    bool removeNearbyMarker(double clickedX, double clickedY);
+    void updateMarker(chartkit::Point marker, double x, double y);
+    static std::shared_ptr<chartkit::Tooltip> createMarkerTooltip(
+        double frequencyMHz, std::int64_t amplitude);
+    static QString coordinatesText(double xHairMHz, double yHairDbm);
+
+    // Crosshair events (main thread).
+    void crosshairDidBeginMoving(chartkit::Crosshair& crosshair) override;
+    void crosshairDidMove(chartkit::Crosshair& crosshair) override;
+    void crosshairDidEndMoving(chartkit::Crosshair& crosshair) override;
+
+    // Kit callbacks.
+    std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
+    QString nameForSeries(const chartkit::Series& series) override;
+    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) override;
+    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) override;
+    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) override;
+    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) override;
+    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
+
+    // Series (never replaced).
+    const std::shared_ptr<chartkit::BubbleSeries>& markerSeries() const { return m_markerSeries; }
+    const std::shared_ptr<chartkit::LineSeries>& maxSeries() const { return m_maxSeries; }
+    const std::shared_ptr<chartkit::LineSeries>& previousSeries() const { return m_previousSeries; }
+    const std::shared_ptr<chartkit::LineSeries>& currentSeries() const { return m_currentSeries; }
+    const std::shared_ptr<chartkit::LineSeries>& subscanIndicatorSeries() const
+    {
+        return m_subscanIndicatorSeries;
+    }
+    const std::shared_ptr<chartkit::LineSeries>& compareSeries1() const { return m_compareSeries1; }
+    const std::shared_ptr<chartkit::LineSeries>& compareSeries2() const { return m_compareSeries2; }
+    const std::shared_ptr<chartkit::LineSeries>& thresholdSeries() const { return m_thresholdSeries; }
+    const std::shared_ptr<chartkit::LineSeries>& referenceSeries() const { return m_referenceSeries; }
+    const std::shared_ptr<chartkit::Crosshair>& crosshair() const { return m_crosshair; }
+    const std::shared_ptr<SerialQueue>& controlQueue() const { return m_controlQueue; }
+
+    std::uint64_t startFreqHz() const { return m_startFreqHz; }
+    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
+    double startFreqMHz() const;
+    double stopFreqMHz() const;
+    std::int64_t xValCount() const { return m_xValCount; }
+    std::int64_t thresholdValue() const { return m_thresholdValue; }
+    std::int64_t maxVisibleYAxisValue() const { return m_maxVisibleYAxisValue; }
+    bool isAutoscaling() const { return m_isAutoscaling; }
+    std::int64_t maxDataPointValue() const { return m_maxDataPointValue; }
+
+private:
+    TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+        std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue,
+        std::int64_t yAxisMaxValue, bool isAutoscaling, QLineEdit* coordinatesTextField,
+        std::shared_ptr<SerialQueue> controlQueue);
+
+    void setupChart();
+    void prepareSeries();
+    void setupCrosshair();
+
+    // Each runs under the lock, inside a transaction.
+    void updateCurrentSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
+    void updateSubscanIndicatorSeries(double x);
+    void updatePreviousSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
+    void updatePreviousSeriesFromCurrent();
+    void updateMaxSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
+    void updateMaxSeriesFromCurrent();
+    void resetCurrentSeries();
+    void feed(
+        std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan, bool onlySubscan);
+
+    std::vector<chartkit::PointData> freshGrid(std::vector<double>& mirror) const;
+    std::vector<chartkit::PointData> restoredPoints(
+        const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror, bool keepLabels) const;
+    static std::vector<chartkit::PointData> storedTrace(const std::optional<std::vector<double>>& frequencies,
+        const std::optional<std::vector<int>>& amplitudes);
+    void writeCoordinates(const chartkit::Crosshair& crosshair);
+
+    mutable std::recursive_mutex m_mutex;
+    const std::shared_ptr<chartkit::Chart> m_chart;
+    const std::shared_ptr<SerialQueue> m_controlQueue;
+
+    const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;
+    const std::shared_ptr<chartkit::BubbleSeries> m_markerSeries;
+    const std::shared_ptr<chartkit::LineSeries> m_compareSeries1;
+    const std::shared_ptr<chartkit::LineSeries> m_compareSeries2;
+    const std::shared_ptr<chartkit::LineSeries> m_currentSeries;
+    const std::shared_ptr<chartkit::LineSeries> m_subscanIndicatorSeries;
+    const std::shared_ptr<chartkit::LineSeries> m_previousSeries;
+    const std::shared_ptr<chartkit::LineSeries> m_maxSeries;
+    const std::shared_ptr<chartkit::LineSeries> m_thresholdSeries;
+    const std::shared_ptr<chartkit::Crosshair> m_crosshair;
+    const QPointer<QLineEdit> m_coordinatesTextField;
+
+    // Guarded by m_mutex.
+    std::optional<std::vector<double>> m_referenceSeriesFrequencies;
+    std::optional<std::vector<int>> m_referenceSeriesAmplitudes;
+    std::optional<std::vector<double>> m_compareSeries1Frequencies;
+    std::optional<std::vector<int>> m_compareSeries1Amplitudes;
+    std::optional<std::vector<double>> m_compareSeries2Frequencies;
+    std::optional<std::vector<int>> m_compareSeries2Amplitudes;
+    std::optional<std::vector<chartkit::PointData>> m_previousSeriesPoints;
+    std::optional<std::vector<chartkit::PointData>> m_maxSeriesPoints;
+    std::optional<std::vector<chartkit::PointData>> m_markerSeriesPoints;
+    // The Y values (whole dBm) of the in-progress, last and maximum traces as the chart holds
+    // them, and the X of the in-progress trace's points; rebuilt at every reload.
+    std::vector<double> m_currentY;
+    std::vector<double> m_previousY;
+    std::vector<double> m_maxY;
+    std::vector<double> m_currentX;
+    std::vector<double> m_scratch;
+
+    // Read by the kit's callbacks and the cursor on other threads.
+    std::atomic<std::uint64_t> m_startFreqHz;
+    std::atomic<std::uint64_t> m_stopFreqHz;
+    std::atomic<std::int64_t> m_xValCount;
+    std::atomic<std::int64_t> m_thresholdValue;
+    std::atomic<std::int64_t> m_maxVisibleYAxisValue;
+    std::atomic<bool> m_isAutoscaling;
+    std::atomic<std::int64_t> m_maxDataPointValue { -120 };
+};

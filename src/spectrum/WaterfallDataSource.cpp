@@ -1,0 +1,175 @@
+#include "spectrum/WaterfallDataSource.h"
+
+#include "platform/chartkit/ValueAxis.h"
+#include "spectrum/ChartConventions.h"
+#include "spectrum/HeatmapColorScale.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::shared_ptr<WaterfallDataSource> WaterfallDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::int64_t sweepCount, std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz,
+    std::int64_t initialXValCount)
+{
+    std::shared_ptr<WaterfallDataSource> ds(new WaterfallDataSource(
+        std::move(chart), sweepCount, initialStartFreqHz, initialStopFreqHz, initialXValCount));
+    ds->setupChart();
+    ds->prepareSeries();
+    ds->resetChart();
+    return ds;
+}
+
+WaterfallDataSource::WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t sweepCount,
+    std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount)
+    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    , m_series(std::make_shared<chartkit::HeatmapSeries>())
+    , m_sweepCount(std::max<std::int64_t>(sweepCount, 1))
+    , m_startFreqHz(startFreqHz)
+    , m_stopFreqHz(stopFreqHz)
+    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+{
+    m_cells.assign(static_cast<std::size_t>(m_sweepCount * m_xValCount), 0.0f);
+}
+
+double WaterfallDataSource::startFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_startFreqHz);
+}
+
+double WaterfallDataSource::stopFreqMHz() const
+{
+    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+}
+
+void WaterfallDataSource::setupChart()
+{
+    ChartConventions::applyLook(
+        *m_chart, shared_from_this(), { std::nullopt, chartkit::UserInteractionMode::None });
+}
+
+void WaterfallDataSource::prepareSeries()
+{
+    m_series->setDataSource(shared_from_this());
+    m_series->setScale(HeatmapColorScale::brushScale());
+    m_chart->removeAllSeries();
+    m_chart->addSeries(m_series);
+}
+
+void WaterfallDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->updateData();
+}
+
+void WaterfallDataSource::prepareForNewScan(
+    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFreqHz = startFreqHz;
+    m_stopFreqHz = newStopFreqHz;
+    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    m_cells.assign(static_cast<std::size_t>(m_sweepCount * m_xValCount), 0.0f);
+    resetChart();
+}
+
+void WaterfallDataSource::chartOnlySubscan(std::span<const std::int64_t> amplitudes)
+{
+    std::lock_guard lock(m_mutex);
+    m_chart->beginTransaction();
+    addSweepToWaterfall(amplitudes);
+    m_chart->streamData();
+    m_chart->endTransaction();
+}
+
+void WaterfallDataSource::chartLastSubscan(std::span<const std::int64_t> amplitudes)
+{
+    chartOnlySubscan(amplitudes);
+}
+
+void WaterfallDataSource::addSweepToWaterfall(std::span<const std::int64_t> amplitudes)
+{
+    const auto rows = static_cast<std::size_t>(m_sweepCount);
+    const auto columns = static_cast<std::size_t>(m_xValCount);
+    for (std::size_t x = 0; x < columns; ++x) {
+        float* column = m_cells.data() + x * rows;
+        // The oldest sweep drops off the end; every other moves one row up.
+        std::memmove(column + 1, column, (rows - 1) * sizeof(float));
+        column[0] = x < amplitudes.size()
+            ? static_cast<float>(HeatmapColorScale::amplitudeToColor(amplitudes[x]))
+            : 0.0f;
+    }
+    m_series->setCellValues(0, m_cells);
+}
+
+void WaterfallDataSource::setWaterfallSeriesPoints(std::optional<chartkit::HeatmapGrid> grid)
+{
+    std::lock_guard lock(m_mutex);
+    m_waterfallSeriesPoints = std::move(grid);
+}
+
+double WaterfallDataSource::colorValue(std::int64_t row, std::int64_t column) const
+{
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || row >= m_sweepCount || column < 0 || column >= m_xValCount)
+        return 0.0;
+    return m_cells[static_cast<std::size_t>(column * m_sweepCount + row)];
+}
+
+std::vector<chartkit::PointData> WaterfallDataSource::pointsForSeries(const chartkit::Series&)
+{
+    return {};
+}
+
+std::optional<chartkit::HeatmapGrid> WaterfallDataSource::heatmapForSeries(const chartkit::HeatmapSeries&)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_waterfallSeriesPoints)
+        return *m_waterfallSeriesPoints;
+    const std::int64_t n = m_xValCount;
+    const double start = startFreqMHz();
+    const double stop = stopFreqMHz();
+    std::vector<double> xs;
+    xs.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t x = 0; x < n; ++x)
+        xs.push_back(ChartConventions::gridX(x, n, start, stop));
+    std::vector<double> ys;
+    ys.reserve(static_cast<std::size_t>(m_sweepCount));
+    for (std::int64_t y = 0; y < m_sweepCount; ++y)
+        ys.push_back(static_cast<double>(y));
+    return chartkit::HeatmapGrid(std::move(xs), std::move(ys));
+}
+
+QString WaterfallDataSource::nameForSeries(const chartkit::Series& series)
+{
+    return QStringLiteral("Series %1").arg(series.tag());
+}
+
+std::optional<double> WaterfallDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : 0.0;
+}
+
+std::optional<double> WaterfallDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : static_cast<double>(m_sweepCount - 1);
+}
+
+std::optional<double> WaterfallDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    // The span is divided into whole megahertz before the sixteenth is taken.
+    if (axis.kind() == chartkit::AxisKind::X)
+        return ChartConventions::wholeMegahertzSpan(m_startFreqHz, m_stopFreqHz) * 0.0625;
+    return 10.0;
+}
+
+std::optional<QString> WaterfallDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
+                                                : QStringLiteral("Sweeps");
+}
+
+std::optional<QString> WaterfallDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+                                                : ChartConventions::wholeNumberText(value);
+}

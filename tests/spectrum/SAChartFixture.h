@@ -1,0 +1,39 @@
+#pragma once
+
+#include "SpectrumTestSupport.h"
+#include "spectrum/SAChartManager.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QWidget>
+#include <memory>
+
+namespace spectrumtest {
+
+// The five chart views, the progress bar and the coordinates field of a spectrum view, and a
+// manager built on them.
+struct SAChartFixture {
+    explicit SAChartFixture(std::uint64_t startHz = 100'000'000, std::uint64_t stopHz = 200'000'000,
+        std::int64_t xValCount = 112, std::int64_t threshold = -70, std::int64_t yAxisMax = -20,
+        bool autoscaling = false, bool withWidgets = true)
+    {
+        for (auto* view : { &trace, &waterfall, &density, &delta, &threshold_ })
+            view->resize(800, 300);
+        manager = std::make_unique<SAChartManager>(startHz, stopHz, xValCount, &trace, &waterfall, &density,
+            &delta, &threshold_, threshold, yAxisMax, autoscaling, withWidgets ? &bar : nullptr,
+            withWidgets ? &coordinates : nullptr);
+    }
+
+    TraceDataSource& traceSource() { return *manager->traceDataSource(); }
+    WaterfallDataSource& waterfallSource() { return *manager->waterfallDataSource(); }
+    DensityDataSource& densitySource() { return *manager->densityDataSource(); }
+    DeltaDataSource& deltaSource() { return *manager->deltaDataSource(); }
+    ThresholdDataSource& thresholdSource() { return *manager->thresholdDataSource(); }
+
+    chartkit::ChartView trace, waterfall, density, delta, threshold_;
+    QProgressBar bar;
+    QLineEdit coordinates;
+    std::unique_ptr<SAChartManager> manager;
+};
+
+} // namespace spectrumtest
