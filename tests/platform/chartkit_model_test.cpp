@@ -232,6 +232,20 @@ TEST(ChartkitPoint, HandlesCheckTheirIndexAtEveryUse)
     p.setY(3); // no effect, no crash
     EXPECT_EQ(p.state(), PointState());
     EXPECT_EQ(line->pointCount(), 0u);
+
+    auto chart = Chart::create();
+    auto source = std::make_shared<FixedSource>();
+    source->points = flatLine(6, 1);
+    line->setDataSource(source);
+    chart->addSeries(line);
+    chart->updateData();
+    EXPECT_EQ(line->states(1, 2).size(), 2u);
+    EXPECT_EQ(line->states(3, 10).size(), 3u);
+    EXPECT_TRUE(line->states(9, 1).empty());
+    EXPECT_TRUE(p.isValid());
+    p = line->point(3);
+    p.setY(7);
+    EXPECT_EQ(line->states(3, 1).at(0).y(), 7);
 }
 
 TEST(ChartkitHeatmap, GridIsColumnMajorAndCopiesDoNotSeeLaterWrites)

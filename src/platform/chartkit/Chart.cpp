@@ -50,8 +50,7 @@ CHART_PROPERTY(isPointSelectionEnabled, setPointSelectionEnabled, bool, m_select
 
 void Chart::setDelegate(const std::shared_ptr<ChartDelegate>& delegate)
 {
-    std::lock_guard lock(m_mutex);
-    m_delegate = delegate;
+    set([&] { m_delegate = delegate; });
 }
 
 std::shared_ptr<ChartDelegate> Chart::delegate() const
@@ -154,6 +153,7 @@ void Chart::publish()
         frame->background = m_background;
         frame->interaction = m_interaction;
         frame->hover = m_hover;
+        frame->delegate = m_delegate;
         m_cartesian.fillFrame(*frame);
         frame->series.reserve(m_series.size());
         for (const auto& s : m_series) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace chartkit {
+class ChartDelegate;
 class Crosshair;
 }
 
@@ -72,6 +73,7 @@ struct ChartFrame {
     AxisFrame y;
     std::vector<SeriesFrame> series;
     std::vector<std::shared_ptr<Crosshair>> crosshairs;
+    std::weak_ptr<ChartDelegate> delegate;
 };
 
 } // namespace chartkit::detail

@@ -97,9 +97,10 @@ std::optional<QPointF> ChartView::valueAtPosition(const QPointF& position) const
 
 void ChartView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_chart->userInteractionMode() == UserInteractionMode::None)
-        return QWidget::mousePressEvent(event);
+    // Mouse handling reads the published frame, never the model lock a writer may hold.
     const auto frame = m_chart->frame();
+    if (event->button() != Qt::LeftButton || frame->interaction == UserInteractionMode::None)
+        return QWidget::mousePressEvent(event);
     const auto L = m_renderer->layout(*frame, QRectF(rect()));
     if (!L.plot.contains(event->position()))
         return;
@@ -136,7 +137,7 @@ void ChartView::moveCrosshairs(const QPointF& position, int phase)
     const auto L = m_renderer->layout(*frame, QRectF(rect()));
     const double x = std::clamp(L.fromPx(position.x()), L.x.from, L.x.to);
     const double y = std::clamp(L.fromPy(position.y()), L.y.from, L.y.to);
-    for (const auto& ch : m_chart->cartesianSystem().crosshairs()) {
+    for (const auto& ch : frame->crosshairs) {
         if (phase == Begin) {
             bool grab = ch->jumpsToClick();
             if (!grab) {
@@ -172,12 +173,11 @@ void ChartView::moveCrosshairs(const QPointF& position, int phase)
 
 void ChartView::updateHover(const std::optional<QPointF>& position)
 {
+    const auto frame = m_chart->frame();
     std::optional<Point> hit;
-    if (position && m_chart->isHoverEnabled()) {
-        const auto frame = m_chart->frame();
+    if (position && frame->hover)
         hit = m_renderer->hitTest(*frame, m_renderer->layout(*frame, QRectF(rect())), *position);
-    }
-    auto delegate = m_chart->delegate();
+    auto delegate = frame->delegate.lock();
     if (hit && m_hovered && *hit == *m_hovered) {
         if (delegate)
             delegate->pointHovered(*m_chart, hit, HoverPhase::Continue);

@@ -49,6 +49,20 @@ std::vector<PointState> PointSeries::states() const
     return store.states.toVector();
 }
 
+std::vector<PointState> PointSeries::states(std::size_t first, std::size_t count) const
+{
+    std::lock_guard lock(m_mutex);
+    const std::size_t size = m_store.states.size();
+    std::vector<PointState> out;
+    if (first >= size)
+        return out;
+    count = std::min(count, size - first);
+    out.reserve(count);
+    for (std::size_t i = first; i < first + count; ++i)
+        out.push_back(m_store.states[i]);
+    return out;
+}
+
 void PointSeries::setStates(std::size_t first, std::span<const PointState> states)
 {
     {

@@ -20,6 +20,8 @@ public:
     // Value copies of every point (state, label, tooltip), in order.
     std::vector<PointData> points() const;
     std::vector<PointState> states() const;
+    // States first .. first + count - 1 (fewer at the end of the series).
+    std::vector<PointState> states(std::size_t first, std::size_t count) const;
 
     void setStates(std::size_t first, std::span<const PointState> states);
     void setYValues(std::size_t first, std::span<const double> ys);
