@@ -1,0 +1,104 @@
+// Sub-scans per second through the spectrum chart manager and its five data sources, on one
+// thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
+// scans of 23,787 and 125,000 points fed as 112-point sub-scans (the waterfall and density take
+// the stitched scan at the last one). Run pinned to one core: taskset -c 0 bench_spectrum
+#include "device/ScanProperties.h"
+#include "device/Subscan.h"
+#include "spectrum/SAChartManager.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kPointsPerSubscan = 112;
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_spectrum";
+    static char* argv[] = { name, nullptr };
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+struct WithApp {
+    WithApp() { ensureApp(); }
+};
+
+// The views a spectrum view holds, and a manager on them (threshold −70, top −20, autoscaling).
+struct Charts : WithApp {
+    explicit Charts(std::int64_t points)
+    {
+        for (auto* v : { &trace, &waterfall, &density, &delta, &threshold })
+            v->resize(1200, 400);
+        const std::uint64_t start = 2'401'000'000;
+        const std::uint64_t step = 4'000;
+        const std::int64_t subscans = (points + kPointsPerSubscan - 1) / kPointsPerSubscan;
+        scan = std::make_shared<ScanProperties>(start,
+            start + static_cast<std::uint64_t>(points) * step + step / 2, step * kPointsPerSubscan,
+            kPointsPerSubscan, subscans);
+        manager = std::make_unique<SAChartManager>(start, scan->stopFreqHz(), points, &trace, &waterfall,
+            &density, &delta, &threshold, -70, -20, true);
+        manager->prepareChartsForNewScan(scan);
+
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<std::int64_t> noise(-115, -60);
+        for (std::int64_t i = 0; i < subscans; ++i) {
+            std::vector<std::int64_t> amplitudes(kPointsPerSubscan);
+            for (auto& a : amplitudes)
+                a = noise(rng);
+            sweeps.push_back(std::make_shared<const Subscan>(std::move(amplitudes), i, subscans, 0, step));
+        }
+    }
+
+    chartkit::ChartView trace, waterfall, density, delta, threshold;
+    std::shared_ptr<ScanProperties> scan;
+    std::unique_ptr<SAChartManager> manager;
+    std::vector<std::shared_ptr<const Subscan>> sweeps;
+};
+
+void BM_OnlySubscanIntoAllFiveCharts(benchmark::State& state)
+{
+    Charts charts(kPointsPerSubscan);
+    for (auto _ : state)
+        charts.manager->chartSubscan(charts.sweeps[0]);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("sub-scans");
+}
+BENCHMARK(BM_OnlySubscanIntoAllFiveCharts)->Unit(benchmark::kMicrosecond);
+
+void BM_CompleteScan(benchmark::State& state)
+{
+    Charts charts(state.range(0));
+    for (auto _ : state)
+        for (const auto& sweep : charts.sweeps)
+            charts.manager->chartSubscan(sweep);
+    // Items are sub-scans: items_per_second is the sustained sub-scan rate.
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(charts.sweeps.size()));
+    state.counters["subscans_per_scan"] = static_cast<double>(charts.sweeps.size());
+    state.SetLabel("sub-scans");
+}
+BENCHMARK(BM_CompleteScan)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMillisecond);
+
+// The intermediate sub-scans alone (no stitch): the cost the trace, delta and threshold charts
+// pay for each sweep of a wide scan.
+void BM_IntermediateSubscan(benchmark::State& state)
+{
+    Charts charts(state.range(0));
+    std::size_t i = 1;
+    for (auto _ : state) {
+        charts.manager->chartSubscan(charts.sweeps[i]);
+        i = i + 1 < charts.sweeps.size() - 1 ? i + 1 : 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IntermediateSubscan)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
