@@ -379,14 +379,8 @@ void ChartRenderer::drawLine(QPainter& painter, const SeriesFrame& s, const Layo
     // span per pixel column, from its lowest to its highest point, joined to the last point of
     // the column before. That is what a line through all the points covers, at a fraction of
     // the cost of stroking the zig-zag.
-    std::size_t visible = 0;
-    for (std::size_t k = 0; k < states.chunkCount(); ++k)
-        for (const PointState& p : states.chunk(k))
-            visible += (p.x() >= L.x.from && p.x() <= L.x.to) ? 1 : 0;
-    if (visible > static_cast<std::size_t>(2 * columns)) {
-        drawDenseLine(painter, s, L, color);
+    if (drawDenseLine(painter, s, L, color))
         return;
-    }
 
     QPen pen(color, s.thickness);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -437,7 +431,7 @@ void ChartRenderer::drawLine(QPainter& painter, const SeriesFrame& s, const Layo
     drawRun();
 }
 
-void ChartRenderer::drawDenseLine(
+bool ChartRenderer::drawDenseLine(
     QPainter& painter, const SeriesFrame& s, const Layout& L, const QColor& color)
 {
     const double left = L.plot.left();
@@ -460,6 +454,7 @@ void ChartRenderer::drawDenseLine(
     const double yBottom = L.plot.bottom() + 4;
     const double lastColumn = static_cast<double>(columns);
     long previous = LONG_MIN;
+    std::size_t visible = 0;
     const auto& states = s.points.states;
     for (std::size_t k = 0; k < states.chunkCount(); ++k) {
         for (const PointState& p : states.chunk(k)) {
@@ -470,6 +465,7 @@ void ChartRenderer::drawDenseLine(
                 continue;
             }
             const long b = cx < 0 ? -1 : static_cast<long>(std::min(cx, lastColumn));
+            visible += (b >= 0 && b < columns) ? 1 : 0;
             Span& sp = spans[static_cast<std::size_t>(b + 1)];
             const float y = static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py);
             if (!sp.used) {
@@ -483,6 +479,8 @@ void ChartRenderer::drawDenseLine(
             previous = b;
         }
     }
+    if (visible <= static_cast<std::size_t>(2 * columns))
+        return false;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int x0 = static_cast<int>(std::lround(left));
@@ -501,6 +499,7 @@ void ChartRenderer::drawDenseLine(
         painter.fillRect(QRect(x0 + static_cast<int>(b), top, 1, bottom - top), color);
     }
     painter.restore();
+    return true;
 }
 
 std::vector<ColumnRect> ChartRenderer::columnRects(const SeriesFrame& s, const Layout& L)

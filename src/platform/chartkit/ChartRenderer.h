@@ -59,7 +59,9 @@ public:
 private:
     void drawHeatmap(QPainter& painter, const SeriesFrame& series, const Layout& layout);
     static void drawLine(QPainter& painter, const SeriesFrame& series, const Layout& layout);
-    static void drawDenseLine(
+    // Draws the series as per-column spans when it has more than two points per pixel column;
+    // false (nothing drawn) otherwise.
+    static bool drawDenseLine(
         QPainter& painter, const SeriesFrame& series, const Layout& layout, const QColor& color);
     static void drawColumns(
         QPainter& painter, const SeriesFrame& series, const Layout& layout, bool antialias);
