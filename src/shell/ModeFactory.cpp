@@ -1,6 +1,7 @@
 #include "shell/ModeFactory.h"
 
 #include "monitoring/PlaceholderModeController.h"
+#include "spectrum/SpectrumAnalysisController.h"
 
 #include <QCoreApplication>
 
@@ -8,7 +9,7 @@ ChildViewController* ModeFactory::createMode(int index)
 {
     switch (index) {
     case 0:
-        return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Spectrum Analysis"));
+        return new SpectrumAnalysisController;
     case 1:
         return new PlaceholderModeController(
             QCoreApplication::translate("ModeFactory", "Monitored Frequencies"));

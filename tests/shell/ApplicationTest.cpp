@@ -5,6 +5,8 @@
 #include "shell/SplashWindowController.h"
 #include "shell/SystemServices.h"
 #include "shell/WindowController.h"
+#include "spectrum/SAChartManager.h"
+#include "spectrum/SpectrumAnalysisController.h"
 #include "support/FakePortEnumerator.h"
 
 #include <QTest>
@@ -34,10 +36,19 @@ protected:
     }
 
     QPushButton* startStop() const { return delegate->mainWindowController()->startStopButton(); }
-    PlaceholderModeController* shownMode() const
+    ChildViewController* shownMode() const
     {
-        return dynamic_cast<PlaceholderModeController*>(
-            delegate->mainWindowController()->parentViewController()->shownMode());
+        return delegate->mainWindowController()->parentViewController()->shownMode();
+    }
+    // Whether sweeps have reached the shown mode: a placeholder counts them, spectrum analysis
+    // charts complete scans.
+    bool sweepsArrived() const
+    {
+        if (auto* placeholder = dynamic_cast<PlaceholderModeController*>(shownMode()))
+            return placeholder->sweepsReceived() >= 3;
+        auto* analysis = dynamic_cast<SpectrumAnalysisController*>(shownMode());
+        const std::shared_ptr<SAChartManager> charts = analysis ? analysis->chartManager() : nullptr;
+        return charts && charts->getLastTrace().has_value();
     }
 
     // Start, some sweeps into the shown mode, Stop.
@@ -46,7 +57,7 @@ protected:
         startStop()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 10000));
         EXPECT_EQ(startStop()->text(), QStringLiteral("Stop"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode()->sweepsReceived() >= 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sweepsArrived(); }, 10000));
         startStop()->click();
         EXPECT_EQ(startStop()->text(), QStringLiteral("Start"));
         EXPECT_TRUE(startStop()->isEnabled());

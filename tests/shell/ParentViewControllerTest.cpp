@@ -324,12 +324,14 @@ TEST_F(Shell, ThePlaceholderModesCollectOverTheLinksLimits)
     parent->setDemoMode(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
-    for (int mode : { 3, 0 }) {
+    // Logging is still a placeholder; spectrum analysis collects its own (registered default) range.
+    for (const auto& [mode, start] : { std::pair { 3, "link: start 15000000 615000000 0" },
+             std::pair { 0, "link: start 470000000 700000000 0" } }) {
         clickSegment(mode);
         ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
         log.clear();
         button()->click();
-        EXPECT_THAT(log, ElementsAre("link: start 15000000 615000000 0"));
+        EXPECT_THAT(log, ElementsAre(start));
         link()->completeStart();
         button()->click();
     }

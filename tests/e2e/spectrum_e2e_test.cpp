@@ -1,0 +1,239 @@
+#include "AnalyzerEmulator.h"
+#include "device/DemoCommunicator.h"
+#include "device/SerialCommunicator.h"
+#include "platform/chartkit/HeatmapSeries.h"
+#include "settings/UserDefaultsManager.h"
+#include "shell/ModeFactory.h"
+#include "shell/ParentViewController.h"
+#include "shell/ShellDialogs.h"
+#include "shell/WindowController.h"
+#include "shell/Workspace.h"
+#include "spectrum/SAChartManager.h"
+#include "spectrum/SpectrumAnalysisController.h"
+#include "support/DeviceTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint64_t kMHz = 1'000'000;
+
+class E2EPorts : public AnalyzerPorts {
+public:
+    QList<SerialPortInfo> availablePorts() const override { return ports; }
+    QList<SerialPortInfo> ports;
+};
+
+class E2EDialogs : public ShellDialogs {
+public:
+    void chooseFileToOpen(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
+    void chooseFileToSave(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
+    void runWarningAlert(QWidget*, const QString& title, const QString& text) override
+    {
+        alerts.push_back(title + QStringLiteral(": ") + text);
+    }
+    QStringList alerts;
+};
+
+class E2EWorkspace : public Workspace {
+public:
+    void openUrl(const QUrl&) override { }
+};
+
+// The application's main window, parent controller and modes over a real device link.
+class SpectrumEndToEnd : public ::testing::Test {
+protected:
+    void start(bool demo)
+    {
+        ParentViewController::Services s;
+        s.ports = &ports;
+        s.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+        s.makeSerialLink = [](const SerialPortInfo& port) -> std::shared_ptr<RFEDataSource> {
+            return std::make_shared<SerialCommunicator>(port);
+        };
+        s.makeMode = &ModeFactory::createMode;
+        s.dialogs = &dialogs;
+        s.workspace = &workspace;
+        s.terminate = [this](int status) { terminations.push_back(status); };
+        window = std::make_unique<WindowController>();
+        parent = new ParentViewController(s);
+        window->setParentViewController(parent);
+        parent->setDemoMode(demo);
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return parent->windowController() != nullptr; }));
+        mode = dynamic_cast<SpectrumAnalysisController*>(parent->childViewController(0));
+        ASSERT_NE(mode, nullptr);
+    }
+
+    void TearDown() override
+    {
+        // The window owns the parent controller, which stops the link before the modes go.
+        window.reset();
+    }
+
+    QPushButton* button() const { return window->startStopButton(); }
+    std::shared_ptr<SAChartManager> charts() const { return mode->chartManager(); }
+
+    static void edit(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        emit field->textEdited(text);
+    }
+
+    // Complete scans shown by the waterfall (one row each, newest first).
+    int waterfallRows() const
+    {
+        const auto& series = charts()->waterfallDataSource()->series();
+        const std::size_t rows = series->rowCount();
+        int filled = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t c = 0; c < series->columnCount(); ++c) {
+                if (series->cellValue(c * rows + r) != 0) {
+                    ++filled;
+                    break;
+                }
+            }
+        }
+        return filled;
+    }
+
+    // What every one of the five charts shows of the scans so far.
+    void expectFiveChartsFed(std::int64_t pointCount)
+    {
+        const std::shared_ptr<SAChartManager> manager = charts();
+        const auto trace = manager->traceDataSource()->previousSeries()->states();
+        ASSERT_EQ(static_cast<std::int64_t>(trace.size()), pointCount);
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const auto& s) { return s.y() > -120; }))
+            << "the last complete trace";
+        EXPECT_GE(waterfallRows(), 2) << "a waterfall row per complete scan";
+        const chartkit::HeatmapGrid density = manager->densityDataSource()->series()->grid();
+        bool densityHit = false;
+        for (std::size_t i = 0; i < manager->densityDataSource()->series()->pointCount(); ++i)
+            densityHit = densityHit || manager->densityDataSource()->series()->cellValue(i) > 0;
+        EXPECT_TRUE(densityHit) << "density counts";
+        const auto delta = manager->deltaDataSource()->series()->states();
+        ASSERT_EQ(static_cast<std::int64_t>(delta.size()), pointCount);
+        EXPECT_TRUE(std::any_of(delta.begin(), delta.end(), [](const auto& s) { return s.y() != 0; }))
+            << "noise moves the delta from the first scan";
+        const auto columns = manager->thresholdDataSource()->series()->states();
+        ASSERT_EQ(static_cast<std::int64_t>(columns.size()), pointCount);
+        EXPECT_TRUE(std::any_of(columns.begin(), columns.end(), [](const auto& s) { return s.y() > 0; }))
+            << "columns as tall as the latest amplitudes";
+    }
+
+    E2EPorts ports;
+    E2EDialogs dialogs;
+    E2EWorkspace workspace;
+    std::vector<int> terminations;
+    std::unique_ptr<WindowController> window;
+    ParentViewController* parent = nullptr;
+    SpectrumAnalysisController* mode = nullptr;
+};
+
+TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
+{
+    UserDefaultsManager::sharedInstance().registerDefaultValues();
+    UserDefaultsManager::sharedInstance().setSaStartFrequencyHz(400 * kMHz);
+    UserDefaultsManager::sharedInstance().setSaStopFrequencyHz(500 * kMHz);
+    start(true);
+    // The demo link's limits reach the mode at the first switch: Start becomes usable.
+    ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
+    EXPECT_EQ(mode->rfeProperties(), RFEProperties::demo());
+    edit(mode->startFreqTextField(), QStringLiteral("2400"));
+    edit(mode->stopFreqTextField(), QStringLiteral("2500"));
+    EXPECT_EQ(parent->currentSALogStartHz(), 2400 * kMHz);
+    ASSERT_TRUE(button()->isEnabled());
+
+    button()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }));
+    EXPECT_EQ(button()->text(), "Stop");
+    EXPECT_FALSE(mode->startFreqTextField()->isEnabled());
+    // The scan was planned as one sub-scan of 112 points over the range.
+    ASSERT_TRUE(waitUntil([&] { return charts()->scanProperties() != nullptr; }));
+    const std::shared_ptr<ScanProperties> scan = charts()->scanProperties();
+    EXPECT_EQ(scan->startFreqHz(), 2400 * kMHz);
+    EXPECT_EQ(scan->stopFreqHz(), 2500 * kMHz);
+    EXPECT_EQ(scan->subscanCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return waterfallRows() >= 3; }));
+    expectFiveChartsFed(scan->pointCount());
+    EXPECT_TRUE(charts()->getLastTrace().has_value());
+    EXPECT_EQ(UserDefaultsManager::sharedInstance().saStartFrequencyHz(), 2400 * kMHz) << "saved at Start";
+
+    button()->click();
+    EXPECT_FALSE(window->isCollectingData());
+    EXPECT_EQ(button()->text(), "Start");
+    EXPECT_TRUE(mode->startFreqTextField()->isEnabled());
+    EXPECT_EQ(mode->subscanProgressIndicator()->value(), 0);
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
+}
+
+TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
+{
+    AnalyzerEmulator::Options options;
+    options.carriers = { { 115 * kMHz, -30 }, { 125 * kMHz, -45 } };
+    options.sweepIntervalMs = 4;
+    AnalyzerEmulator emulator(options);
+    std::string error;
+    ASSERT_TRUE(emulator.start(&error)) << error;
+    SerialPortInfo port;
+    port.systemLocation = QString::fromStdString(emulator.portPath());
+    port.portName = port.systemLocation.section(QLatin1Char('/'), -1);
+    port.vendorId = AnalyzerPorts::analyzerVendorID;
+    ports.ports = { port };
+
+    UserDefaultsManager::sharedInstance().registerDefaultValues();
+    start(false);
+    EXPECT_TRUE(parent->isRfExplorerAttached());
+    // The limits come from the analyzer's first report, on the link's reading queue.
+    ASSERT_TRUE(waitUntil([&] { return mode->rfeProperties().has_value() && button()->isEnabled(); }));
+    EXPECT_EQ(mode->rfeFrequencyRangeTextField()->text(), "Valid frequency range [15.0, 2700.0] MHz");
+
+    // 100 to 130 MHz at a 100 kHz spacing takes three sub-scans of 112 points.
+    edit(mode->startFreqTextField(), QStringLiteral("100"));
+    edit(mode->stopFreqTextField(), QStringLiteral("130"));
+    mode->_100KHzRadioButton()->click();
+    ASSERT_TRUE(button()->isEnabled());
+    button()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->isCollectingData(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto scan = charts()->scanProperties();
+        return scan && scan->subscanCount() == 3;
+    }));
+    const std::shared_ptr<ScanProperties> scan = charts()->scanProperties();
+    EXPECT_EQ(scan->pointsPerSubscan(), 112);
+    EXPECT_EQ(scan->startFreqHz(), 100 * kMHz);
+    ASSERT_TRUE(waitUntil([&] { return waterfallRows() >= 3; }, 20000));
+    expectFiveChartsFed(scan->pointCount());
+
+    // The carriers land in the bins of their frequencies, across the stitched sub-scans.
+    const std::optional<std::vector<int>> last = charts()->getLastTrace();
+    const std::optional<std::vector<double>> frequencies = charts()->getScanFrequenciesMHz();
+    ASSERT_TRUE(last && frequencies);
+    ASSERT_EQ(last->size(), frequencies->size());
+    auto strongestNear = [&](double mhz) {
+        int strongest = -200;
+        for (std::size_t i = 0; i < frequencies->size(); ++i) {
+            if (std::abs((*frequencies)[i] - mhz) < 0.5)
+                strongest = std::max(strongest, (*last)[i]);
+        }
+        return strongest;
+    };
+    EXPECT_EQ(strongestNear(115), -30);
+    EXPECT_EQ(strongestNear(125), -45);
+    EXPECT_LT(strongestNear(105), -80);
+    EXPECT_GE(emulator.rangeCommands().size(), 3u);
+
+    button()->click();
+    EXPECT_FALSE(window->isCollectingData());
+    EXPECT_TRUE(dialogs.alerts.isEmpty()) << dialogs.alerts.join('\n').toStdString();
+    EXPECT_TRUE(terminations.empty());
+}
+
+} // namespace

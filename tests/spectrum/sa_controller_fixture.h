@@ -1,0 +1,188 @@
+#pragma once
+
+#include "device/RFEProperties.h"
+#include "device/ScanProperties.h"
+#include "settings/UserDefaultsManager.h"
+#include "spectrum/MainWindowControls.h"
+#include "spectrum/ModeParent.h"
+#include "spectrum/SAChartManager.h"
+#include "spectrum/SpectrumAnalysisController.h"
+#include "spectrum/SpectrumDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace satest {
+
+// Sheets are recorded; the test dismisses them.
+class FakeSpectrumDialogs : public SpectrumDialogs {
+public:
+    struct Sheet {
+        QWidget* window;
+        QString message;
+        QString informativeText;
+        std::function<void()> dismissed;
+    };
+    void showWarningSheet(QWidget* window, const QString& message, const QString& informativeText,
+        std::function<void()> dismissed) override
+    {
+        sheets.push_back({ window, message, informativeText, std::move(dismissed) });
+    }
+    void dismissLast()
+    {
+        ASSERT_FALSE(sheets.empty());
+        if (auto done = std::exchange(sheets.back().dismissed, nullptr))
+            done();
+    }
+    std::vector<Sheet> sheets;
+};
+
+// The parent controller as the mode sees it: the range it is told and the collections it is asked
+// to start.
+class FakeParent : public QWidget, public ModeParent {
+public:
+    void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
+    std::optional<std::uint64_t> currentSALogStartHz() const override { return logStart; }
+    std::optional<std::uint64_t> currentSALogStopHz() const override { return logStop; }
+    void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { logStart = hz; }
+    void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { logStop = hz; }
+
+    std::vector<ScanParameters> started;
+    std::optional<std::uint64_t> logStart;
+    std::optional<std::uint64_t> logStop;
+};
+
+// The main window as the mode sees it: a Start/Stop button and the Analysis menu at index 1.
+class FakeMainWindow : public QMainWindow, public MainWindowControls {
+public:
+    FakeMainWindow()
+    {
+        menuBar()->addMenu(QStringLiteral("File"));
+        analysis = menuBar()->addMenu(QStringLiteral("Analysis"));
+        button = new QPushButton(QStringLiteral("Start"), this);
+        button->setEnabled(false);
+    }
+    void enableStartStopButton() override { button->setEnabled(true); }
+    void disableStartStopButton() override { button->setEnabled(false); }
+    QPushButton* startStopButton() const override { return button; }
+
+    QPushButton* button = nullptr;
+    QMenu* analysis = nullptr;
+};
+
+inline RFEProperties demoLimits()
+{
+    return RFEProperties::demo();
+}
+
+inline RFEProperties limits(std::uint64_t minHz, std::uint64_t maxHz, std::int64_t points = 112)
+{
+    return RFEProperties(minHz, maxHz, 2'000'000, 600'000'000, points);
+}
+
+template <typename F> bool processEventsUntil(F done, int maxMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > maxMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Runs what is posted to the main thread now (the operations queued by setRFEProperties, sheet
+// completions).
+inline void drainPosted()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The mode inside a main window and a parent controller, with the stored range set first.
+class SAController : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaultsManager& settings = UserDefaultsManager::sharedInstance();
+        settings.setSaStartFrequencyHz(storedStartHz);
+        settings.setSaStopFrequencyHz(storedStopHz);
+        settings.setSaRbwHz(0);
+        settings.setSaThresholdValue(-80);
+        settings.setSaShowThreshold(true);
+        build();
+    }
+
+    void build()
+    {
+        window = std::make_unique<FakeMainWindow>();
+        parent = new FakeParent;
+        window->setCentralWidget(parent);
+        controller = new SpectrumAnalysisController(&dialogs);
+        auto* layout = new QVBoxLayout(parent);
+        layout->addWidget(controller);
+        window->resize(1200, 800);
+    }
+
+    // Limits arrive as at a mode switch (main thread), and what they queue runs.
+    void giveLimits(const RFEProperties& properties)
+    {
+        controller->setRFEProperties(properties);
+        drainPosted();
+    }
+
+    // Types `text` into a field as the user does (the field's text changes by a user edit).
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // Replaces the text in one user edit.
+    static void edit(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        emit field->textEdited(text);
+    }
+
+    bool presetEnabled(int index) const
+    {
+        auto* model = qobject_cast<QStandardItemModel*>(controller->presetPopUpButton()->model());
+        return model->item(index)->isEnabled();
+    }
+
+    std::shared_ptr<ScanProperties> chartedScan() const
+    {
+        return controller->chartManager() ? controller->chartManager()->scanProperties() : nullptr;
+    }
+
+    std::uint64_t storedStartHz = 2'400'000'000;
+    std::uint64_t storedStopHz = 2'500'000'000;
+    FakeSpectrumDialogs dialogs;
+    std::unique_ptr<FakeMainWindow> window;
+    FakeParent* parent = nullptr;
+    SpectrumAnalysisController* controller = nullptr;
+};
+
+} // namespace satest
