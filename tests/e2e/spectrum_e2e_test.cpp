@@ -230,6 +230,8 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     EXPECT_LT(strongestNear(105), -80);
     EXPECT_GE(emulator.rangeCommands().size(), 3u);
 
+    // Stop is pressed once the link has reported the scan started (the button comes on then).
+    ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     button()->click();
     EXPECT_FALSE(window->isCollectingData());
     EXPECT_TRUE(dialogs.alerts.isEmpty()) << dialogs.alerts.join('\n').toStdString();
