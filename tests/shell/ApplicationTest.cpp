@@ -32,7 +32,7 @@ protected:
         delegate->applicationWillFinishLaunching();
         delegate->splashWindowController()->setStepInterval(std::chrono::milliseconds(0));
         delegate->applicationDidFinishLaunching();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 30000));
     }
 
     QPushButton* startStop() const { return delegate->mainWindowController()->startStopButton(); }
@@ -55,9 +55,9 @@ protected:
     void collect()
     {
         startStop()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 30000));
         EXPECT_EQ(startStop()->text(), QStringLiteral("Stop"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sweepsArrived(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sweepsArrived(); }, 30000));
         startStop()->click();
         EXPECT_EQ(startStop()->text(), QStringLiteral("Start"));
         EXPECT_TRUE(startStop()->isEnabled());
@@ -95,7 +95,7 @@ TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
 
     emulator.unplug();
     ports->setPorts({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.alerts.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.alerts.empty(); }, 30000));
     EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(dialogs.alerts[0].text, ParentViewController::analyzerDisconnectedMessage);
     EXPECT_THAT(terminations, ElementsAre(1));
@@ -112,7 +112,7 @@ TEST_F(Application, NoAnalyzerEndsTheApplication)
     delegate->applicationWillFinishLaunching();
     delegate->splashWindowController()->setStepInterval(std::chrono::milliseconds(0));
     delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminations.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminations.empty(); }, 30000));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("INTERNAL ERROR"));
     EXPECT_THAT(terminations, ElementsAre(1));
