@@ -3,9 +3,12 @@
 #include "device/ScanProperties.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/PostToMain.h"
+#include "settings/CSVReaderWriter.h"
+#include "settings/ConsoleOutput.h"
 #include "settings/MHzConversion.h"
 #include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
+#include "spectrum/CompareTracesWindowController.h"
 #include "spectrum/CustomDividerSplitView.h"
 #include "spectrum/MainWindowControls.h"
 #include "spectrum/ModeParent.h"
@@ -25,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +49,25 @@ const QString SpectrumAnalysisController::rbwTooLargeMessage = QStringLiteral("R
 const QString SpectrumAnalysisController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
 const QString SpectrumAnalysisController::invalidRangeInformativeText = QStringLiteral(
     "The start and stop frequencies or span are incompatible with the current radio module.");
+const QString SpectrumAnalysisController::noTraceMessage = QStringLiteral("No Spectrum Trace");
+const QString SpectrumAnalysisController::noTraceInformativeText
+    = QStringLiteral("Export requires a complete trace.");
+const QString SpectrumAnalysisController::exportFailedMessage = QStringLiteral("Export Failed");
+const QString SpectrumAnalysisController::invalidReferenceMessage = QStringLiteral("Invalid Reference Trace");
+const QString SpectrumAnalysisController::invalidReferenceInformativeText
+    = QStringLiteral("The selected CSV file is not a valid reference trace.");
+const QString SpectrumAnalysisController::invalidReferenceRangeInformativeText = QStringLiteral(
+    "The reference trace's frequencies or span are incompatible with the current radio module.");
+const QString SpectrumAnalysisController::invalidTraceMessage = QStringLiteral("Invalid Trace");
+const QString SpectrumAnalysisController::invalidFirstTraceInformativeText
+    = QStringLiteral("The first CSV file is not a valid spectrum trace.");
+const QString SpectrumAnalysisController::invalidSecondTraceInformativeText
+    = QStringLiteral("The second CSV file is not a valid spectrum trace.");
+const QString SpectrumAnalysisController::unusableComparisonRangeInformativeText
+    = QStringLiteral("The two CSV files do not span a usable frequency range.");
+const QString SpectrumAnalysisController::removeReferenceTraceTitle
+    = QStringLiteral("Remove Reference Trace");
+const QString SpectrumAnalysisController::compareTracesTitle = QStringLiteral("Compare Traces...");
 
 namespace {
 
@@ -231,13 +254,27 @@ SpectrumAnalysisController::~SpectrumAnalysisController()
 
 QString SpectrumAnalysisController::frequencyText(std::uint64_t hz)
 {
-    const double mhz = static_cast<double>(hz) / 1'000'000.0;
+    return megahertzText(static_cast<double>(hz) / 1'000'000.0);
+}
+
+QString SpectrumAnalysisController::megahertzText(double mhz)
+{
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
-    if (text.find('.') == std::string::npos)
+    if (std::isfinite(mhz) && text.find('.') == std::string::npos)
         text += ".0";
     return QString::fromStdString(text);
+}
+
+std::optional<std::uint64_t> SpectrumAnalysisController::hertzOfFileFrequency(double mhz)
+{
+    if (!std::isfinite(mhz) || mhz < 0 || mhz * 1'000'000.0 >= 18446744073709551616.0)
+        return std::nullopt;
+    const std::uint64_t hz = MHzConversion::valueToHz(mhz);
+    if (hz == 0 && mhz * 1'000'000.0 >= 1.0)
+        return std::nullopt;
+    return hz;
 }
 
 std::optional<double> SpectrumAnalysisController::numberFromText(const QString& text)
@@ -343,6 +380,9 @@ void SpectrumAnalysisController::buildView()
         presetPopUpButton_->addItem(tr(preset.title));
     rangeLayout->addRow(tr("Preset"), presetPopUpButton_);
     connect(presetPopUpButton_, &QComboBox::activated, this, &SpectrumAnalysisController::presetItemClicked);
+    QPalette popUp = presetPopUpButton_->palette();
+    popUp.setColor(QPalette::ButtonText, Qt::black);
+    presetPopUpButton_->setPalette(popUp);
     rfeFrequencyRangeTextField_ = new QLabel(rangeBox);
     rfeFrequencyRangeTextField_->setObjectName(QStringLiteral("rfeFrequencyRangeTextField"));
     rfeSpanRangeTextField_ = new QLabel(rangeBox);
@@ -977,8 +1017,20 @@ void SpectrumAnalysisController::refreshSettings()
     setThresholdControls(settings.saThresholdValue(), settings.saShowThreshold());
 }
 
+void SpectrumAnalysisController::setAnalysisItemEnabled(const QString& title, bool enabled)
+{
+    if (QMenu* menu = MainWindowControls::analysisMenu(this)) {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == title)
+                item->setEnabled(enabled);
+        }
+    }
+}
+
 void SpectrumAnalysisController::enableScanControls()
 {
+    // A comparison replaces the charted plan, so it waits until no scan runs.
+    setAnalysisItemEnabled(compareTracesTitle, true);
     for (QWidget* control : std::initializer_list<QWidget*> { startFreqTextField_, stopFreqTextField_,
              defaultRadioButton_, _1000KHzRadioButton_, _500KHzRadioButton_, _250KHzRadioButton_,
              _100KHzRadioButton_, _50KHzRadioButton_, _25KHzRadioButton_, presetPopUpButton_ })
@@ -987,6 +1039,7 @@ void SpectrumAnalysisController::enableScanControls()
 
 void SpectrumAnalysisController::disableScanControls()
 {
+    setAnalysisItemEnabled(compareTracesTitle, false);
     for (QWidget* control : std::initializer_list<QWidget*> { startFreqTextField_, stopFreqTextField_,
              defaultRadioButton_, _1000KHzRadioButton_, _500KHzRadioButton_, _250KHzRadioButton_,
              _100KHzRadioButton_, _50KHzRadioButton_, _25KHzRadioButton_, presetPopUpButton_ })
@@ -1070,4 +1123,212 @@ void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& propert
         setStartStopFrequencies(range->first, range->second);
     setRBWRadioButtons(0);
     loadCharts();
+}
+
+// ----- Trace export, reference trace and comparison -----
+
+namespace {
+
+// A trace read from a file that can be charted: present, not empty, every frequency a frequency.
+bool isUsableTrace(
+    const std::optional<std::vector<double>>& frequencies, const std::optional<std::vector<int>>& amplitudes)
+{
+    if (!frequencies || !amplitudes || frequencies->empty())
+        return false;
+    return std::all_of(frequencies->begin(), frequencies->end(),
+        [](double mhz) { return SpectrumAnalysisController::hertzOfFileFrequency(mhz).has_value(); });
+}
+
+} // namespace
+
+void SpectrumAnalysisController::showSheet(const QString& message, const QString& informativeText)
+{
+    dialogs_->showWarningSheet(window(), message, informativeText, {});
+}
+
+void SpectrumAnalysisController::exportLastTrace()
+{
+    const std::shared_ptr<SAChartManager> manager = chartManager();
+    std::optional<std::vector<double>> frequencies
+        = manager ? manager->getScanFrequenciesMHz() : std::nullopt;
+    std::optional<std::vector<int>> amplitudes = manager ? manager->getLastTrace() : std::nullopt;
+    if (!frequencies || !amplitudes) {
+        showSheet(noTraceMessage, noTraceInformativeText);
+        return;
+    }
+    exportTrace(std::move(*amplitudes), std::move(*frequencies));
+}
+
+void SpectrumAnalysisController::exportMaxTrace()
+{
+    const std::shared_ptr<SAChartManager> manager = chartManager();
+    std::optional<std::vector<double>> frequencies
+        = manager ? manager->getScanFrequenciesMHz() : std::nullopt;
+    std::optional<std::vector<int>> amplitudes = manager ? manager->getMaxTrace() : std::nullopt;
+    if (!frequencies || !amplitudes) {
+        showSheet(noTraceMessage, noTraceInformativeText);
+        return;
+    }
+    exportTrace(std::move(*amplitudes), std::move(*frequencies));
+}
+
+void SpectrumAnalysisController::exportTrace(std::vector<int> amplitudes, std::vector<double> frequencies)
+{
+    dialogs_->chooseExportFile(window(),
+        [self = QPointer(this), amplitudes = std::move(amplitudes), frequencies = std::move(frequencies)](
+            std::optional<QString> path, ExportTraceFormat format) {
+            if (!path) {
+                ConsoleOutput::printLine(QStringLiteral("cancel button clicked"));
+                return;
+            }
+            const FileResult written
+                = CSVReaderWriter::sharedInstance().saveTraceToCSV(amplitudes, frequencies, *path, format);
+            if (!written && self)
+                self->showSheet(exportFailedMessage,
+                    QStringLiteral("The trace could not be written to ") + *path + QLatin1Char('.'));
+        });
+}
+
+void SpectrumAnalysisController::addReferenceTrace()
+{
+    // Whatever the user then chooses, the old reference and any comparison are gone.
+    removeTraceComparison();
+    removeReferenceTrace();
+    dialogs_->chooseTraceFile(window(), [self = QPointer(this)](std::optional<QString> path) {
+        if (!self || !path)
+            return;
+        CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
+            *path,
+            [self](
+                std::optional<std::vector<double>> frequencies, std::optional<std::vector<int>> amplitudes) {
+                if (self)
+                    self->referenceTraceRead(frequencies, amplitudes);
+            },
+            self);
+    });
+}
+
+void SpectrumAnalysisController::referenceTraceRead(
+    const std::optional<std::vector<double>>& frequencies, const std::optional<std::vector<int>>& amplitudes)
+{
+    if (!isUsableTrace(frequencies, amplitudes)) {
+        showSheet(invalidReferenceMessage, invalidReferenceInformativeText);
+        return;
+    }
+    const std::uint64_t start = *hertzOfFileFrequency(frequencies->front());
+    const std::uint64_t stop = *hertzOfFileFrequency(frequencies->back());
+    if (!isStartStopValid(start, stop)) {
+        showSheet(invalidRangeMessage, invalidReferenceRangeInformativeText);
+        return;
+    }
+    setStartFrequencyHz(start);
+    setStopFrequencyHz(stop);
+    startFreqTextField_->setText(megahertzText(frequencies->front()));
+    stopFreqTextField_->setText(megahertzText(frequencies->back()));
+    if (const std::shared_ptr<SAChartManager> manager = chartManager())
+        manager->addReferenceTrace(*frequencies, *amplitudes);
+    showRemoveReferenceTraceMenuItem();
+}
+
+void SpectrumAnalysisController::showRemoveReferenceTraceMenuItem()
+{
+    hideRemoveReferenceTraceMenuItem();
+    QMenu* menu = MainWindowControls::analysisMenu(this);
+    if (!menu)
+        return;
+    auto* item = new QAction(removeReferenceTraceTitle, this);
+    connect(item, &QAction::triggered, this, &SpectrumAnalysisController::removeReferenceTrace);
+    menu->insertAction(menu->actions().value(7), item);
+    removeReferenceTraceItem_ = item;
+}
+
+void SpectrumAnalysisController::removeReferenceTrace()
+{
+    if (const std::shared_ptr<SAChartManager> manager = chartManager())
+        manager->removeReferenceTrace();
+    hideRemoveReferenceTraceMenuItem();
+}
+
+void SpectrumAnalysisController::hideRemoveReferenceTraceMenuItem()
+{
+    QMenu* menu = MainWindowControls::analysisMenu(this);
+    if (menu) {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == removeReferenceTraceTitle)
+                menu->removeAction(item);
+        }
+    }
+    // The item may be the one whose trigger runs now.
+    if (removeReferenceTraceItem_)
+        removeReferenceTraceItem_->deleteLater();
+    removeReferenceTraceItem_ = nullptr;
+}
+
+void SpectrumAnalysisController::removeTraceComparison()
+{
+    if (const std::shared_ptr<SAChartManager> manager = chartManager())
+        manager->removeTracecomparison();
+}
+
+void SpectrumAnalysisController::compareTraces()
+{
+    removeReferenceTrace();
+    removeTraceComparison();
+    if (compareTracesWC_) {
+        compareTracesWC_->setDelegate(nullptr);
+        compareTracesWC_->close();
+        compareTracesWC_->deleteLater();
+    }
+    compareTracesWC_ = new CompareTracesWindowController(dialogs_, this);
+    compareTracesWC_->show();
+    compareTracesWC_->setDelegate(this);
+}
+
+void SpectrumAnalysisController::traceURLs(
+    const std::optional<QString>& trace1URL, const std::optional<QString>& trace2URL)
+{
+    if (!trace1URL || !trace2URL)
+        return;
+    const QString second = *trace2URL;
+    CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
+        *trace1URL,
+        [this, second](
+            std::optional<std::vector<double>> frequencies1, std::optional<std::vector<int>> amplitudes1) {
+            if (!isUsableTrace(frequencies1, amplitudes1)) {
+                showSheet(invalidTraceMessage, invalidFirstTraceInformativeText);
+                return;
+            }
+            // The second file is read only once the first has proved usable.
+            CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
+                second,
+                [this, frequencies1 = std::move(*frequencies1), amplitudes1 = std::move(*amplitudes1)](
+                    std::optional<std::vector<double>> frequencies2,
+                    std::optional<std::vector<int>> amplitudes2) {
+                    if (!isUsableTrace(frequencies2, amplitudes2)) {
+                        showSheet(invalidTraceMessage, invalidSecondTraceInformativeText);
+                        return;
+                    }
+                    const std::uint64_t start = std::min(*hertzOfFileFrequency(frequencies1.front()),
+                        *hertzOfFileFrequency(frequencies2->front()));
+                    const std::uint64_t stop = std::max(*hertzOfFileFrequency(frequencies1.back()),
+                        *hertzOfFileFrequency(frequencies2->back()));
+                    if (stop <= start || stop - start < kNarrowestChartedSpanHz) {
+                        showSheet(invalidTraceMessage, unusableComparisonRangeInformativeText);
+                        return;
+                    }
+                    const std::shared_ptr<SAChartManager> manager = chartManager();
+                    if (!manager)
+                        return;
+                    manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(
+                        start, stop, stop - start, kIdlePointsPerSubscan, 1));
+                    manager->compareTraces(frequencies1, amplitudes1, *frequencies2, *amplitudes2);
+                },
+                this);
+        },
+        this);
+}
+
+CompareTracesWindowController* SpectrumAnalysisController::compareTracesWC() const
+{
+    return compareTracesWC_;
 }

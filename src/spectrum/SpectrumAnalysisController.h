@@ -2,8 +2,11 @@
 
 #include "device/RFEProperties.h"
 #include "spectrum/ChildViewController.h"
+#include "spectrum/CompareTracesDelegate.h"
+#include "spectrum/TraceMenuTarget.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -13,8 +16,11 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class CompareTracesWindowController;
 class CustomDividerSplitView;
+class QAction;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -41,7 +47,10 @@ class ChartView;
 // Threads: everything on the main thread except setupCharts (writing queue), processSubscan
 // (reading queue) and setRFEProperties (reading queue or main thread; its work is moved to the
 // main thread).
-class SpectrumAnalysisController : public QWidget, public ChildViewController {
+class SpectrumAnalysisController : public QWidget,
+                                   public ChildViewController,
+                                   public TraceMenuTarget,
+                                   public CompareTracesDelegate {
     Q_OBJECT
 public:
     // Tags of the four editable fields.
@@ -55,6 +64,18 @@ public:
     static const QString rbwTooLargeMessage;
     static const QString invalidRangeMessage;
     static const QString invalidRangeInformativeText;
+    static const QString noTraceMessage;
+    static const QString noTraceInformativeText;
+    static const QString exportFailedMessage;
+    static const QString invalidReferenceMessage;
+    static const QString invalidReferenceInformativeText;
+    static const QString invalidReferenceRangeInformativeText;
+    static const QString invalidTraceMessage;
+    static const QString invalidFirstTraceInformativeText;
+    static const QString invalidSecondTraceInformativeText;
+    static const QString unusableComparisonRangeInformativeText;
+    static const QString removeReferenceTraceTitle;
+    static const QString compareTracesTitle;
     static constexpr int kFirstDividerPosition = 375;
     static constexpr std::int64_t kInitialXValCount = 100;
     // The plan the charts show between scans: one sub-scan of this many points.
@@ -66,6 +87,11 @@ public:
 
     // Text of a frequency in its field: MHz, shortest plain decimal, ".0" when whole.
     static QString frequencyText(std::uint64_t hz);
+    // The same for a value already in MHz.
+    static QString megahertzText(double mhz);
+    // A frequency read from a trace file (MHz) in exact hertz; nothing when it is negative, not
+    // finite or 2^64 Hz or more.
+    static std::optional<std::uint64_t> hertzOfFileFrequency(double mhz);
     // A typed frequency in MHz ("." as decimal separator, nothing around the number), exact to
     // the hertz with the fraction of a hertz dropped; nothing when it is not a number, negative,
     // not finite or 2^64 Hz or more.
@@ -106,6 +132,20 @@ public:
         std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override;
     void processSubscan(std::shared_ptr<const Subscan> subscan) override;
     void setRFEProperties(const RFEProperties& properties) override;
+
+    // Analysis menu.
+    void exportLastTrace() override;
+    void exportMaxTrace() override;
+    void compareTraces() override;
+    void addReferenceTrace() override;
+    void removeReferenceTrace() override;
+    // Asks for a file and a layout, then writes the trace there.
+    void exportTrace(std::vector<int> amplitudes, std::vector<double> frequencies);
+    void hideRemoveReferenceTraceMenuItem();
+    void removeTraceComparison();
+    // CompareTracesDelegate: reads the first file, then the second, and charts both.
+    void traceURLs(const std::optional<QString>& trace1URL, const std::optional<QString>& trace2URL) override;
+    CompareTracesWindowController* compareTracesWC() const;
 
     // Validation against the analyzer's limits (all false without limits).
     bool isFrequencyValid(std::uint64_t hz) const;
@@ -202,6 +242,11 @@ private:
     void selectPreset(int index);
     void refuseStart(const QString& message, const QString& informativeText);
     void setChartManager(std::shared_ptr<SAChartManager> manager);
+    void showSheet(const QString& message, const QString& informativeText);
+    void referenceTraceRead(const std::optional<std::vector<double>>& frequencies,
+        const std::optional<std::vector<int>>& amplitudes);
+    void showRemoveReferenceTraceMenuItem();
+    void setAnalysisItemEnabled(const QString& title, bool enabled);
 
     SpectrumDialogs* dialogs_;
     QString defaultStartStopPath_;
@@ -252,4 +297,6 @@ private:
     bool isFirstAppearance_ = true;
     bool isAutoscaling_ = false;
     std::map<int, std::pair<std::uint64_t, std::uint64_t>> presetDictionary_;
+    QPointer<CompareTracesWindowController> compareTracesWC_;
+    QPointer<QAction> removeReferenceTraceItem_;
 };

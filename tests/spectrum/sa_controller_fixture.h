@@ -49,6 +49,27 @@ public:
     {
         sheets.push_back({ window, message, informativeText, std::move(dismissed) });
     }
+    void chooseExportFile(QWidget* window, ExportChosen done) override
+    {
+        panels.push_back(window);
+        exportChosen = std::move(done);
+    }
+    void chooseTraceFile(QWidget* window, FileChosen done) override
+    {
+        panels.push_back(window);
+        traceChosen = std::move(done);
+    }
+    // The user ends the open panel.
+    void answerExport(std::optional<QString> path, ExportTraceFormat format = ExportTraceFormat::IAS)
+    {
+        ASSERT_TRUE(exportChosen);
+        std::exchange(exportChosen, nullptr)(std::move(path), format);
+    }
+    void answerTrace(std::optional<QString> path)
+    {
+        ASSERT_TRUE(traceChosen);
+        std::exchange(traceChosen, nullptr)(std::move(path));
+    }
     void dismissLast()
     {
         ASSERT_FALSE(sheets.empty());
@@ -56,6 +77,9 @@ public:
             done();
     }
     std::vector<Sheet> sheets;
+    std::vector<QWidget*> panels;
+    ExportChosen exportChosen;
+    FileChosen traceChosen;
 };
 
 // The parent controller as the mode sees it: the range it is told and the collections it is asked
@@ -80,12 +104,35 @@ public:
     {
         menuBar()->addMenu(QStringLiteral("File"));
         analysis = menuBar()->addMenu(QStringLiteral("Analysis"));
+        for (const char* title : { "Create Report...", "", "Export Last Trace...", "Export Max Hold Trace...",
+                 "", "Compare Traces...", "Add Reference Trace...", "Help for Analysis" }) {
+            if (*title)
+                analysis->addAction(QString::fromLatin1(title));
+            else
+                analysis->addSeparator();
+        }
         button = new QPushButton(QStringLiteral("Start"), this);
         button->setEnabled(false);
     }
     void enableStartStopButton() override { button->setEnabled(true); }
     void disableStartStopButton() override { button->setEnabled(false); }
     QPushButton* startStopButton() const override { return button; }
+
+    QStringList analysisTitles() const
+    {
+        QStringList titles;
+        for (QAction* item : analysis->actions())
+            titles << item->text();
+        return titles;
+    }
+    QAction* analysisItem(const QString& title) const
+    {
+        for (QAction* item : analysis->actions()) {
+            if (item->text() == title)
+                return item;
+        }
+        return nullptr;
+    }
 
     QPushButton* button = nullptr;
     QMenu* analysis = nullptr;
