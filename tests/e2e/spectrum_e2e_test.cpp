@@ -8,15 +8,21 @@
 #include "shell/ShellDialogs.h"
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
+#include "spectrum/MainWindowControls.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/DeviceTestSupport.h"
 
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -85,6 +91,25 @@ protected:
     {
         field->setText(text);
         emit field->textEdited(text);
+    }
+
+    QAction* analysisItem(const QString& title) const
+    {
+        for (QAction* item : MainWindowControls::analysisMenu(window.get())->actions()) {
+            if (item->text() == title)
+                return item;
+        }
+        return nullptr;
+    }
+    // The panel a menu item opened on the main window: the file is typed in and accepted.
+    void choosePanelFile(const QString& path)
+    {
+        QFileDialog* panel = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (panel = window->findChild<QFileDialog*>()) != nullptr; }));
+        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        panel->selectFile(path);
+        QMetaObject::invokeMethod(panel, "accept");
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<QFileDialog*>() == nullptr; }));
     }
 
     // Complete scans shown by the waterfall (one row each, newest first).
@@ -172,6 +197,46 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     EXPECT_TRUE(mode->startFreqTextField()->isEnabled());
     EXPECT_EQ(mode->subscanProgressIndicator()->value(), 0);
     EXPECT_TRUE(dialogs.alerts.isEmpty());
+}
+
+TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
+{
+    QTemporaryDir dir;
+    UserDefaultsManager::sharedInstance().registerDefaultValues();
+    UserDefaultsManager::sharedInstance().setSaStartFrequencyHz(88 * kMHz);
+    UserDefaultsManager::sharedInstance().setSaStopFrequencyHz(108 * kMHz);
+    start(true);
+    ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
+    button()->click();
+    ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }));
+    // Reference and comparison wait until the scan ends; export does not.
+    EXPECT_FALSE(analysisItem(QStringLiteral("Compare Traces..."))->isEnabled());
+    EXPECT_FALSE(analysisItem(QStringLiteral("Add Reference Trace..."))->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return charts()->getLastTrace().has_value(); }));
+    button()->click();
+    EXPECT_TRUE(analysisItem(QStringLiteral("Compare Traces..."))->isEnabled());
+
+    const QString exported = dir.filePath(QStringLiteral("last"));
+    analysisItem(QStringLiteral("Export Last Trace..."))->trigger();
+    choosePanelFile(exported);
+    QFile file(exported + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(charts()->scanProperties()->pointCount()) + 1);
+    EXPECT_TRUE(lines[0].startsWith("88,"));
+
+    // The exported trace comes back as the reference, over its own range.
+    analysisItem(QStringLiteral("Add Reference Trace..."))->trigger();
+    choosePanelFile(file.fileName());
+    ASSERT_TRUE(waitUntil([&] { return analysisItem(QStringLiteral("Remove Reference Trace")) != nullptr; }));
+    const QList<QAction*> items = MainWindowControls::analysisMenu(window.get())->actions();
+    EXPECT_EQ(items.indexOf(analysisItem(QStringLiteral("Remove Reference Trace"))), 7);
+    EXPECT_EQ(charts()->traceDataSource()->referenceSeries()->pointCount(),
+        static_cast<std::size_t>(lines.size() - 1));
+    EXPECT_EQ(mode->startFrequencyHz(), 88 * kMHz);
+    analysisItem(QStringLiteral("Remove Reference Trace"))->trigger();
+    EXPECT_EQ(analysisItem(QStringLiteral("Remove Reference Trace")), nullptr);
+    EXPECT_EQ(charts()->traceDataSource()->referenceSeries()->pointCount(), 0u);
 }
 
 TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
