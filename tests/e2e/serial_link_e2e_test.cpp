@@ -247,6 +247,20 @@ TEST(SerialLinkEndToEnd, AReleasedLinkFreesItsPortAtOnce)
     }
 }
 
+// An analyzer that has streamed into a line nobody read (the application still starting) fills
+// it; the link opened then must still learn the limits from the report that answers its query.
+TEST(SerialLinkEndToEnd, ALinkOpenedOnAFullLineStillLearnsTheLimits)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        AnalyzerEmulator::Options options = emulatorOptions();
+        options.sweepIntervalMs = 1;
+        Bench b(options);
+        ASSERT_TRUE(waitUntil([&] { return b.emulator.sweepsSent() >= 800; }));
+        b.connect();
+    }
+}
+
 TEST(SerialLinkEndToEnd, APortThatCannotBeOpenedIsReported)
 {
     SerialPortInfo missing = FakePortEnumerator::analyzerPort(QStringLiteral("/dev/tarnwell-no-such-port"));

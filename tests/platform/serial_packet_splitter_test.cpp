@@ -29,9 +29,11 @@ Packets feedInChunks(const QByteArray& stream, const std::vector<qsizetype>& chu
     return packets;
 }
 
-// Garbage, a report split around a lone '#', sweeps with and without a matching count, an
-// over-long sweep that must be given up, and packets right at their maximum length.
+// Garbage, a report split around a lone '#', sweeps with and without a matching count, a sweep
+// cut short right before a report, an over-long sweep that must be given up, and packets right
+// at their maximum length.
 const QByteArray kStream = QByteArray("xx#") + "#C2-F:12\r" // report after a stray '#'
+    + QByteArray("$\x01\x05\x40", 4) + "#C9\r" // cut short: the report survives
     + QByteArray("$\x01\x03\x0D\x0D\x0D\r", 7) // count frames it
     + "junk" //
     + QByteArray("$\x01\x09\x40\r", 5) // count misses: first '\r'
@@ -43,6 +45,7 @@ const QByteArray kStream = QByteArray("xx#") + "#C2-F:12\r" // report after a st
 
 const Packets kExpected = {
     { 1, "#C2-F:12\r" },
+    { 1, "#C9\r" },
     { 0, QByteArray("$\x01\x03\x0D\x0D\x0D\r", 7) },
     { 0, QByteArray("$\x01\x09\x40\r", 5) },
     { 1, "#C" + QByteArray(9, 'r') + "\r" },

@@ -84,6 +84,7 @@ void AnalyzerEmulator::closePty()
     master_ = -1;
     slave_ = -1;
     path_.clear();
+    unsent_.clear();
 }
 
 bool AnalyzerEmulator::start(std::string* error)
@@ -177,18 +178,33 @@ std::string AnalyzerEmulator::reportFor(uint64_t startHz, uint64_t stopHz) const
         + padded(200, 5) + "," + padded(0, 4) + ",000\r";
 }
 
-void AnalyzerEmulator::write(const std::string& bytes)
+bool AnalyzerEmulator::flushUnsent()
+{
+    while (!unsent_.empty() && master_ >= 0) {
+        const ssize_t n = ::write(master_, unsent_.data(), unsent_.size());
+        if (n <= 0)
+            return false;
+        unsent_.erase(0, static_cast<size_t>(n));
+    }
+    return unsent_.empty();
+}
+
+void AnalyzerEmulator::write(const std::string& bytes, Delivery delivery)
 {
     if (master_ < 0)
         return;
-    // Non-blocking: with nobody reading, the sweeps are lost as they would be on a real line.
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            return;
-        written += static_cast<size_t>(n);
+    // Non-blocking: with nobody reading, sweeps are lost as they would be on a real line. A
+    // packet the line has begun is always finished before the next one, so that a lost sweep
+    // never leaves a fragment in front of a report.
+    if (!flushUnsent()) {
+        if (delivery == Delivery::Always)
+            unsent_ += bytes;
+        return;
     }
+    unsent_ = bytes;
+    flushUnsent();
+    if (delivery == Delivery::IfLineFree && unsent_.size() == bytes.size())
+        unsent_.clear(); // nothing of it went out: lost whole
 }
 
 std::string AnalyzerEmulator::garbage()
@@ -220,9 +236,9 @@ void AnalyzerEmulator::sendReport()
             "#C2-F:0015000,0000000,-010,-120,0000,0,000,0015000,2700000,0600000,00200,0000,000\r", // no
                                                                                                    // points
         };
-        write(broken[static_cast<size_t>(i) % 4]);
+        write(broken[static_cast<size_t>(i) % 4], Delivery::Always);
     }
-    write(reportFor(range_.startHz, range_.stopHz));
+    write(reportFor(range_.startHz, range_.stopHz), Delivery::Always);
     ++reportsSent_;
 }
 
@@ -246,8 +262,8 @@ void AnalyzerEmulator::sendSweep(const Range& range)
     }
     packet.push_back('\r');
     if (faults.garbageBetweenPackets)
-        write(garbage());
-    write(packet);
+        write(garbage(), Delivery::IfLineFree);
+    write(packet, Delivery::IfLineFree);
     ++sweepsSent_;
 }
 
@@ -315,6 +331,7 @@ void AnalyzerEmulator::run()
         lock.lock();
         if (stopping_ || master_ != fd)
             continue;
+        flushUnsent();
         if (received > 0)
             handleInput(buffer, static_cast<size_t>(received));
         if (Clock::now() >= nextSweep) {

@@ -92,7 +92,10 @@ private:
     void handleCommand(const std::string& text);
     void sendSweep(const Range& range);
     void sendReport();
-    void write(const std::string& bytes);
+    // Sweeps and garbage go out only on a free line; reports wait for it.
+    enum class Delivery { IfLineFree, Always };
+    void write(const std::string& bytes, Delivery delivery);
+    bool flushUnsent();
     std::string garbage();
 
     Options options_;
@@ -104,6 +107,7 @@ private:
     std::thread thread_;
     bool stopping_ = false;
     std::string input_;
+    std::string unsent_; // the rest of a packet the line has begun
     std::vector<std::string> commands_;
     std::vector<Range> ranges_;
     Range range_;

@@ -38,6 +38,16 @@ PacketSplitter::Match PacketSplitter::findStart(qsizetype from) const
     return { size, -1 };
 }
 
+bool PacketSplitter::startsAnotherPacket(const PacketDescriptor& descriptor, QByteArrayView candidate) const
+{
+    for (const PacketDescriptor& other : descriptors_) {
+        if (&other != &descriptor && other.prefix != descriptor.prefix
+            && candidate.indexOf(QByteArrayView(other.prefix), descriptor.prefix.size()) >= 0)
+            return true;
+    }
+    return false;
+}
+
 PacketSplitter::Outcome PacketSplitter::findEnd(
     qsizetype start, const PacketDescriptor& descriptor, qsizetype& length) const
 {
@@ -65,6 +75,10 @@ PacketSplitter::Outcome PacketSplitter::findEnd(
     const qsizetype found = view.sliced(start, searchLength)
                                 .indexOf(QByteArrayView(descriptor.suffix), descriptor.prefix.size());
     if (found >= 0) {
+        // A counted packet whose count misses has lost bytes; if another kind of packet starts
+        // inside it, that one is whole and must not be swallowed.
+        if (descriptor.countByteIndex && startsAnotherPacket(descriptor, view.sliced(start, found)))
+            return Outcome::Abandon;
         length = found + descriptor.suffix.size();
         return Outcome::Packet;
     }

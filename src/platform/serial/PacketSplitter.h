@@ -34,6 +34,7 @@ private:
 
     Match findStart(qsizetype from) const;
     Outcome findEnd(qsizetype start, const PacketDescriptor& descriptor, qsizetype& length) const;
+    bool startsAnotherPacket(const PacketDescriptor& descriptor, QByteArrayView candidate) const;
 
     std::vector<PacketDescriptor> descriptors_;
     QByteArray buffer_;
