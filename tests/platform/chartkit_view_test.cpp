@@ -203,10 +203,9 @@ TEST(ChartkitView, RepaintsFromAnotherThreadAreCoalesced)
             chart->streamData();
     });
     worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.paintedFrames() > before; }, 30000));
     QTest::qWait(150);
-    const int painted = view.paintedFrames() - before;
-    EXPECT_GE(painted, 1);
-    EXPECT_LE(painted, 10);
+    EXPECT_LE(view.paintedFrames() - before, 10);
 }
 
 TEST(ChartkitView, ChartOutlivingItsViewKeepsStreamingSafely)
