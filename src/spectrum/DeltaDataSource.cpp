@@ -18,23 +18,10 @@ std::shared_ptr<DeltaDataSource> DeltaDataSource::create(std::shared_ptr<chartki
 
 DeltaDataSource::DeltaDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    : SpectrumDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount)
     , m_series(std::make_shared<chartkit::LineSeries>())
-    , m_startFreqHz(startFreqHz)
-    , m_stopFreqHz(stopFreqHz)
-    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
 {
-    m_firstScanAmplitudes.assign(static_cast<std::size_t>(m_xValCount.load()), 0);
-}
-
-double DeltaDataSource::startFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
-}
-
-double DeltaDataSource::stopFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+    m_firstScanAmplitudes.assign(static_cast<std::size_t>(this->xValCount()), 0);
 }
 
 std::vector<std::int64_t> DeltaDataSource::firstScanAmplitudes() const
@@ -61,7 +48,7 @@ void DeltaDataSource::prepareSeries()
 void DeltaDataSource::resetChart()
 {
     std::lock_guard lock(m_mutex);
-    m_chart->updateData();
+    SpectrumDataSource::resetChart();
     m_isFirstAppearance = false;
     m_isFirstScan = true;
 }
@@ -70,10 +57,8 @@ void DeltaDataSource::prepareForNewScan(
     std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
 {
     std::lock_guard lock(m_mutex);
-    m_startFreqHz = startFreqHz;
-    m_stopFreqHz = newStopFreqHz;
-    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
-    m_firstScanAmplitudes.assign(static_cast<std::size_t>(m_xValCount.load()), 0);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    m_firstScanAmplitudes.assign(static_cast<std::size_t>(xValCount()), 0);
     resetChart();
 }
 
@@ -100,17 +85,15 @@ void DeltaDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int
 
 void DeltaDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    if (m_isFirstScan) {
-        addAmplitudesToFirstScan(a, s, e);
-        if (endsScan)
-            m_isFirstScan = false;
-    } else {
-        updateSeries(a, s, e);
-    }
-    m_chart->streamData();
-    m_chart->endTransaction();
+    streamChange([&] {
+        if (m_isFirstScan) {
+            addAmplitudesToFirstScan(a, s, e);
+            if (endsScan)
+                m_isFirstScan = false;
+        } else {
+            updateSeries(a, s, e);
+        }
+    });
 }
 
 void DeltaDataSource::addAmplitudesToFirstScan(
@@ -151,13 +134,10 @@ std::vector<chartkit::PointData> DeltaDataSource::pointsForSeries(const chartkit
         for (const auto& p : *m_deltaSeriesPoints)
             points.push_back({ chartkit::PointState(p.state.x(), p.state.y(), 0.0), QString(), nullptr });
     } else {
-        const std::int64_t n = m_xValCount;
-        const double start = startFreqMHz();
-        const double stop = stopFreqMHz();
-        points.reserve(static_cast<std::size_t>(n));
-        for (std::int64_t i = 0; i < n; ++i)
-            points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), 0.0, 0.0),
-                QString(), nullptr });
+        const std::vector<double> xs = gridXValues();
+        points.reserve(xs.size());
+        for (const double x : xs)
+            points.push_back({ chartkit::PointState(x, 0.0, 0.0), QString(), nullptr });
     }
     m_linePointCount = points.size();
     return points;

@@ -1,31 +1,22 @@
 #pragma once
 
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PointData.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
+#include "spectrum/SpectrumDataSource.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
 // Feeds the delta chart: at every frequency point the latest amplitude minus the amplitude of the
 // first complete scan after the charts were prepared (the baseline), in whole dB.
-class DeltaDataSource final : public ChartDataSource,
-                              public chartkit::SeriesDataSource,
-                              public chartkit::ValueAxisDataSource,
-                              public std::enable_shared_from_this<DeltaDataSource> {
+class DeltaDataSource final : public SpectrumDataSource {
 public:
     static std::shared_ptr<DeltaDataSource> create(std::shared_ptr<chartkit::Chart> chart,
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount);
-
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
 
     // New range and point count; the baseline is cleared and the next complete scan becomes it.
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
@@ -41,7 +32,7 @@ public:
         std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
     // Full reload; the baseline is collected again from the next sub-scan on.
-    void resetChart();
+    void resetChart() override;
 
     // Report copies: while set, a reload builds the line from these points.
     void setDeltaSeriesPoints(std::optional<std::vector<chartkit::PointData>> points);
@@ -55,11 +46,6 @@ public:
     std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
 
     const std::shared_ptr<chartkit::LineSeries>& series() const { return m_series; }
-    std::uint64_t startFreqHz() const { return m_startFreqHz; }
-    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
-    double startFreqMHz() const;
-    double stopFreqMHz() const;
-    std::int64_t xValCount() const { return m_xValCount; }
     std::vector<std::int64_t> firstScanAmplitudes() const;
     bool isFirstScan() const { return m_isFirstScan; }
     bool isFirstAppearance() const { return m_isFirstAppearance; }
@@ -74,8 +60,6 @@ private:
     void addAmplitudesToFirstScan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
     void updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
     const std::shared_ptr<chartkit::LineSeries> m_series;
     // Guarded by m_mutex.
     std::vector<std::int64_t> m_firstScanAmplitudes;
@@ -83,9 +67,6 @@ private:
     std::size_t m_linePointCount = 0;
     std::vector<double> m_scratch;
 
-    std::atomic<std::uint64_t> m_startFreqHz;
-    std::atomic<std::uint64_t> m_stopFreqHz;
-    std::atomic<std::int64_t> m_xValCount;
     std::atomic<bool> m_isFirstScan { true };
     std::atomic<bool> m_isFirstAppearance { true };
 };

@@ -1,7 +1,6 @@
 #include "spectrum/DensityDataSource.h"
 
 #include "platform/chartkit/ValueAxis.h"
-#include "platform/dispatch/SerialQueue.h"
 #include "spectrum/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
@@ -24,27 +23,10 @@ std::shared_ptr<DensityDataSource> DensityDataSource::create(std::shared_ptr<cha
 DensityDataSource::DensityDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t yAxisMaxValue, bool isAutoscaling,
     std::shared_ptr<SerialQueue> controlQueue)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
-    , m_controlQueue(controlQueue
-              ? std::move(controlQueue)
-              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.DensityControlQueue")))
+    : AutoscalingDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount, yAxisMaxValue,
+        isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.DensityControlQueue"))
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
-    , m_startFreqHz(startFreqHz)
-    , m_stopFreqHz(stopFreqHz)
-    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
-    , m_maxVisibleYAxisValue(yAxisMaxValue)
-    , m_isAutoscaling(isAutoscaling)
 {
-}
-
-double DensityDataSource::startFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
-}
-
-double DensityDataSource::stopFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
 }
 
 void DensityDataSource::setupChart()
@@ -61,31 +43,21 @@ void DensityDataSource::prepareSeries()
     m_chart->addSeries(m_series);
 }
 
-void DensityDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
-}
-
 void DensityDataSource::prepareForNewScan(
     std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
 {
     std::lock_guard lock(m_mutex);
-    m_startFreqHz = startFreqHz;
-    m_stopFreqHz = newStopFreqHz;
-    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
     m_maxDataPointValue = -120;
     resetChart();
 }
 
 void DensityDataSource::chartOnlySubscan(std::span<const std::int64_t> amplitudes)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    addSweepToHeatmap(amplitudes);
-    scaleYAxis();
-    m_chart->streamData();
-    m_chart->endTransaction();
+    streamChange([&] {
+        addSweepToHeatmap(amplitudes);
+        scaleYAxis();
+    });
 }
 
 void DensityDataSource::chartLastSubscan(std::span<const std::int64_t> amplitudes)
@@ -95,7 +67,7 @@ void DensityDataSource::chartLastSubscan(std::span<const std::int64_t> amplitude
 
 void DensityDataSource::addSweepToHeatmap(std::span<const std::int64_t> amplitudes)
 {
-    const std::size_t counted = std::min(amplitudes.size(), static_cast<std::size_t>(m_xValCount.load()));
+    const std::size_t counted = std::min(amplitudes.size(), static_cast<std::size_t>(xValCount()));
     m_hits.clear();
     m_hits.reserve(counted);
     std::int64_t maxData = m_maxDataPointValue;
@@ -118,19 +90,6 @@ void DensityDataSource::scaleYAxis()
     if (m_isAutoscaling)
         top = ChartConventions::autoscaledTop(m_maxDataPointValue);
     m_chart->cartesianSystem().yAxis().zoomToRegion(-120.0f, static_cast<float>(top), 0, 0);
-}
-
-void DensityDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
-{
-    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_maxVisibleYAxisValue = yAxisMaxValue;
-        self->m_isAutoscaling = newIsAutoscaling;
-        self->scaleYAxis();
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
-    });
 }
 
 void DensityDataSource::setDensitySeriesPoints(std::optional<chartkit::HeatmapGrid> grid)
@@ -156,18 +115,11 @@ std::optional<chartkit::HeatmapGrid> DensityDataSource::heatmapForSeries(const c
     std::lock_guard lock(m_mutex);
     if (m_densitySeriesPoints)
         return *m_densitySeriesPoints;
-    const std::int64_t n = m_xValCount;
-    const double start = startFreqMHz();
-    const double stop = stopFreqMHz();
-    std::vector<double> xs;
-    xs.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t x = 0; x < n; ++x)
-        xs.push_back(ChartConventions::gridX(x, n, start, stop));
     std::vector<double> ys;
     ys.reserve(kYValCount);
     for (std::int64_t a = kMinYAxisValue; a <= kMaxYAxisValue; ++a)
         ys.push_back(static_cast<double>(a));
-    return chartkit::HeatmapGrid(std::move(xs), std::move(ys));
+    return chartkit::HeatmapGrid(gridXValues(), std::move(ys));
 }
 
 QString DensityDataSource::nameForSeries(const chartkit::Series&)

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/HeatmapSeries.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
+#include "spectrum/AutoscalingDataSource.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,10 +16,7 @@ class SerialQueue;
 // Feeds the density chart: for every frequency point and every whole dBm from −120 to 0, how
 // often a complete sweep read that amplitude there. Each hit adds 50 to its cell (the red end of
 // the colour scale after 20 hits); counts never decay and are cleared by a new scan.
-class DensityDataSource final : public ChartDataSource,
-                                public chartkit::SeriesDataSource,
-                                public chartkit::ValueAxisDataSource,
-                                public std::enable_shared_from_this<DensityDataSource> {
+class DensityDataSource final : public AutoscalingDataSource {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
@@ -36,18 +29,13 @@ public:
         std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
         std::shared_ptr<SerialQueue> controlQueue = nullptr);
 
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
-
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
     // Reading queue: counts one whole sweep (its first xValCount amplitudes, each clamped to
     // −120 … 0 dBm).
     void chartOnlySubscan(std::span<const std::int64_t> amplitudes);
     void chartLastSubscan(std::span<const std::int64_t> amplitudes);
-    // Returns at once; the change runs on the control queue, in the order made.
-    void updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling);
 
-    void resetChart();
-    void scaleYAxis();
+    void scaleYAxis() override;
 
     // Report copies: while set, a reload shows these cells instead of an empty grid.
     void setDensitySeriesPoints(std::optional<chartkit::HeatmapGrid> grid);
@@ -68,14 +56,6 @@ public:
     std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
 
     const std::shared_ptr<chartkit::HeatmapSeries>& series() const { return m_series; }
-    const std::shared_ptr<SerialQueue>& controlQueue() const { return m_controlQueue; }
-    std::uint64_t startFreqHz() const { return m_startFreqHz; }
-    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
-    double startFreqMHz() const;
-    double stopFreqMHz() const;
-    std::int64_t xValCount() const { return m_xValCount; }
-    std::int64_t maxVisibleYAxisValue() const { return m_maxVisibleYAxisValue; }
-    bool isAutoscaling() const { return m_isAutoscaling; }
     std::int64_t maxDataPointValue() const { return m_maxDataPointValue; }
 
 private:
@@ -87,17 +67,9 @@ private:
     void prepareSeries();
     void addSweepToHeatmap(std::span<const std::int64_t> amplitudes);
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
-    const std::shared_ptr<SerialQueue> m_controlQueue;
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;
     std::optional<chartkit::HeatmapGrid> m_densitySeriesPoints; // guarded by m_mutex
     std::vector<std::size_t> m_hits; // scratch, guarded by m_mutex
 
-    std::atomic<std::uint64_t> m_startFreqHz;
-    std::atomic<std::uint64_t> m_stopFreqHz;
-    std::atomic<std::int64_t> m_xValCount;
-    std::atomic<std::int64_t> m_maxVisibleYAxisValue;
-    std::atomic<bool> m_isAutoscaling;
     std::atomic<std::int64_t> m_maxDataPointValue { -120 };
 };

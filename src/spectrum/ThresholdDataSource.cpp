@@ -25,18 +25,11 @@ std::shared_ptr<ThresholdDataSource> ThresholdDataSource::create(std::shared_ptr
 ThresholdDataSource::ThresholdDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
     bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
-    , m_controlQueue(controlQueue
-              ? std::move(controlQueue)
-              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.ThresholdControlQueue")))
+    : AutoscalingDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount, yAxisMaxValue,
+        isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.ThresholdControlQueue"))
     , m_series(std::make_shared<chartkit::ColumnSeries>())
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
-    , m_startFreqHz(startFreqHz)
-    , m_stopFreqHz(stopFreqHz)
-    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
     , m_thresholdValue(thresholdValue)
-    , m_maxVisibleYAxisValue(yAxisMaxValue)
-    , m_isAutoscaling(isAutoscaling)
 {
 }
 
@@ -48,16 +41,6 @@ chartkit::Brush ThresholdDataSource::belowBrush()
 chartkit::Brush ThresholdDataSource::aboveBrush()
 {
     return chartkit::Brush(QColor::fromRgbF(1, 0, 0));
-}
-
-double ThresholdDataSource::startFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
-}
-
-double ThresholdDataSource::stopFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
 }
 
 std::int64_t ThresholdDataSource::maxDataPointValue() const
@@ -90,19 +73,11 @@ void ThresholdDataSource::prepareSeries()
     m_chart->addSeries(m_thresholdSeries);
 }
 
-void ThresholdDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
-}
-
 void ThresholdDataSource::prepareForNewScan(
     std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
 {
     std::lock_guard lock(m_mutex);
-    m_startFreqHz = startFreqHz;
-    m_stopFreqHz = newStopFreqHz;
-    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
     resetChart();
 }
 
@@ -129,13 +104,11 @@ void ThresholdDataSource::chartLastSubscan(std::span<const std::int64_t> a, std:
 
 void ThresholdDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    updateSeries(a, s, e);
-    if (endsScan)
-        scaleYAxis();
-    m_chart->streamData();
-    m_chart->endTransaction();
+    streamChange([&] {
+        updateSeries(a, s, e);
+        if (endsScan)
+            scaleYAxis();
+    });
 }
 
 void ThresholdDataSource::updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
@@ -164,34 +137,19 @@ void ThresholdDataSource::scaleYAxis()
 
 void ThresholdDataSource::updateThresholdSeries(std::int64_t thresholdValue)
 {
-    m_controlQueue->addOperation([self = shared_from_this(), thresholdValue] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_thresholdValue = thresholdValue;
-        if (self->m_linePointCount == self->m_columns.size()) {
-            const double level = static_cast<double>(thresholdValue) + 120.0;
-            const std::vector<double> ys(self->m_linePointCount, level);
-            self->m_thresholdSeries->setYValues(0, ys);
-            // A threshold change keeps a column at the new threshold green.
-            for (auto& column : self->m_columns)
-                column.setBrush(column.y() > level ? aboveBrush() : belowBrush());
-            self->m_series->setStates(0, self->m_columns);
-        }
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
-    });
-}
-
-void ThresholdDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
-{
-    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_maxVisibleYAxisValue = yAxisMaxValue;
-        self->m_isAutoscaling = newIsAutoscaling;
-        self->scaleYAxis();
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
+    m_controlQueue->addOperation([self = sharedSelf<ThresholdDataSource>(), thresholdValue] {
+        self->streamChange([&] {
+            self->m_thresholdValue = thresholdValue;
+            if (self->m_linePointCount == self->m_columns.size()) {
+                const double level = static_cast<double>(thresholdValue) + 120.0;
+                const std::vector<double> ys(self->m_linePointCount, level);
+                self->m_thresholdSeries->setYValues(0, ys);
+                // A threshold change keeps a column at the new threshold green.
+                for (auto& column : self->m_columns)
+                    column.setBrush(column.y() > level ? aboveBrush() : belowBrush());
+                self->m_series->setStates(0, self->m_columns);
+            }
+        });
     });
 }
 
@@ -204,16 +162,13 @@ void ThresholdDataSource::setThresholdSeriesPoints(std::optional<std::vector<cha
 std::vector<chartkit::PointData> ThresholdDataSource::pointsForSeries(const chartkit::Series& series)
 {
     std::lock_guard lock(m_mutex);
-    const std::int64_t n = m_xValCount;
-    const double start = startFreqMHz();
-    const double stop = stopFreqMHz();
     std::vector<chartkit::PointData> points;
     if (series.tag() == ThresholdLineTag) {
         const double level = static_cast<double>(m_thresholdValue.load()) + 120.0;
-        points.reserve(static_cast<std::size_t>(n));
-        for (std::int64_t i = 0; i < n; ++i)
-            points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), level, 0.0),
-                QString(), nullptr });
+        const std::vector<double> xs = gridXValues();
+        points.reserve(xs.size());
+        for (const double x : xs)
+            points.push_back({ chartkit::PointState(x, level, 0.0), QString(), nullptr });
         m_linePointCount = points.size();
     } else if (series.tag() == ColumnsTag) {
         if (m_thresholdSeriesPoints) {
@@ -222,10 +177,10 @@ std::vector<chartkit::PointData> ThresholdDataSource::pointsForSeries(const char
                 points.push_back({ chartkit::PointState(p.state.x(), p.state.y(), 0.0, p.state.brush()),
                     QString(), nullptr });
         } else {
-            points.reserve(static_cast<std::size_t>(n));
-            for (std::int64_t i = 0; i < n; ++i)
-                points.push_back({ chartkit::PointState(ChartConventions::gridX(i, n, start, stop), 0.0, 0.0),
-                    QString(), nullptr });
+            const std::vector<double> xs = gridXValues();
+            points.reserve(xs.size());
+            for (const double x : xs)
+                points.push_back({ chartkit::PointState(x, 0.0, 0.0), QString(), nullptr });
         }
         m_columns.clear();
         m_columns.reserve(points.size());

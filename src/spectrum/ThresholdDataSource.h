@@ -1,17 +1,13 @@
 #pragma once
 
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PointData.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
+#include "spectrum/AutoscalingDataSource.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -21,10 +17,7 @@ class SerialQueue;
 // Feeds the threshold chart: one column per frequency point, as tall as the latest amplitude
 // there (in dB above −120 dBm), green below the threshold and red otherwise, with a line at the
 // threshold.
-class ThresholdDataSource final : public ChartDataSource,
-                                  public chartkit::SeriesDataSource,
-                                  public chartkit::ValueAxisDataSource,
-                                  public std::enable_shared_from_this<ThresholdDataSource> {
+class ThresholdDataSource final : public AutoscalingDataSource {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
@@ -35,8 +28,6 @@ public:
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
         std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
         std::shared_ptr<SerialQueue> controlQueue = nullptr);
-
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
 
     // New range and column count: every column at 0 and white, the line at the threshold; the Y
     // axis keeps its zoom until the next sub-scan that ends a scan.
@@ -52,13 +43,11 @@ public:
     void chartLastSubscan(
         std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
-    // Return at once; the change runs on the control queue, in the order made. A threshold
+    // Returns at once; the change runs on the control queue, in the order made. A threshold
     // change colours a column red only strictly above the new threshold.
     void updateThresholdSeries(std::int64_t thresholdValue);
-    void updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling);
 
-    void resetChart();
-    void scaleYAxis();
+    void scaleYAxis() override;
 
     // Report copies: while set, a reload builds the columns from these points (with their brushes).
     void setThresholdSeriesPoints(std::optional<std::vector<chartkit::PointData>> points);
@@ -76,15 +65,7 @@ public:
 
     const std::shared_ptr<chartkit::ColumnSeries>& series() const { return m_series; }
     const std::shared_ptr<chartkit::LineSeries>& thresholdSeries() const { return m_thresholdSeries; }
-    const std::shared_ptr<SerialQueue>& controlQueue() const { return m_controlQueue; }
-    std::uint64_t startFreqHz() const { return m_startFreqHz; }
-    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
-    double startFreqMHz() const;
-    double stopFreqMHz() const;
-    std::int64_t xValCount() const { return m_xValCount; }
     std::int64_t thresholdValue() const { return m_thresholdValue; }
-    std::int64_t maxVisibleYAxisValue() const { return m_maxVisibleYAxisValue; }
-    bool isAutoscaling() const { return m_isAutoscaling; }
     // The tallest column (from 0) minus 120: −120 while no column stands above 0.
     std::int64_t maxDataPointValue() const;
 
@@ -98,9 +79,6 @@ private:
     void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan);
     void updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
-    const std::shared_ptr<SerialQueue> m_controlQueue;
     const std::shared_ptr<chartkit::ColumnSeries> m_series;
     const std::shared_ptr<chartkit::LineSeries> m_thresholdSeries;
     // Guarded by m_mutex: the columns' states as the chart holds them, the line's point count.
@@ -108,10 +86,5 @@ private:
     std::size_t m_linePointCount = 0;
     std::optional<std::vector<chartkit::PointData>> m_thresholdSeriesPoints;
 
-    std::atomic<std::uint64_t> m_startFreqHz;
-    std::atomic<std::uint64_t> m_stopFreqHz;
-    std::atomic<std::int64_t> m_xValCount;
     std::atomic<std::int64_t> m_thresholdValue;
-    std::atomic<std::int64_t> m_maxVisibleYAxisValue;
-    std::atomic<bool> m_isAutoscaling;
 };

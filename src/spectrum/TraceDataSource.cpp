@@ -40,10 +40,8 @@ std::shared_ptr<TraceDataSource> TraceDataSource::create(std::shared_ptr<chartki
 TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
     bool isAutoscaling, QLineEdit* coordinatesTextField, std::shared_ptr<SerialQueue> controlQueue)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
-    , m_controlQueue(controlQueue
-              ? std::move(controlQueue)
-              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.TraceControlQueue")))
+    : AutoscalingDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount, yAxisMaxValue,
+        isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.TraceControlQueue"))
     , m_referenceSeries(std::make_shared<chartkit::LineSeries>())
     , m_markerSeries(std::make_shared<chartkit::BubbleSeries>())
     , m_compareSeries1(std::make_shared<chartkit::LineSeries>())
@@ -55,23 +53,8 @@ TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::ui
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
     , m_crosshair(std::make_shared<chartkit::Crosshair>())
     , m_coordinatesTextField(coordinatesTextField)
-    , m_startFreqHz(startFreqHz)
-    , m_stopFreqHz(stopFreqHz)
-    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
     , m_thresholdValue(thresholdValue)
-    , m_maxVisibleYAxisValue(yAxisMaxValue)
-    , m_isAutoscaling(isAutoscaling)
 {
-}
-
-double TraceDataSource::startFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
-}
-
-double TraceDataSource::stopFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
 }
 
 void TraceDataSource::setupChart()
@@ -129,24 +112,16 @@ void TraceDataSource::setupCrosshair()
     m_crosshair->setXHairValue(480.0);
     m_crosshair->setYHairValue(-121.0);
     m_crosshair->setVisible(false);
-    m_crosshair->setDelegate(shared_from_this());
+    m_crosshair->setDelegate(sharedSelf<TraceDataSource>());
     m_crosshair->setJumpsToClick(true);
     m_chart->cartesianSystem().addCrosshair(m_crosshair);
-}
-
-void TraceDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
 }
 
 void TraceDataSource::prepareForNewScan(
     std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
 {
     std::lock_guard lock(m_mutex);
-    m_startFreqHz = startFreqHz;
-    m_stopFreqHz = newStopFreqHz;
-    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
     m_maxDataPointValue = -120;
     if (m_coordinatesTextField) {
         // Widgets only on the GUI thread; a preparation usually runs on the writing queue.
@@ -161,23 +136,21 @@ void TraceDataSource::prepareForNewScan(
 void TraceDataSource::feed(
     std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan, bool onlySubscan)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    if (onlySubscan) {
-        updatePreviousSeries(a, s, e);
-        updateMaxSeries(a, s, e);
-        scaleYAxis();
-    } else {
-        updateCurrentSeries(a, s, e);
-        if (endsScan) {
-            updatePreviousSeriesFromCurrent();
-            updateMaxSeriesFromCurrent();
-            resetCurrentSeries();
+    streamChange([&] {
+        if (onlySubscan) {
+            updatePreviousSeries(a, s, e);
+            updateMaxSeries(a, s, e);
             scaleYAxis();
+        } else {
+            updateCurrentSeries(a, s, e);
+            if (endsScan) {
+                updatePreviousSeriesFromCurrent();
+                updateMaxSeriesFromCurrent();
+                resetCurrentSeries();
+                scaleYAxis();
+            }
         }
-    }
-    m_chart->streamData();
-    m_chart->endTransaction();
+    });
 }
 
 void TraceDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
@@ -286,28 +259,13 @@ void TraceDataSource::scaleYAxis()
 
 void TraceDataSource::updateThresholdSeries(std::int64_t thresholdValue)
 {
-    m_controlQueue->addOperation([self = shared_from_this(), thresholdValue] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_thresholdValue = thresholdValue;
-        const std::vector<double> ys(
-            self->m_thresholdSeries->pointCount(), static_cast<double>(thresholdValue));
-        self->m_thresholdSeries->setYValues(0, ys);
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
-    });
-}
-
-void TraceDataSource::updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling)
-{
-    m_controlQueue->addOperation([self = shared_from_this(), yAxisMaxValue, newIsAutoscaling] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_maxVisibleYAxisValue = yAxisMaxValue;
-        self->m_isAutoscaling = newIsAutoscaling;
-        self->scaleYAxis();
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
+    m_controlQueue->addOperation([self = sharedSelf<TraceDataSource>(), thresholdValue] {
+        self->streamChange([&] {
+            self->m_thresholdValue = thresholdValue;
+            const std::vector<double> ys(
+                self->m_thresholdSeries->pointCount(), static_cast<double>(thresholdValue));
+            self->m_thresholdSeries->setYValues(0, ys);
+        });
     });
 }
 
@@ -372,14 +330,12 @@ void TraceDataSource::detachCrosshair()
 
 std::vector<chartkit::PointData> TraceDataSource::freshGrid(std::vector<double>& mirror) const
 {
-    const std::int64_t n = m_xValCount;
-    const double start = startFreqMHz();
-    const double stop = stopFreqMHz();
+    const std::vector<double> xs = gridXValues();
     std::vector<chartkit::PointData> points;
-    points.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i)
-        points.push_back(pointAt(ChartConventions::gridX(i, n, start, stop), -120.0));
-    mirror.assign(static_cast<std::size_t>(n), -120.0);
+    points.reserve(xs.size());
+    for (const double x : xs)
+        points.push_back(pointAt(x, -120.0));
+    mirror.assign(xs.size(), -120.0);
     return points;
 }
 
@@ -450,7 +406,7 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
         std::vector<chartkit::PointData> points;
         points.reserve(kMarkerSlots);
         for (int i = 0; i < kMarkerSlots; ++i)
-            points.push_back(pointAt(ChartConventions::gridX(i, m_xValCount, start, stop), kFreeMarkerY));
+            points.push_back(pointAt(ChartConventions::gridX(i, xValCount(), start, stop), kFreeMarkerY));
         return points;
     }
     default:

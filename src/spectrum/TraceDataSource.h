@@ -1,23 +1,19 @@
 #pragma once
 
 #include "platform/chartkit/BubbleSeries.h"
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/Crosshair.h"
 #include "platform/chartkit/CrosshairDelegate.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/Point.h"
 #include "platform/chartkit/PointData.h"
-#include "platform/chartkit/SeriesDataSource.h"
 #include "platform/chartkit/Tooltip.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
+#include "spectrum/AutoscalingDataSource.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,11 +24,7 @@ class SerialQueue;
 // maximum hold, a bar where the last sub-scan ended, the threshold line, a reference trace, two
 // comparison traces and 100 marker slots. Owns the chart's crosshair: moving it shows the
 // coordinates, and where a move ends it toggles a marker.
-class TraceDataSource final : public ChartDataSource,
-                              public chartkit::SeriesDataSource,
-                              public chartkit::ValueAxisDataSource,
-                              public chartkit::CrosshairDelegate,
-                              public std::enable_shared_from_this<TraceDataSource> {
+class TraceDataSource final : public AutoscalingDataSource, public chartkit::CrosshairDelegate {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
@@ -59,8 +51,6 @@ public:
         bool initialIsAutoscaling = false, QLineEdit* coordinatesTextField = nullptr,
         std::shared_ptr<SerialQueue> controlQueue = nullptr);
 
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
-
     // Writing queue or main thread: new range and point count, traces back to −120, markers
     // cleared, coordinates text emptied (on the main thread).
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
@@ -76,9 +66,8 @@ public:
     void chartLastSubscan(
         std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
-    // Return at once; the change runs on the control queue, in the order made.
+    // Returns at once; the change runs on the control queue, in the order made.
     void updateThresholdSeries(std::int64_t thresholdValue);
-    void updateYAxisScale(std::int64_t yAxisMaxValue, bool newIsAutoscaling);
 
     // Main thread; each reloads the chart.
     void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes);
@@ -87,8 +76,7 @@ public:
         std::vector<double> frequencies2, std::vector<int> amplitudes2);
     void removeTraceComparison();
 
-    void resetChart();
-    void scaleYAxis();
+    void scaleYAxis() override;
 
     // Report copies: while set, a reload builds these series from the given points.
     void setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
@@ -134,16 +122,8 @@ public:
     const std::shared_ptr<chartkit::LineSeries>& thresholdSeries() const { return m_thresholdSeries; }
     const std::shared_ptr<chartkit::LineSeries>& referenceSeries() const { return m_referenceSeries; }
     const std::shared_ptr<chartkit::Crosshair>& crosshair() const { return m_crosshair; }
-    const std::shared_ptr<SerialQueue>& controlQueue() const { return m_controlQueue; }
 
-    std::uint64_t startFreqHz() const { return m_startFreqHz; }
-    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
-    double startFreqMHz() const;
-    double stopFreqMHz() const;
-    std::int64_t xValCount() const { return m_xValCount; }
     std::int64_t thresholdValue() const { return m_thresholdValue; }
-    std::int64_t maxVisibleYAxisValue() const { return m_maxVisibleYAxisValue; }
-    bool isAutoscaling() const { return m_isAutoscaling; }
     std::int64_t maxDataPointValue() const { return m_maxDataPointValue; }
 
 private:
@@ -173,10 +153,6 @@ private:
     static std::vector<chartkit::PointData> storedTrace(const std::optional<std::vector<double>>& frequencies,
         const std::optional<std::vector<int>>& amplitudes);
     void writeCoordinates(const chartkit::Crosshair& crosshair);
-
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
-    const std::shared_ptr<SerialQueue> m_controlQueue;
 
     const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;
     const std::shared_ptr<chartkit::BubbleSeries> m_markerSeries;
@@ -209,11 +185,6 @@ private:
     std::vector<double> m_scratch;
 
     // Read by the kit's callbacks and the cursor on other threads.
-    std::atomic<std::uint64_t> m_startFreqHz;
-    std::atomic<std::uint64_t> m_stopFreqHz;
-    std::atomic<std::int64_t> m_xValCount;
     std::atomic<std::int64_t> m_thresholdValue;
-    std::atomic<std::int64_t> m_maxVisibleYAxisValue;
-    std::atomic<bool> m_isAutoscaling;
     std::atomic<std::int64_t> m_maxDataPointValue { -120 };
 };

@@ -21,24 +21,11 @@ std::shared_ptr<WaterfallDataSource> WaterfallDataSource::create(std::shared_ptr
 
 WaterfallDataSource::WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t sweepCount,
     std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    : SpectrumDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount)
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
     , m_sweepCount(std::max<std::int64_t>(sweepCount, 1))
-    , m_startFreqHz(startFreqHz)
-    , m_stopFreqHz(stopFreqHz)
-    , m_xValCount(std::max<std::int64_t>(xValCount, 0))
 {
-    m_cells.assign(static_cast<std::size_t>(m_sweepCount * m_xValCount), 0.0f);
-}
-
-double WaterfallDataSource::startFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
-}
-
-double WaterfallDataSource::stopFreqMHz() const
-{
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+    m_cells.assign(static_cast<std::size_t>(m_sweepCount * this->xValCount()), 0.0f);
 }
 
 void WaterfallDataSource::setupChart()
@@ -55,30 +42,18 @@ void WaterfallDataSource::prepareSeries()
     m_chart->addSeries(m_series);
 }
 
-void WaterfallDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
-}
-
 void WaterfallDataSource::prepareForNewScan(
     std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
 {
     std::lock_guard lock(m_mutex);
-    m_startFreqHz = startFreqHz;
-    m_stopFreqHz = newStopFreqHz;
-    m_xValCount = std::max<std::int64_t>(newXValCount, 0);
-    m_cells.assign(static_cast<std::size_t>(m_sweepCount * m_xValCount), 0.0f);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    m_cells.assign(static_cast<std::size_t>(m_sweepCount * xValCount()), 0.0f);
     resetChart();
 }
 
 void WaterfallDataSource::chartOnlySubscan(std::span<const std::int64_t> amplitudes)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    addSweepToWaterfall(amplitudes);
-    m_chart->streamData();
-    m_chart->endTransaction();
+    streamChange([&] { addSweepToWaterfall(amplitudes); });
 }
 
 void WaterfallDataSource::chartLastSubscan(std::span<const std::int64_t> amplitudes)
@@ -89,7 +64,7 @@ void WaterfallDataSource::chartLastSubscan(std::span<const std::int64_t> amplitu
 void WaterfallDataSource::addSweepToWaterfall(std::span<const std::int64_t> amplitudes)
 {
     const auto rows = static_cast<std::size_t>(m_sweepCount);
-    const auto columns = static_cast<std::size_t>(m_xValCount);
+    const auto columns = static_cast<std::size_t>(xValCount());
     for (std::size_t x = 0; x < columns; ++x) {
         float* column = m_cells.data() + x * rows;
         // The oldest sweep drops off the end; every other moves one row up.
@@ -110,7 +85,7 @@ void WaterfallDataSource::setWaterfallSeriesPoints(std::optional<chartkit::Heatm
 double WaterfallDataSource::colorValue(std::int64_t row, std::int64_t column) const
 {
     std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= m_sweepCount || column < 0 || column >= m_xValCount)
+    if (row < 0 || row >= m_sweepCount || column < 0 || column >= xValCount())
         return 0.0;
     return m_cells[static_cast<std::size_t>(column * m_sweepCount + row)];
 }
@@ -125,18 +100,11 @@ std::optional<chartkit::HeatmapGrid> WaterfallDataSource::heatmapForSeries(const
     std::lock_guard lock(m_mutex);
     if (m_waterfallSeriesPoints)
         return *m_waterfallSeriesPoints;
-    const std::int64_t n = m_xValCount;
-    const double start = startFreqMHz();
-    const double stop = stopFreqMHz();
-    std::vector<double> xs;
-    xs.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t x = 0; x < n; ++x)
-        xs.push_back(ChartConventions::gridX(x, n, start, stop));
     std::vector<double> ys;
     ys.reserve(static_cast<std::size_t>(m_sweepCount));
     for (std::int64_t y = 0; y < m_sweepCount; ++y)
         ys.push_back(static_cast<double>(y));
-    return chartkit::HeatmapGrid(std::move(xs), std::move(ys));
+    return chartkit::HeatmapGrid(gridXValues(), std::move(ys));
 }
 
 QString WaterfallDataSource::nameForSeries(const chartkit::Series& series)
@@ -158,7 +126,7 @@ std::optional<double> WaterfallDataSource::stepForAxis(const chartkit::ValueAxis
 {
     // The span is divided into whole megahertz before the sixteenth is taken.
     if (axis.kind() == chartkit::AxisKind::X)
-        return ChartConventions::wholeMegahertzSpan(m_startFreqHz, m_stopFreqHz) * 0.0625;
+        return ChartConventions::wholeMegahertzSpan(startFreqHz(), stopFreqHz()) * 0.0625;
     return 10.0;
 }
 

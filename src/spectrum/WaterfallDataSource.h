@@ -1,16 +1,11 @@
 #pragma once
 
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/HeatmapSeries.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
+#include "spectrum/SpectrumDataSource.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,17 +13,12 @@
 // Feeds a waterfall: a heat map whose columns are the scan's frequency points and whose rows are
 // the most recent complete sweeps, newest in row 0, coloured through the heat-map colour scale.
 // Spectrum analysis keeps 51 sweeps, the logging mode 101.
-class WaterfallDataSource final : public ChartDataSource,
-                                  public chartkit::SeriesDataSource,
-                                  public chartkit::ValueAxisDataSource,
-                                  public std::enable_shared_from_this<WaterfallDataSource> {
+class WaterfallDataSource final : public SpectrumDataSource {
 public:
     // Main thread. A sweep count below 1 is taken as 1, a negative X value count as 0.
     static std::shared_ptr<WaterfallDataSource> create(std::shared_ptr<chartkit::Chart> chart,
         std::int64_t sweepCount, std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz,
         std::int64_t initialXValCount);
-
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
 
     // Writing queue or main thread: new range and column count, every cell black.
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
@@ -36,8 +26,6 @@ public:
     // amplitudes; cells the sweep does not reach stay black.
     void chartOnlySubscan(std::span<const std::int64_t> amplitudes);
     void chartLastSubscan(std::span<const std::int64_t> amplitudes);
-
-    void resetChart();
 
     // Report copies: while set, a reload shows these cells instead of a black grid.
     void setWaterfallSeriesPoints(std::optional<chartkit::HeatmapGrid> grid);
@@ -55,11 +43,6 @@ public:
     std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
 
     const std::shared_ptr<chartkit::HeatmapSeries>& series() const { return m_series; }
-    std::uint64_t startFreqHz() const { return m_startFreqHz; }
-    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
-    double startFreqMHz() const;
-    double stopFreqMHz() const;
-    std::int64_t xValCount() const { return m_xValCount; }
     std::int64_t sweepCount() const { return m_sweepCount; }
 
 private:
@@ -70,16 +53,10 @@ private:
     void prepareSeries();
     void addSweepToWaterfall(std::span<const std::int64_t> amplitudes);
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;
     const std::int64_t m_sweepCount;
     // The colour-scale value of every cell, column by column (cell of column x, row y at
     // x × sweepCount + y), the order of the chart's cells. Guarded by m_mutex.
     std::vector<float> m_cells;
     std::optional<chartkit::HeatmapGrid> m_waterfallSeriesPoints;
-
-    std::atomic<std::uint64_t> m_startFreqHz;
-    std::atomic<std::uint64_t> m_stopFreqHz;
-    std::atomic<std::int64_t> m_xValCount;
 };

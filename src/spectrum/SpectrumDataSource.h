@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/chartkit/Chart.h"
+#include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/ValueAxisDataSource.h"
+#include "spectrum/ChartDataSource.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// What the data sources of the spectrum charts share: the chart, the recursive lock that guards
+// their state, and the scan's frequency range and point count (atomic: the kit's callbacks and
+// the cursor read them on other threads).
+class SpectrumDataSource : public ChartDataSource,
+                           public chartkit::SeriesDataSource,
+                           public chartkit::ValueAxisDataSource,
+                           public std::enable_shared_from_this<SpectrumDataSource> {
+public:
+    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
+
+    // Full reload of the chart, under the lock.
+    virtual void resetChart();
+
+    std::uint64_t startFreqHz() const { return m_startFreqHz; }
+    std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
+    double startFreqMHz() const;
+    double stopFreqMHz() const;
+    std::int64_t xValCount() const { return m_xValCount; }
+
+protected:
+    // A null chart is replaced by a new one, a negative X value count taken as 0.
+    SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
+        std::uint64_t stopFreqHz, std::int64_t xValCount);
+
+    // Under the lock. A negative X value count is taken as 0.
+    void setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount);
+
+    // Runs `change` under the lock inside one chart transaction and pushes it with one streamData.
+    template <class Change> void streamChange(Change&& change)
+    {
+        std::lock_guard lock(m_mutex);
+        m_chart->beginTransaction();
+        change();
+        m_chart->streamData();
+        m_chart->endTransaction();
+    }
+
+    // The X of every point of the scan, spread evenly over the range in whole megahertz.
+    std::vector<double> gridXValues() const;
+
+    template <class Self> std::shared_ptr<Self> sharedSelf()
+    {
+        return std::static_pointer_cast<Self>(shared_from_this());
+    }
+
+    mutable std::recursive_mutex m_mutex;
+    const std::shared_ptr<chartkit::Chart> m_chart;
+
+private:
+    std::atomic<std::uint64_t> m_startFreqHz;
+    std::atomic<std::uint64_t> m_stopFreqHz;
+    std::atomic<std::int64_t> m_xValCount;
+};
