@@ -1,30 +1,21 @@
 #include "settings/UserDefaultsManager.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
-#include <gtest/gtest.h>
+#include "support/PerProcessEnvironment.h"
 
 namespace {
 
 // Tests run as parallel processes: each gets its own settings file, with the bundled defaults
 // registered as the application registers them at start-up.
-class SpectrumTestEnvironment : public ::testing::Environment {
+class SpectrumTestEnvironment : public PerProcessEnvironment {
 public:
-    void SetUp() override
+    SpectrumTestEnvironment()
+        : PerProcessEnvironment(QStringLiteral("TarnwellSpectrumTest"))
     {
-        QCoreApplication::setApplicationName(
-            QStringLiteral("TarnwellSpectrumTest%1").arg(QCoreApplication::applicationPid()));
-        UserDefaultsManager::sharedInstance().registerDefaultValues();
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        const QString name = QCoreApplication::applicationName();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + name)
-            .removeRecursively();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/' + name)
-            .removeRecursively();
+        PerProcessEnvironment::SetUp();
+        UserDefaultsManager::sharedInstance().registerDefaultValues();
     }
 };
 
