@@ -28,30 +28,6 @@ DemoCommunicator::~DemoCommunicator()
     writingQueue_.waitForRunningOperation();
 }
 
-std::shared_ptr<SubscanDelegate> DemoCommunicator::subscanDelegate() const
-{
-    std::lock_guard lock(mutex_);
-    return delegate_;
-}
-
-void DemoCommunicator::setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate)
-{
-    std::lock_guard lock(mutex_);
-    delegate_ = std::move(delegate);
-}
-
-RFEConfiguration DemoCommunicator::currentRFEConfiguration() const
-{
-    std::lock_guard lock(mutex_);
-    return configuration_;
-}
-
-std::shared_ptr<SubscanningProperties> DemoCommunicator::subscanningProperties() const
-{
-    std::lock_guard lock(mutex_);
-    return plan_;
-}
-
 void DemoCommunicator::startNewScan(
     uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion)
 {

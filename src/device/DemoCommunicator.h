@@ -2,19 +2,18 @@
 
 #include "device/DemoRFExplorer.h"
 #include "device/DemoRFExplorerDelegate.h"
-#include "device/RFEDataSource.h"
+#include "device/RFECommunicator.h"
 #include "platform/dispatch/SerialQueue.h"
 
 #include <QObject>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
 // The device link of demo mode: drives the simulated analyzer and hands its sweeps to the shown
 // mode as the serial link would. Its limits are fixed and known from creation.
-class DemoCommunicator : public RFEDataSource, public DemoRFExplorerDelegate {
+class DemoCommunicator : public RFECommunicator, public DemoRFExplorerDelegate {
 public:
     // The plan's own limits, not those reported to the modes.
     static constexpr uint64_t kPlanMaxSpanHz = 300000000;
@@ -26,13 +25,9 @@ public:
     explicit DemoCommunicator(std::unique_ptr<DemoRFExplorer> demoRFExplorer);
     ~DemoCommunicator() override;
 
-    std::shared_ptr<SubscanDelegate> subscanDelegate() const override;
-    void setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate) override;
     SerialQueue& readingQueue() override { return readingQueue_; }
     SerialQueue& writingQueue() override { return writingQueue_; }
-    RFEConfiguration currentRFEConfiguration() const override;
     std::optional<RFEProperties> rfeProperties() const override { return RFEProperties::demo(); }
-    std::shared_ptr<SubscanningProperties> subscanningProperties() const override;
     bool continueReading() const override { return continueReading_; }
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
@@ -54,11 +49,7 @@ private:
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz);
 
     QObject mainContext_;
-    mutable std::mutex mutex_;
-    std::shared_ptr<SubscanDelegate> delegate_;
-    RFEConfiguration configuration_;
-    std::shared_ptr<SubscanningProperties> plan_;
-    std::optional<std::pair<uint64_t, uint64_t>> startStopHz_;
+    std::optional<std::pair<uint64_t, uint64_t>> startStopHz_; // guarded by mutex_
     std::atomic<bool> continueReading_ { false };
     std::atomic<uint64_t> generation_ { 0 };
 

@@ -81,34 +81,10 @@ void SerialCommunicator::openSerialPort()
     port_->open();
 }
 
-std::shared_ptr<SubscanDelegate> SerialCommunicator::subscanDelegate() const
-{
-    std::lock_guard lock(mutex_);
-    return delegate_;
-}
-
-void SerialCommunicator::setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate)
-{
-    std::lock_guard lock(mutex_);
-    delegate_ = std::move(delegate);
-}
-
-RFEConfiguration SerialCommunicator::currentRFEConfiguration() const
-{
-    std::lock_guard lock(mutex_);
-    return configuration_;
-}
-
 std::optional<RFEProperties> SerialCommunicator::rfeProperties() const
 {
     std::lock_guard lock(mutex_);
     return properties_;
-}
-
-std::shared_ptr<SubscanningProperties> SerialCommunicator::subscanningProperties() const
-{
-    std::lock_guard lock(mutex_);
-    return plan_;
 }
 
 void SerialCommunicator::setFailureHandler(FailureHandler handler)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/RFEDataSource.h"
+#include "device/RFECommunicator.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/serial/SerialPortDelegate.h"
 #include "platform/serial/SerialPortInfo.h"
@@ -20,7 +20,7 @@ class SerialPort;
 //
 // Releasing the link tears it down: reading stops, both queues are cancelled and joined, and the
 // port is closed with its I/O thread ended, so a new link can open the same port at once.
-class SerialCommunicator : public RFEDataSource, public SerialPortDelegate {
+class SerialCommunicator : public RFECommunicator, public SerialPortDelegate {
 public:
     static constexpr int32_t baudRate = 500000;
 
@@ -29,13 +29,9 @@ public:
     explicit SerialCommunicator(std::shared_ptr<SerialPort> port);
     ~SerialCommunicator() override;
 
-    std::shared_ptr<SubscanDelegate> subscanDelegate() const override;
-    void setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate) override;
     SerialQueue& readingQueue() override { return readingQueue_; }
     SerialQueue& writingQueue() override { return writingQueue_; }
-    RFEConfiguration currentRFEConfiguration() const override;
     std::optional<RFEProperties> rfeProperties() const override;
-    std::shared_ptr<SubscanningProperties> subscanningProperties() const override;
     bool continueReading() const override { return continueReading_; }
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
@@ -73,11 +69,8 @@ private:
     mutable std::mutex portMutex_;
     std::atomic<bool> portPresent_ { true };
 
-    mutable std::mutex mutex_; // the state below
-    std::shared_ptr<SubscanDelegate> delegate_;
-    RFEConfiguration configuration_;
+    // Guarded by mutex_.
     std::optional<RFEProperties> properties_;
-    std::shared_ptr<SubscanningProperties> plan_;
     std::optional<std::pair<uint64_t, uint64_t>> startStopHz_;
     FailureHandler failureHandler_;
     std::optional<QString> pendingFailure_;
