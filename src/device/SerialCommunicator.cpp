@@ -228,9 +228,11 @@ void SerialCommunicator::serialPortWasOpened(SerialPort& port)
 {
     port.startListeningForPackets(RFEProtocol::sweepDescriptor());
     port.startListeningForPackets(RFEProtocol::reportDescriptor());
-    // The screen goes off once the port is open (a frame queued before would find it closed).
-    turnOffScreen();
-    queryConfiguration();
+    // Sent from the port's own thread, not queued: the mode switch that follows the creation of a
+    // link cancels the link's queues, and a lost query would leave the analyzer's limits unknown
+    // (and Start off) for good. Frames sent before the port was open would be lost too.
+    port.sendData(RFEProtocol::screenOffFrame());
+    port.sendData(RFEProtocol::requestConfigurationFrame());
 }
 
 void SerialCommunicator::serialPortDidFailToOpen(SerialPort& port, const QString& error)

@@ -89,6 +89,23 @@ TEST(SerialCommunicator, OpensAt500000BaudAndSwitchesTheScreenOffOnce)
     EXPECT_EQ(descriptors[1].maximumLength, 100);
 }
 
+// The application switches to its first mode right after creating the link, and the switch cancels
+// the link's queued work; the query for the analyzer's limits must not be part of it.
+TEST(SerialCommunicator, TheQueryForTheLimitsSurvivesACancelRightAfterOpening)
+{
+    auto port = std::make_shared<FakeSerialPort>();
+    SerialCommunicator link(port);
+    std::promise<void> release;
+    link.writingQueue().addOperation([busy = release.get_future().share()] { busy.wait(); });
+    port->raiseOpened();
+    link.cancelAllQueueOperations();
+    release.set_value();
+    link.writingQueue().waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(port->sent(),
+        (std::vector<QByteArray> {
+            RFEProtocol::screenOffFrame(), RFEProtocol::requestConfigurationFrame() }));
+}
+
 TEST(SerialCommunicator, LimitsComeFromTheFirstUsableReport)
 {
     Link l;
