@@ -76,24 +76,6 @@ void DemoCommunicator::changeConfigurationFor(uint64_t generation, uint64_t star
     });
 }
 
-void DemoCommunicator::nextSubscan()
-{
-    moveToNextSubscan(subscanningProperties(), generation_);
-}
-
-void DemoCommunicator::moveToNextSubscan(
-    const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation)
-{
-    if (!plan || plan->requiredSubscans() < 2)
-        return;
-    const auto next = plan->getNextStartStop();
-    {
-        std::lock_guard lock(mutex_);
-        startStopHz_ = next;
-    }
-    changeConfigurationFor(generation, next.first, next.second);
-}
-
 void DemoCommunicator::stopReadingData()
 {
     continueReading_ = false;

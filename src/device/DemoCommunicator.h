@@ -32,7 +32,6 @@ public:
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
-    void nextSubscan() override;
     void stopReadingData() override;
     void cancelAllQueueOperations() override;
     // The demo link has no failure of its own to report.
@@ -45,13 +44,10 @@ public:
 
 private:
     void deliver(const std::vector<int64_t>& amplitudes, int64_t subscanIndex, uint64_t generation);
-    void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);
-    void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz);
+    void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
 
     QObject mainContext_;
-    std::optional<std::pair<uint64_t, uint64_t>> startStopHz_; // guarded by mutex_
     std::atomic<bool> continueReading_ { false };
-    std::atomic<uint64_t> generation_ { 0 };
 
     std::unique_ptr<DemoRFExplorer> demoRFExplorer_;
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };

@@ -190,24 +190,6 @@ void SerialCommunicator::startNewScan(
     });
 }
 
-void SerialCommunicator::nextSubscan()
-{
-    moveToNextSubscan(subscanningProperties(), generation_);
-}
-
-void SerialCommunicator::moveToNextSubscan(
-    const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation)
-{
-    if (!plan || plan->requiredSubscans() < 2)
-        return;
-    const auto next = plan->getNextStartStop();
-    {
-        std::lock_guard lock(mutex_);
-        startStopHz_ = next;
-    }
-    changeConfigurationFor(generation, next.first, next.second);
-}
-
 void SerialCommunicator::stopReadingData()
 {
     continueReading_ = false;

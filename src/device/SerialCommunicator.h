@@ -36,7 +36,6 @@ public:
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
-    void nextSubscan() override;
     void stopReadingData() override;
     void cancelAllQueueOperations() override;
     void setFailureHandler(FailureHandler handler) override;
@@ -58,8 +57,7 @@ public:
 private:
     void openSerialPort();
     void send(const QByteArray& frame);
-    void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz);
-    void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);
+    void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
     void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
     void handleReport(const QByteArray& packet);
     void reportFailure(const QString& description);
@@ -71,14 +69,11 @@ private:
 
     // Guarded by mutex_.
     std::optional<RFEProperties> properties_;
-    std::optional<std::pair<uint64_t, uint64_t>> startStopHz_;
     FailureHandler failureHandler_;
     std::optional<QString> pendingFailure_;
 
     std::atomic<bool> continueReading_ { false };
     std::atomic<bool> propertiesKnown_ { false };
-    // Bumped by every scan start: work queued for an earlier scan finds itself outdated.
-    std::atomic<uint64_t> generation_ { 0 };
 
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };
     SerialQueue readingQueue_ { QStringLiteral("com.Tarnwell.ReadingQueue") };
