@@ -130,11 +130,6 @@ void SerialCommunicator::queryConfiguration()
     writingQueue_.addOperation([this] { send(RFEProtocol::requestConfigurationFrame()); });
 }
 
-void SerialCommunicator::turnOffScreen()
-{
-    writingQueue_.addOperation([this] { send(RFEProtocol::screenOffFrame()); });
-}
-
 void SerialCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
 {
     writingQueue_.addOperation(

@@ -41,7 +41,6 @@ public:
     void setFailureHandler(FailureHandler handler) override;
 
     void queryConfiguration();
-    void turnOffScreen();
     // Whether the port is still there (it is dropped when removed from the system).
     bool hasPort() const { return portPresent_; }
     static bool doStartFrequenciesMatch(double startFreq1MHz, double startFreq2MHz);

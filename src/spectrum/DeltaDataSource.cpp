@@ -62,33 +62,12 @@ void DeltaDataSource::prepareForNewScan(
     resetChart();
 }
 
-void DeltaDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true);
-}
-
-void DeltaDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false);
-}
-
-void DeltaDataSource::chartIntermediateSubscan(
-    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false);
-}
-
-void DeltaDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true);
-}
-
-void DeltaDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
+void DeltaDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position)
 {
     streamChange([&] {
         if (m_isFirstScan) {
             addAmplitudesToFirstScan(a, s, e);
-            if (endsScan)
+            if (endsScan(position))
                 m_isFirstScan = false;
         } else {
             updateSeries(a, s, e);

@@ -3,6 +3,7 @@
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PointData.h"
 #include "spectrum/SpectrumDataSource.h"
+#include "spectrum/SubscanFeed.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,23 +14,13 @@
 
 // Feeds the delta chart: at every frequency point the latest amplitude minus the amplitude of the
 // first complete scan after the charts were prepared (the baseline), in whole dB.
-class DeltaDataSource final : public SpectrumDataSource {
+class DeltaDataSource final : public SpectrumDataSource, public SubscanFeed {
 public:
     static std::shared_ptr<DeltaDataSource> create(std::shared_ptr<chartkit::Chart> chart,
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount);
 
     // New range and point count; the baseline is cleared and the next complete scan becomes it.
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
-    // Reading queue. Amplitude k belongs to point startIndex + k; points missing among the line,
-    // the baseline or the amplitudes are left alone.
-    void chartOnlySubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartFirstSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartIntermediateSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartLastSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
     // Full reload; the baseline is collected again from the next sub-scan on.
     void resetChart() override;
@@ -56,7 +47,9 @@ private:
 
     void setupChart();
     void prepareSeries();
-    void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan);
+    // Reading queue. Amplitude k belongs to point startIndex + k; points missing among the line,
+    // the baseline or the amplitudes are left alone.
+    void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position) override;
     void addAmplitudesToFirstScan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
     void updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
 

@@ -81,32 +81,12 @@ void ThresholdDataSource::prepareForNewScan(
     resetChart();
 }
 
-void ThresholdDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true);
-}
-
-void ThresholdDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false);
-}
-
-void ThresholdDataSource::chartIntermediateSubscan(
-    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false);
-}
-
-void ThresholdDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true);
-}
-
-void ThresholdDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan)
+void ThresholdDataSource::feed(
+    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position)
 {
     streamChange([&] {
         updateSeries(a, s, e);
-        if (endsScan)
+        if (endsScan(position))
             scaleYAxis();
     });
 }

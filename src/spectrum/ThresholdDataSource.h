@@ -4,6 +4,7 @@
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PointData.h"
 #include "spectrum/AutoscalingDataSource.h"
+#include "spectrum/SubscanFeed.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,7 @@ class SerialQueue;
 // Feeds the threshold chart: one column per frequency point, as tall as the latest amplitude
 // there (in dB above −120 dBm), green below the threshold and red otherwise, with a line at the
 // threshold.
-class ThresholdDataSource final : public AutoscalingDataSource {
+class ThresholdDataSource final : public AutoscalingDataSource, public SubscanFeed {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
@@ -32,16 +33,6 @@ public:
     // New range and column count: every column at 0 and white, the line at the threshold; the Y
     // axis keeps its zoom until the next sub-scan that ends a scan.
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
-    // Reading queue. Amplitude k belongs to column startIndex + k. A column at or above the
-    // threshold is red.
-    void chartOnlySubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartFirstSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartIntermediateSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartLastSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
     // Returns at once; the change runs on the control queue, in the order made. A threshold
     // change colours a column red only strictly above the new threshold.
@@ -76,7 +67,9 @@ private:
 
     void setupChart();
     void prepareSeries();
-    void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan);
+    // Reading queue. Amplitude k belongs to column startIndex + k. A column at or above the
+    // threshold is red.
+    void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position) override;
     void updateSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
 
     const std::shared_ptr<chartkit::ColumnSeries> m_series;

@@ -133,17 +133,16 @@ void TraceDataSource::prepareForNewScan(
     resetChart();
 }
 
-void TraceDataSource::feed(
-    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan, bool onlySubscan)
+void TraceDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position)
 {
     streamChange([&] {
-        if (onlySubscan) {
+        if (position == Position::Only) {
             updatePreviousSeries(a, s, e);
             updateMaxSeries(a, s, e);
             scaleYAxis();
         } else {
             updateCurrentSeries(a, s, e);
-            if (endsScan) {
+            if (position == Position::Last) {
                 updatePreviousSeriesFromCurrent();
                 updateMaxSeriesFromCurrent();
                 resetCurrentSeries();
@@ -151,27 +150,6 @@ void TraceDataSource::feed(
             }
         }
     });
-}
-
-void TraceDataSource::chartOnlySubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true, true);
-}
-
-void TraceDataSource::chartFirstSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false, false);
-}
-
-void TraceDataSource::chartIntermediateSubscan(
-    std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, false, false);
-}
-
-void TraceDataSource::chartLastSubscan(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)
-{
-    feed(a, s, e, true, false);
 }
 
 void TraceDataSource::updateCurrentSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e)

@@ -8,6 +8,7 @@
 #include "platform/chartkit/PointData.h"
 #include "platform/chartkit/Tooltip.h"
 #include "spectrum/AutoscalingDataSource.h"
+#include "spectrum/SubscanFeed.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -24,7 +25,9 @@ class SerialQueue;
 // maximum hold, a bar where the last sub-scan ended, the threshold line, a reference trace, two
 // comparison traces and 100 marker slots. Owns the chart's crosshair: moving it shows the
 // coordinates, and where a move ends it toggles a marker.
-class TraceDataSource final : public AutoscalingDataSource, public chartkit::CrosshairDelegate {
+class TraceDataSource final : public AutoscalingDataSource,
+                              public SubscanFeed,
+                              public chartkit::CrosshairDelegate {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
@@ -54,17 +57,6 @@ public:
     // Writing queue or main thread: new range and point count, traces back to −120, markers
     // cleared, coordinates text emptied (on the main thread).
     void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
-
-    // Reading queue. Amplitude k goes to slot startIndex + k, for slots up to stopIndex
-    // (exclusive); slots missing among the points or the amplitudes are left alone.
-    void chartOnlySubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartFirstSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartIntermediateSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
-    void chartLastSubscan(
-        std::span<const std::int64_t> amplitudes, std::int64_t startIndex, std::int64_t stopIndex);
 
     // Returns at once; the change runs on the control queue, in the order made.
     void updateThresholdSeries(std::int64_t thresholdValue);
@@ -144,8 +136,9 @@ private:
     void updateMaxSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
     void updateMaxSeriesFromCurrent();
     void resetCurrentSeries();
-    void feed(
-        std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, bool endsScan, bool onlySubscan);
+    // Reading queue. Amplitude k goes to slot startIndex + k, for slots up to stopIndex
+    // (exclusive); slots missing among the points or the amplitudes are left alone.
+    void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position) override;
 
     std::vector<chartkit::PointData> freshGrid(std::vector<double>& mirror) const;
     std::vector<chartkit::PointData> restoredPoints(

@@ -41,7 +41,7 @@ PacketSplitter::Match PacketSplitter::findStart(qsizetype from) const
 bool PacketSplitter::startsAnotherPacket(const PacketDescriptor& descriptor, QByteArrayView candidate) const
 {
     for (const PacketDescriptor& other : descriptors_) {
-        if (&other != &descriptor && other.prefix != descriptor.prefix
+        if (other.prefix != descriptor.prefix
             && candidate.indexOf(QByteArrayView(other.prefix), descriptor.prefix.size()) >= 0)
             return true;
     }
