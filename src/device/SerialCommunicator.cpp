@@ -234,16 +234,15 @@ void SerialCommunicator::serialPortDidEncounterError(SerialPort& port, const QSt
 void SerialCommunicator::serialPortDidReceivePacket(
     SerialPort&, const QByteArray& packet, const PacketDescriptor&)
 {
-    // Only flags are read here, when the packet arrives; the work is queued.
+    // Only flags are read here, when the packet arrives; the work of a scan is queued.
     if (continueReading_ && subscanningProperties()) {
         const uint64_t generation = generation_;
         readingQueue_.addOperation(
             [this, packet, generation] { handlePacketWhileReading(packet, generation); });
-    } else if (!propertiesKnown_) {
-        readingQueue_.addOperation([this, packet] {
-            if (packet.startsWith("#C2-F:"))
-                handleReport(packet);
-        });
+    } else if (!propertiesKnown_ && packet.startsWith("#C2-F:")) {
+        // Not queued: the mode switch that follows the link's creation cancels the queues, and the
+        // answer to the first query is the only report that brings the limits.
+        handleReport(packet);
     }
 }
 

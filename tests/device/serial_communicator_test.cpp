@@ -90,20 +90,26 @@ TEST(SerialCommunicator, OpensAt500000BaudAndSwitchesTheScreenOffOnce)
 }
 
 // The application switches to its first mode right after creating the link, and the switch cancels
-// the link's queued work; the query for the analyzer's limits must not be part of it.
-TEST(SerialCommunicator, TheQueryForTheLimitsSurvivesACancelRightAfterOpening)
+// the link's queued work; neither the query for the analyzer's limits nor its answer may be part
+// of it.
+TEST(SerialCommunicator, TheLimitsSurviveACancelRightAfterOpening)
 {
     auto port = std::make_shared<FakeSerialPort>();
     SerialCommunicator link(port);
     std::promise<void> release;
-    link.writingQueue().addOperation([busy = release.get_future().share()] { busy.wait(); });
+    const auto busy = [waiting = release.get_future().share()] { waiting.wait(); };
+    link.writingQueue().addOperation(busy);
+    link.readingQueue().addOperation(busy);
     port->raiseOpened();
+    port->receive(report(15000));
     link.cancelAllQueueOperations();
     release.set_value();
     link.writingQueue().waitUntilAllOperationsAreFinished();
+    link.readingQueue().waitUntilAllOperationsAreFinished();
     EXPECT_EQ(port->sent(),
         (std::vector<QByteArray> {
             RFEProtocol::screenOffFrame(), RFEProtocol::requestConfigurationFrame() }));
+    EXPECT_EQ(link.rfeProperties(), RFEProperties(15 * kMHz, 2700 * kMHz, 2 * kMHz, 600 * kMHz, 112));
 }
 
 TEST(SerialCommunicator, LimitsComeFromTheFirstUsableReport)

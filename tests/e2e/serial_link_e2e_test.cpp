@@ -60,7 +60,9 @@ struct Bench {
                                      : std::vector<SerialPortInfo> {
                                          FakePortEnumerator::analyzerPort(QString::fromStdString(path)) });
     }
-    // Opens a link on the first port of the analyzer's vendor and waits for its limits.
+    // Opens a link on the first port of the analyzer's vendor and waits for its limits. The mode
+    // is given them as the application does when it attaches a mode to a link: the analyzer may
+    // answer before the mode is attached.
     void connect()
     {
         const auto port = PortEnumerator::firstWithVendor(PortEnumerator::shared()->availablePorts(), 0x10C4);
@@ -68,6 +70,8 @@ struct Bench {
         link = std::make_unique<SerialCommunicator>(*port);
         link->setSubscanDelegate(mode);
         ASSERT_TRUE(waitUntil([&] { return link->rfeProperties().has_value(); }));
+        if (mode->limits().empty())
+            mode->setRFEProperties(*link->rfeProperties());
     }
     void start(uint64_t startHz = kStart, uint64_t stopHz = kStop, uint64_t rbwHz = kRbw)
     {
@@ -107,7 +111,9 @@ TEST(SerialLinkEndToEnd, ThreeSubscansCycleTheRangesAndStitchCarriersIntoTheirBi
     Bench b;
     b.connect();
     EXPECT_EQ(*b.link->rfeProperties(), RFEProperties(15 * kMHz, 2700 * kMHz, 2 * kMHz, 600 * kMHz, 112));
-    EXPECT_EQ(b.mode->limits().size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !b.mode->limits().empty(); }));
+    for (const RFEProperties& limits : b.mode->limits())
+        EXPECT_EQ(limits, *b.link->rfeProperties());
     b.start();
     ASSERT_TRUE(waitUntil([&] { return b.mode->completeScans() >= 2; }));
     b.link->stopReadingData();
