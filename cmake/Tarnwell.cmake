@@ -1,7 +1,35 @@
-# One static library per source folder; the folder's .cpp files (not its subfolders, unless
-# listed) form the library. `DEPS` states which lower layers it may use.
+# The layers of src/, lowest first; each may use only the layers below it. Stated once here and
+# used by the libraries (tarnwell_library refuses an upward DEPS) and by the include check.
+set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports shell)
+
+# Gives `target` an include root of its own in the build tree that holds one link, `name`, to
+# `dir`, so that its headers are reached as "name/X.h" only by whoever links `target`. A shared
+# root over all of src/ would let any file include any layer.
+function(tarnwell_include_root target name dir scope)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# One static library per layer folder of src/; the folder's .cpp files (not its subfolders, unless
+# listed) form the library. `DEPS` states which lower layers (and outside libraries) it may use.
 function(tarnwell_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  list(FIND TARNWELL_LAYERS ${layer} own_rank)
+  if(own_rank LESS 0)
+    message(FATAL_ERROR "${layer} is not a layer of TARNWELL_LAYERS")
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^tarnwell_(.+)$")
+      list(FIND TARNWELL_LAYERS ${CMAKE_MATCH_1} dep_rank)
+      if(dep_rank GREATER_EQUAL own_rank)
+        message(FATAL_ERROR "${name} may not link ${dep}: layers are ${TARNWELL_LAYERS}, lowest first")
+      endif()
+    endif()
+  endforeach()
+
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DIRS})
   set(sources)
   foreach(dir IN LISTS dirs)
@@ -17,12 +45,12 @@ function(tarnwell_library name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    tarnwell_include_root(${name} ${layer} ${CMAKE_CURRENT_SOURCE_DIR} PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
     # A layer without code yet still takes part in the dependency chain.
     add_library(${name} INTERFACE ${sources})
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    tarnwell_include_root(${name} ${layer} ${CMAKE_CURRENT_SOURCE_DIR} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -1,8 +1,8 @@
 #include "monitoring/PlaceholderModeController.h"
 
+#include "modes/MainWindowControls.h"
+#include "modes/ModeParent.h"
 #include "platform/dispatch/PostToMain.h"
-#include "spectrum/MainWindowControls.h"
-#include "spectrum/ModeParent.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

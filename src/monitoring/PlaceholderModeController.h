@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectrum/ChildViewController.h"
+#include "modes/ChildViewController.h"
 
 #include <QWidget>
 #include <atomic>

@@ -5,19 +5,18 @@
 
 #include <QCoreApplication>
 
-ChildViewController* ModeFactory::createMode(int index)
+ChildViewController* ModeFactory::createMode(ModeKind kind)
 {
-    switch (index) {
-    case 0:
+    switch (kind) {
+    case ModeKind::spectrumAnalysis:
         return new SpectrumAnalysisController;
-    case 1:
+    case ModeKind::monitoredFrequencies:
         return new PlaceholderModeController(
             QCoreApplication::translate("ModeFactory", "Monitored Frequencies"));
-    case 2:
+    case ModeKind::monitoredBands:
         return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Monitored Bands"));
-    case 3:
+    case ModeKind::logging:
         return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Logging"));
-    default:
-        return nullptr;
     }
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "shell/ParentViewController.h"
 
+#include "modes/ChildViewController.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "settings/ConsoleOutput.h"
@@ -8,7 +9,6 @@
 #include "shell/ShellDialogs.h"
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
-#include "spectrum/ChildViewController.h"
 
 #include <QFileInfo>
 #include <QShowEvent>
@@ -89,7 +89,7 @@ void ParentViewController::viewDidAppear()
     if (isDemoMode_) {
         setLink(services_.makeDemoLink ? services_.makeDemoLink() : nullptr, {});
         setDemoMode(true);
-        switchChildViewController(0);
+        switchChildViewController(modeIndex(ModeKind::spectrumAnalysis));
         return;
     }
     isRfExplorerAttached_ = checkIfRfExplorerAttached();
@@ -98,7 +98,7 @@ void ParentViewController::viewDidAppear()
         return;
     if (isRfExplorerAttached_) {
         setDemoMode(false);
-        switchChildViewController(0);
+        switchChildViewController(modeIndex(ModeKind::spectrumAnalysis));
     } else {
         displayModalAlertAndExit(QStringLiteral("INTERNAL ERROR"), analyzerNotDetectedMessage);
     }
@@ -155,7 +155,8 @@ void ParentViewController::createModes()
     if (modes_[0])
         return;
     for (int i = 0; i < static_cast<int>(modes_.size()); ++i) {
-        ChildViewController* mode = services_.makeMode ? services_.makeMode(i) : nullptr;
+        ChildViewController* mode
+            = services_.makeMode ? services_.makeMode(static_cast<ModeKind>(i)) : nullptr;
         if (!mode)
             continue;
         modes_[i] = mode;
@@ -173,7 +174,7 @@ void ParentViewController::switchChildViewController(int index)
     if (!mode)
         return;
     stack_->setCurrentWidget(mode->view());
-    if (index != 3)
+    if (index != modeIndex(ModeKind::logging))
         mode->view()->setFocus();
     currentChildViewControllerIndex_ = index;
     if (windowController_)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "device/RFEDataSource.h"
+#include "modes/ModeKind.h"
+#include "modes/ModeParent.h"
 #include "monitoring/EditMonBandsDelegate.h"
 #include "monitoring/EditMonFreqsDelegate.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/BundleInfo.h"
-#include "spectrum/ModeParent.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,8 +37,10 @@ public:
         AnalyzerPorts* ports = nullptr;
         std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
         std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo& port)> makeSerialLink;
-        std::function<ChildViewController*(int index)> makeMode;
+        std::function<ChildViewController*(ModeKind kind)> makeMode;
         ShellDialogs* dialogs = nullptr;
+        // Opens the modes' report windows; null: "Create Report..." opens nothing.
+        ReportWindowFactory* reportWindows = nullptr;
         Workspace* workspace = nullptr;
         // Null until the editors exist: the two menu items then do nothing.
         MonitoredListEditors* editors = nullptr;
@@ -72,6 +75,7 @@ public:
     std::optional<std::uint64_t> currentSALogStopHz() const override { return currentSALogStopHz_; }
     void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { currentSALogStartHz_ = hz; }
     void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { currentSALogStopHz_ = hz; }
+    ReportWindowFactory* reportWindowFactory() const override { return services_.reportWindows; }
 
     void switchChildViewController(int index);
     void attemptToStartScan();
@@ -111,10 +115,10 @@ private:
 
     Services services_;
     QStackedLayout* stack_ = nullptr;
-    std::array<ChildViewController*, 4> modes_ {};
+    std::array<ChildViewController*, modeCount> modes_ {};
     // The link holds its delegate as a shared pointer; the modes belong to this widget, which
     // stops the link before they go, so these handles own nothing.
-    std::array<std::shared_ptr<SubscanDelegate>, 4> delegates_ {};
+    std::array<std::shared_ptr<SubscanDelegate>, modeCount> delegates_ {};
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

@@ -5,6 +5,7 @@
 #include "platform/serial/PortEnumerator.h"
 #include "platform/serial/PortWatcher.h"
 #include "shell/ModeFactory.h"
+#include "shell/ReportWindows.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
 
@@ -46,6 +47,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
     services.makeMode = &ModeFactory::createMode;
     services.dialogs = &ShellDialogs::system();
+    services.reportWindows = &ReportWindows::system();
     services.workspace = &Workspace::system();
     services.terminate = [](int status) {
         // exit() ends every running event loop; the posted repeat covers a call made before the

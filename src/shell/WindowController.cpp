@@ -1,20 +1,18 @@
 #include "shell/WindowController.h"
 
+#include "modes/ChildViewController.h"
+#include "modes/MainMenu.h"
+#include "modes/ModeKind.h"
+#include "modes/PDFReportSource.h"
+#include "modes/TraceMenuTarget.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"
-#include "spectrum/ChildViewController.h"
-#include "spectrum/PDFReportSource.h"
-#include "spectrum/TraceMenuTarget.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QToolBar>
-
-const QString WindowController::createReportTitle = QStringLiteral("Create Report...");
-const QString WindowController::addReferenceTraceTitle = QStringLiteral("Add Reference Trace...");
-const QString WindowController::removeReferenceTraceTitle = QStringLiteral("Remove Reference Trace");
 
 WindowController::WindowController(QWidget* parent)
     : QMainWindow(parent)
@@ -27,7 +25,7 @@ WindowController::WindowController(QWidget* parent)
 
     segmentedControl_ = new SegmentedControl(
         { tr("Spectrum Analysis"), tr("Monitored Frequencies"), tr("Monitored Bands"), tr("Logging") }, this);
-    segmentedControl_->setSelectedSegment(0);
+    segmentedControl_->setSelectedSegment(modeIndex(ModeKind::spectrumAnalysis));
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);
     startStopButton_->setEnabled(false);
@@ -55,7 +53,7 @@ WindowController::WindowController(QWidget* parent)
 
 void WindowController::buildMenus()
 {
-    // The Analysis menu must stay the main menu's item at index 1; the modes find it there.
+    // In the order of MainMenuItem; the modes find the Analysis menu by its place.
     QMenu* file = menuBar()->addMenu(tr("File"));
     loadProfileAction_ = file->addAction(QStringLiteral("Load Profile..."));
     saveProfileAction_ = file->addAction(QStringLiteral("Save Profile..."));
@@ -67,13 +65,13 @@ void WindowController::buildMenus()
     quitAction_->setMenuRole(QAction::QuitRole);
 
     QMenu* analysis = menuBar()->addMenu(tr("Analysis"));
-    createReportAction_ = analysis->addAction(createReportTitle);
+    createReportAction_ = analysis->addAction(AnalysisMenuTitle::createReport);
     analysis->addSeparator();
-    exportLastTraceAction_ = analysis->addAction(QStringLiteral("Export Last Trace..."));
-    exportMaxTraceAction_ = analysis->addAction(QStringLiteral("Export Max Hold Trace..."));
+    exportLastTraceAction_ = analysis->addAction(AnalysisMenuTitle::exportLastTrace);
+    exportMaxTraceAction_ = analysis->addAction(AnalysisMenuTitle::exportMaxTrace);
     analysis->addSeparator();
-    compareTracesAction_ = analysis->addAction(QStringLiteral("Compare Traces..."));
-    addReferenceTraceAction_ = analysis->addAction(addReferenceTraceTitle);
+    compareTracesAction_ = analysis->addAction(AnalysisMenuTitle::compareTraces);
+    addReferenceTraceAction_ = analysis->addAction(AnalysisMenuTitle::addReferenceTrace);
 
     QMenu* monitor = menuBar()->addMenu(tr("Monitor"));
     editMonFreqsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Frequencies..."));
@@ -177,20 +175,22 @@ void WindowController::setCollectingData(bool collecting)
     segmentedControl_->setEnabled(!collecting);
     startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
     if (collecting) {
-        setAnalysisItemsEnabled(
-            { createReportTitle, addReferenceTraceTitle, removeReferenceTraceTitle }, false);
+        setAnalysisItemsEnabled({ AnalysisMenuTitle::createReport, AnalysisMenuTitle::addReferenceTrace,
+                                    AnalysisMenuTitle::removeReferenceTrace },
+            false);
         return;
     }
     // Back to idle: the per-mode rule again (logging has no report, only spectrum analysis takes a
     // reference trace).
-    setAnalysisItemEnabled(removeReferenceTraceTitle, true);
+    setAnalysisItemEnabled(AnalysisMenuTitle::removeReferenceTrace, true);
     applyModeRule(segmentedControl_->selectedSegment());
 }
 
 void WindowController::applyModeRule(int segment)
 {
-    setAnalysisItemEnabled(createReportTitle, segment != 3);
-    setAnalysisItemEnabled(addReferenceTraceTitle, segment == 0);
+    setAnalysisItemEnabled(AnalysisMenuTitle::createReport, segment != modeIndex(ModeKind::logging));
+    setAnalysisItemEnabled(
+        AnalysisMenuTitle::addReferenceTrace, segment == modeIndex(ModeKind::spectrumAnalysis));
 }
 
 void WindowController::enableStartStopButton()

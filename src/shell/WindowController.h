@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectrum/MainWindowControls.h"
+#include "modes/MainWindowControls.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,11 +14,6 @@ class SegmentedControl;
 class WindowController : public QMainWindow, public MainWindowControls {
     Q_OBJECT
 public:
-    // Exact titles of the Analysis menu items that are enabled and disabled at run time.
-    static const QString createReportTitle;
-    static const QString addReferenceTraceTitle;
-    static const QString removeReferenceTraceTitle;
-
     explicit WindowController(QWidget* parent = nullptr);
 
     // Makes `parent` the window's content.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "modes/ChartManager.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/PointData.h"
-#include "spectrum/ChartManager.h"
 #include "spectrum/DeltaDataSource.h"
 #include "spectrum/DensityDataSource.h"
 #include "spectrum/ThresholdDataSource.h"

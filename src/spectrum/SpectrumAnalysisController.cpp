@@ -1,6 +1,11 @@
 #include "spectrum/SpectrumAnalysisController.h"
 
 #include "device/ScanProperties.h"
+#include "modes/CustomDividerSplitView.h"
+#include "modes/MainWindowControls.h"
+#include "modes/ModeParent.h"
+#include "modes/ReportWindowFactory.h"
+#include "modes/Stepper.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/PostToMain.h"
 #include "settings/CSVReaderWriter.h"
@@ -9,12 +14,8 @@
 #include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
 #include "spectrum/CompareTracesWindowController.h"
-#include "spectrum/CustomDividerSplitView.h"
-#include "spectrum/MainWindowControls.h"
-#include "spectrum/ModeParent.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumDialogs.h"
-#include "spectrum/Stepper.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -65,9 +66,6 @@ const QString SpectrumAnalysisController::invalidSecondTraceInformativeText
     = QStringLiteral("The second CSV file is not a valid spectrum trace.");
 const QString SpectrumAnalysisController::unusableComparisonRangeInformativeText
     = QStringLiteral("The two CSV files do not span a usable frequency range.");
-const QString SpectrumAnalysisController::removeReferenceTraceTitle
-    = QStringLiteral("Remove Reference Trace");
-const QString SpectrumAnalysisController::compareTracesTitle = QStringLiteral("Compare Traces...");
 
 namespace {
 
@@ -1030,7 +1028,7 @@ void SpectrumAnalysisController::setAnalysisItemEnabled(const QString& title, bo
 void SpectrumAnalysisController::enableScanControls()
 {
     // A comparison replaces the charted plan, so it waits until no scan runs.
-    setAnalysisItemEnabled(compareTracesTitle, true);
+    setAnalysisItemEnabled(AnalysisMenuTitle::compareTraces, true);
     for (QWidget* control : std::initializer_list<QWidget*> { startFreqTextField_, stopFreqTextField_,
              defaultRadioButton_, _1000KHzRadioButton_, _500KHzRadioButton_, _250KHzRadioButton_,
              _100KHzRadioButton_, _50KHzRadioButton_, _25KHzRadioButton_, presetPopUpButton_ })
@@ -1039,7 +1037,7 @@ void SpectrumAnalysisController::enableScanControls()
 
 void SpectrumAnalysisController::disableScanControls()
 {
-    setAnalysisItemEnabled(compareTracesTitle, false);
+    setAnalysisItemEnabled(AnalysisMenuTitle::compareTraces, false);
     for (QWidget* control : std::initializer_list<QWidget*> { startFreqTextField_, stopFreqTextField_,
              defaultRadioButton_, _1000KHzRadioButton_, _500KHzRadioButton_, _250KHzRadioButton_,
              _100KHzRadioButton_, _50KHzRadioButton_, _25KHzRadioButton_, presetPopUpButton_ })
@@ -1146,6 +1144,13 @@ void SpectrumAnalysisController::showSheet(const QString& message, const QString
     dialogs_->showWarningSheet(window(), message, informativeText, {});
 }
 
+void SpectrumAnalysisController::createPDFReport()
+{
+    ModeParent* parent = ModeParent::of(this);
+    if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
+        reports->openReportWindow(ModeKind::spectrumAnalysis, chartManager(), window());
+}
+
 void SpectrumAnalysisController::exportLastTrace()
 {
     const std::shared_ptr<SAChartManager> manager = chartManager();
@@ -1236,9 +1241,16 @@ void SpectrumAnalysisController::showRemoveReferenceTraceMenuItem()
     QMenu* menu = MainWindowControls::analysisMenu(this);
     if (!menu)
         return;
-    auto* item = new QAction(removeReferenceTraceTitle, this);
+    auto* item = new QAction(AnalysisMenuTitle::removeReferenceTrace, this);
     connect(item, &QAction::triggered, this, &SpectrumAnalysisController::removeReferenceTrace);
-    menu->insertAction(menu->actions().value(7), item);
+    // Right after "Add Reference Trace...".
+    const QList<QAction*> items = menu->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        if (items.at(i)->text() == AnalysisMenuTitle::addReferenceTrace)
+            before = items.at(i + 1);
+    }
+    menu->insertAction(before, item);
     removeReferenceTraceItem_ = item;
 }
 
@@ -1254,7 +1266,7 @@ void SpectrumAnalysisController::hideRemoveReferenceTraceMenuItem()
     QMenu* menu = MainWindowControls::analysisMenu(this);
     if (menu) {
         for (QAction* item : menu->actions()) {
-            if (item->text() == removeReferenceTraceTitle)
+            if (item->text() == AnalysisMenuTitle::removeReferenceTrace)
                 menu->removeAction(item);
         }
     }

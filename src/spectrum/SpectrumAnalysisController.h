@@ -1,9 +1,10 @@
 #pragma once
 
 #include "device/RFEProperties.h"
-#include "spectrum/ChildViewController.h"
+#include "modes/ChildViewController.h"
+#include "modes/PDFReportSource.h"
+#include "modes/TraceMenuTarget.h"
 #include "spectrum/CompareTracesDelegate.h"
-#include "spectrum/TraceMenuTarget.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -49,6 +50,7 @@ class ChartView;
 // main thread).
 class SpectrumAnalysisController : public QWidget,
                                    public ChildViewController,
+                                   public PDFReportSource,
                                    public TraceMenuTarget,
                                    public CompareTracesDelegate {
     Q_OBJECT
@@ -74,8 +76,6 @@ public:
     static const QString invalidFirstTraceInformativeText;
     static const QString invalidSecondTraceInformativeText;
     static const QString unusableComparisonRangeInformativeText;
-    static const QString removeReferenceTraceTitle;
-    static const QString compareTracesTitle;
     static constexpr int kFirstDividerPosition = 375;
     static constexpr std::int64_t kInitialXValCount = 100;
     // The plan the charts show between scans: one sub-scan of this many points.
@@ -134,6 +134,8 @@ public:
     void setRFEProperties(const RFEProperties& properties) override;
 
     // Analysis menu.
+    // Opens the report window over the live charts through the parent controller.
+    void createPDFReport() override;
     void exportLastTrace() override;
     void exportMaxTrace() override;
     void compareTraces() override;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "modes/ChartDataSource.h"
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/SeriesDataSource.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
-#include "spectrum/ChartDataSource.h"
 
 #include <atomic>
 #include <cstdint>

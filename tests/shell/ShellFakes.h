@@ -1,17 +1,17 @@
 #pragma once
 
 #include "device/RFEDataSource.h"
+#include "modes/ChildViewController.h"
+#include "modes/MainWindowControls.h"
+#include "modes/ModeParent.h"
+#include "modes/PDFReportSource.h"
+#include "modes/TraceMenuTarget.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/ParentViewController.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
-#include "spectrum/ChildViewController.h"
-#include "spectrum/MainWindowControls.h"
-#include "spectrum/ModeParent.h"
-#include "spectrum/PDFReportSource.h"
-#include "spectrum/TraceMenuTarget.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellFakes.h"
+#include "modes/MainMenu.h"
 #include "shell/SegmentedControl.h"
 #include "shell/WindowController.h"
 
@@ -46,7 +47,8 @@ protected:
             links.push_back(link);
             return link;
         };
-        s.makeMode = [this](int index) -> ChildViewController* {
+        s.makeMode = [this](ModeKind kind) -> ChildViewController* {
+            const int index = modeIndex(kind);
             log.push_back("make mode " + std::to_string(index));
             FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log) : new FakeMode(index, log);
             modes.push_back(mode);
@@ -87,8 +89,8 @@ protected:
     // Whether "Create Report...", "Add Reference Trace..." are enabled.
     std::pair<bool, bool> reportAndReferenceItems() const
     {
-        return { analysisItem(WindowController::createReportTitle)->isEnabled(),
-            analysisItem(WindowController::addReferenceTraceTitle)->isEnabled() };
+        return { analysisItem(AnalysisMenuTitle::createReport)->isEnabled(),
+            analysisItem(AnalysisMenuTitle::addReferenceTrace)->isEnabled() };
     }
     // Clicks a segment of the mode switcher as the user would.
     void clickSegment(int segment) { window->segmentedControl()->segment(segment)->click(); }

@@ -1,7 +1,7 @@
+#include "modes/CustomDividerSplitView.h"
 #include "shell/AboutWindowController.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/SplashWindowController.h"
-#include "spectrum/CustomDividerSplitView.h"
 
 #include <QGuiApplication>
 #include <QLabel>

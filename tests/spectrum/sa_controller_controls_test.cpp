@@ -1,5 +1,5 @@
+#include "modes/Stepper.h"
 #include "sa_controller_fixture.h"
-#include "spectrum/Stepper.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,16 +2,16 @@
 
 #include "device/RFEProperties.h"
 #include "device/ScanProperties.h"
+#include "modes/MainWindowControls.h"
+#include "modes/ModeParent.h"
 #include "settings/UserDefaultsManager.h"
-#include "spectrum/MainWindowControls.h"
-#include "spectrum/ModeParent.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "spectrum/SpectrumDialogs.h"
+#include "support/ScanTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -91,8 +91,10 @@ public:
     std::optional<std::uint64_t> currentSALogStopHz() const override { return logStop; }
     void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { logStart = hz; }
     void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { logStop = hz; }
+    ReportWindowFactory* reportWindowFactory() const override { return reportWindows; }
 
     std::vector<ScanParameters> started;
+    ReportWindowFactory* reportWindows = nullptr;
     std::optional<std::uint64_t> logStart;
     std::optional<std::uint64_t> logStop;
 };
@@ -150,14 +152,7 @@ inline RFEProperties limits(std::uint64_t minHz, std::uint64_t maxHz, std::int64
 
 template <typename F> bool processEventsUntil(F done, int maxMs = 3000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > maxMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return scantest::processEventsUntil(done, maxMs);
 }
 
 // Runs what is posted to the main thread now (the operations queued by setRFEProperties, sheet

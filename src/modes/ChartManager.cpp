@@ -1,4 +1,4 @@
-#include "spectrum/ChartManager.h"
+#include "modes/ChartManager.h"
 
 #include "platform/dispatch/PostToMain.h"
 

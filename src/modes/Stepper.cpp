@@ -1,4 +1,4 @@
-#include "spectrum/Stepper.h"
+#include "modes/Stepper.h"
 
 #include <QEvent>
 #include <QToolButton>

@@ -1,4 +1,4 @@
-#include "spectrum/CustomDividerSplitView.h"
+#include "modes/CustomDividerSplitView.h"
 
 #include <QPainter>
 #include <QSplitterHandle>

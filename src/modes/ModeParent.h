@@ -1,10 +1,12 @@
 #pragma once
 
-#include "spectrum/ScanParameters.h"
+#include "modes/ScanParameters.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+
+class ReportWindowFactory;
 
 // What a mode controller calls on the parent controller that holds it. The parent controller is an
 // ancestor widget of every mode's view; a mode finds it with ModeParent::of(view).
@@ -20,6 +22,9 @@ public:
     virtual std::optional<std::uint64_t> currentSALogStopHz() const = 0;
     virtual void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) = 0;
     virtual void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) = 0;
+
+    // Where the mode's "Create Report..." opens its report window; null while there is none.
+    virtual ReportWindowFactory* reportWindowFactory() const = 0;
 
     // The nearest ancestor of `view` that is a ModeParent, or null.
     static ModeParent* of(const QWidget* view)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modes/MainMenu.h"
+
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,14 +26,15 @@ public:
         return view ? dynamic_cast<MainWindowControls*>(view->window()) : nullptr;
     }
 
-    // The submenu of the main menu's item at index 1, where the report and reference-trace items
-    // are; null when the window of `view` has no such menu.
+    // The Analysis submenu of the main menu, where the report and trace items are; null when the
+    // window of `view` has no such menu.
     static QMenu* analysisMenu(const QWidget* view)
     {
         auto* window = view ? qobject_cast<QMainWindow*>(view->window()) : nullptr;
         if (!window)
             return nullptr;
         const QList<QAction*> items = window->menuBar()->actions();
-        return items.size() > 1 ? items.at(1)->menu() : nullptr;
+        const int index = static_cast<int>(MainMenuItem::analysis);
+        return items.size() > index ? items.at(index)->menu() : nullptr;
     }
 };

@@ -1,11 +1,11 @@
-#include "SpectrumTestSupport.h"
-#include "spectrum/ChartManager.h"
+#include "modes/ChartManager.h"
+#include "support/ScanTestSupport.h"
 
 #include <QProgressBar>
 #include <gtest/gtest.h>
 #include <string>
 
-using namespace spectrumtest;
+using namespace scantest;
 
 namespace {
 

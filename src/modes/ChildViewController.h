@@ -2,7 +2,7 @@
 
 #include "device/RFEProperties.h"
 #include "device/SubscanDelegate.h"
-#include "spectrum/ScanParameters.h"
+#include "modes/ScanParameters.h"
 
 #include <cstdint>
 #include <optional>

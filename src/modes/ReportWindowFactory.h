@@ -1,0 +1,21 @@
+#pragma once
+
+#include "modes/ModeKind.h"
+
+#include <memory>
+
+class ChartManager;
+class QWidget;
+
+// Opens a mode's report window. The shell provides it (a mode reaches it with
+// ModeParent::of(view)->reportWindowFactory()), so that no mode depends on the report windows,
+// which know every mode's concrete chart manager. Main thread.
+class ReportWindowFactory {
+public:
+    virtual ~ReportWindowFactory() = default;
+
+    // A report of the mode of `kind` over its live `chartManager` (which may be null when the
+    // mode has charted nothing yet), placed on `window`.
+    virtual void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
+        = 0;
+};
