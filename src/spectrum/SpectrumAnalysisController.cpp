@@ -10,10 +10,10 @@
 #include "platform/dispatch/PostToMain.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/ConsoleOutput.h"
-#include "settings/MHzConversion.h"
-#include "settings/PropertyList.h"
+#include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
 #include "spectrum/CompareTracesWindowController.h"
+#include "spectrum/DefaultStartStop.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumDialogs.h"
 
@@ -41,10 +41,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 const QString SpectrumAnalysisController::rbwTooLargeMessage = QStringLiteral("RBW is too large for span");
 const QString SpectrumAnalysisController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
@@ -101,141 +99,12 @@ constexpr std::array<Preset, 7> kPresets { {
     { 7, 910'000'000, 920'000'000, "ISM 915 MHz" },
 } };
 
-std::string asciiOf(const QString& text, bool& ok)
-{
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(text.size()));
-    ok = true;
-    for (QChar c : text) {
-        if (c.unicode() > 0x7f) {
-            ok = false;
-            return {};
-        }
-        ascii.push_back(static_cast<char>(c.unicode()));
-    }
-    return ascii;
-}
-
-// Decimal number syntax: optional sign, digits with an optional point, optional exponent.
-bool isDecimalNumber(std::string_view s)
-{
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == s.size();
-}
-
-// The power of ten of the leading digit of a (valid, non-zero) decimal number text.
-long long decimalOrder(std::string_view s)
-{
-    std::size_t i = (s.front() == '+' || s.front() == '-') ? 1 : 0;
-    long long order = -1;
-    bool seen = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        if (seen || s[i] != '0') {
-            seen = true;
-            ++order;
-        }
-    }
-    if (!seen && i < s.size() && s[i] == '.') {
-        for (++i; i < s.size() && s[i] == '0'; ++i)
-            --order;
-    } else if (i < s.size() && s[i] == '.') {
-        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) { }
-    }
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        const bool negativeExponent = i < s.size() && s[i] == '-';
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        long long exponent = 0;
-        for (; i < s.size(); ++i)
-            exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
-        order += negativeExponent ? -exponent : exponent;
-    }
-    return order;
-}
-
-std::optional<std::uint64_t> hzOf(const QVariant& value)
-{
-    bool ok = false;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: {
-        const qlonglong v = value.toLongLong(&ok);
-        return ok && v >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(v)) : std::nullopt;
-    }
-    case QMetaType::ULongLong:
-    case QMetaType::UInt: {
-        const qulonglong v = value.toULongLong(&ok);
-        return ok ? std::optional<std::uint64_t>(v) : std::nullopt;
-    }
-    case QMetaType::Double: {
-        const double v = value.toDouble();
-        if (!std::isfinite(v) || v < 0 || v >= 18446744073709551616.0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(v);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// One limit in MHz as the key of the stored default ranges writes it: at most two fraction digits,
-// rounded half to even, trailing zeros dropped, no grouping.
-QString keyNumber(std::uint64_t hz, const QLocale& locale)
-{
-    std::uint64_t hundredths = hz / 10'000;
-    const std::uint64_t rest = hz % 10'000;
-    if (rest > 5'000 || (rest == 5'000 && hundredths % 2 == 1))
-        ++hundredths;
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(static_cast<qulonglong>(hundredths / 100));
-    const unsigned fraction = static_cast<unsigned>(hundredths % 100);
-    if (fraction != 0) {
-        text += plain.decimalPoint();
-        text += plain.toString(fraction / 10);
-        if (fraction % 10 != 0)
-            text += plain.toString(fraction % 10);
-    }
-    return text;
-}
-
 } // namespace
 
 SpectrumAnalysisController::SpectrumAnalysisController(SpectrumDialogs* dialogs, QWidget* parent)
     : QWidget(parent)
     , dialogs_(dialogs ? dialogs : &SpectrumDialogs::system())
-    , defaultStartStopPath_(QStringLiteral(":/DefaultStartStop.plist"))
+    , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
     setObjectName(QStringLiteral("SpectrumAnalysisController"));
     buildView();
@@ -246,103 +115,6 @@ SpectrumAnalysisController::~SpectrumAnalysisController()
 {
     // The data sources' queued control changes finish before the views they draw into go.
     setChartManager(nullptr);
-}
-
-// ----- Text of numbers -----
-
-QString SpectrumAnalysisController::frequencyText(std::uint64_t hz)
-{
-    return megahertzText(static_cast<double>(hz) / 1'000'000.0);
-}
-
-QString SpectrumAnalysisController::megahertzText(double mhz)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
-    if (std::isfinite(mhz) && text.find('.') == std::string::npos)
-        text += ".0";
-    return QString::fromStdString(text);
-}
-
-std::optional<std::uint64_t> SpectrumAnalysisController::hertzOfFileFrequency(double mhz)
-{
-    if (!std::isfinite(mhz) || mhz < 0 || mhz * 1'000'000.0 >= 18446744073709551616.0)
-        return std::nullopt;
-    const std::uint64_t hz = MHzConversion::valueToHz(mhz);
-    if (hz == 0 && mhz * 1'000'000.0 >= 1.0)
-        return std::nullopt;
-    return hz;
-}
-
-std::optional<double> SpectrumAnalysisController::numberFromText(const QString& text)
-{
-    bool ok = false;
-    std::string ascii = asciiOf(text, ok);
-    if (!ok || !isDecimalNumber(ascii))
-        return std::nullopt;
-    if (ascii.front() == '+')
-        ascii.erase(0, 1);
-    double value = 0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond what a double holds: too large reads as infinite, too small as zero.
-        const bool negative = ascii.front() == '-';
-        return decimalOrder(ascii) >= 0
-            ? (negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity())
-            : (negative ? -0.0 : 0.0);
-    }
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint64_t> SpectrumAnalysisController::frequencyFromText(const QString& text)
-{
-    const std::optional<double> mhz = numberFromText(text);
-    if (!mhz || !std::isfinite(*mhz) || *mhz < 0)
-        return std::nullopt;
-    // The double only tells a value that is out of range; the hertz come from the exact decimal.
-    const std::uint64_t hz = MHzConversion::textToHz(text);
-    if (hz == 0 && *mhz * 1'000'000.0 >= 1.0)
-        return std::nullopt; // 2^64 Hz or more
-    return hz;
-}
-
-QString SpectrumAnalysisController::defaultStartStopKey(const RFEProperties& limits, const QLocale& locale)
-{
-    return keyNumber(limits.minimumFrequencyHz, locale) + QLatin1Char('_')
-        + keyNumber(limits.maximumFrequencyHz, locale);
-}
-
-std::optional<std::pair<std::uint64_t, std::uint64_t>> SpectrumAnalysisController::storedDefaultRange(
-    const QString& path, const RFEProperties& limits, const QLocale& locale)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<QVariant> root = PropertyList::parse(file.readAll());
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap ranges = root->toMap();
-    QString key = defaultStartStopKey(limits, locale);
-    if (!ranges.contains(key)) {
-        const QString pointKey = defaultStartStopKey(limits, QLocale::c());
-        if (pointKey == key || !ranges.contains(pointKey))
-            return std::nullopt;
-        key = pointKey;
-    }
-    const QVariant value = ranges.value(key);
-    if (value.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    const QVariantList numbers = value.toList();
-    if (numbers.size() < 2)
-        return std::nullopt;
-    const std::optional<std::uint64_t> start = hzOf(numbers.at(0));
-    const std::optional<std::uint64_t> stop = hzOf(numbers.at(1));
-    if (!start || !stop)
-        return std::nullopt;
-    return std::pair { *start, *stop };
 }
 
 // ----- View -----
@@ -652,8 +424,8 @@ bool SpectrumAnalysisController::isStartStopValid(std::uint64_t startHz, std::ui
 
 bool SpectrumAnalysisController::areTextFieldInputsValid() const
 {
-    const std::optional<std::uint64_t> start = frequencyFromText(startFreqTextField_->text());
-    const std::optional<std::uint64_t> stop = frequencyFromText(stopFreqTextField_->text());
+    const std::optional<std::uint64_t> start = MHzText::frequencyFromText(startFreqTextField_->text());
+    const std::optional<std::uint64_t> stop = MHzText::frequencyFromText(stopFreqTextField_->text());
     return start && stop && isStartStopValid(*start, *stop);
 }
 
@@ -703,9 +475,9 @@ void SpectrumAnalysisController::rangeDidChange()
 void SpectrumAnalysisController::showRange()
 {
     if (startFrequencyHz_)
-        startFreqTextField_->setText(frequencyText(*startFrequencyHz_));
+        startFreqTextField_->setText(MHzText::frequencyText(*startFrequencyHz_));
     if (stopFrequencyHz_)
-        stopFreqTextField_->setText(frequencyText(*stopFrequencyHz_));
+        stopFreqTextField_->setText(MHzText::frequencyText(*stopFrequencyHz_));
 }
 
 void SpectrumAnalysisController::setStartStopFrequencies(std::uint64_t startHz, std::uint64_t stopHz)
@@ -732,20 +504,20 @@ void SpectrumAnalysisController::controlTextDidChange(QObject* object)
     case StopFrequencyTag:
         if (areTextFieldInputsValid()) {
             enableStartButton();
-            setStartFrequencyHz(frequencyFromText(startFreqTextField_->text()));
-            setStopFrequencyHz(frequencyFromText(stopFreqTextField_->text()));
+            setStartFrequencyHz(MHzText::frequencyFromText(startFreqTextField_->text()));
+            setStopFrequencyHz(MHzText::frequencyFromText(stopFreqTextField_->text()));
         } else {
             disableStartButton();
             selectPreset(0);
         }
         break;
     case ThresholdTag:
-        if (const std::optional<double> value = numberFromText(field->text());
+        if (const std::optional<double> value = MHzText::numberFromText(field->text());
             value && *value >= kThresholdMinimum && *value <= kThresholdMaximum)
             setThresholdValue(static_cast<std::int64_t>(std::trunc(*value)));
         break;
     case VerticalScaleTag:
-        if (const std::optional<double> value = numberFromText(field->text());
+        if (const std::optional<double> value = MHzText::numberFromText(field->text());
             value && *value >= kVerticalScaleMinimum && *value <= kVerticalScaleMaximum)
             setVerticalScaleValue(static_cast<std::int64_t>(std::trunc(*value)));
         break;
@@ -1092,12 +864,12 @@ void SpectrumAnalysisController::setRFEProperties(const RFEProperties& propertie
 void SpectrumAnalysisController::setRfePropertiesValue(const RFEProperties& properties)
 {
     rfeProperties_ = properties;
-    rfeFrequencyRangeTextField_->setText(
-        QStringLiteral("Valid frequency range [%1, %2] MHz")
-            .arg(frequencyText(properties.minimumFrequencyHz), frequencyText(properties.maximumFrequencyHz)));
-    rfeSpanRangeTextField_->setText(
-        QStringLiteral("Valid frequency span [%1, %2] MHz")
-            .arg(frequencyText(properties.minimumSpanHz), frequencyText(properties.maximumSpanHz)));
+    rfeFrequencyRangeTextField_->setText(QStringLiteral("Valid frequency range [%1, %2] MHz")
+                                             .arg(MHzText::frequencyText(properties.minimumFrequencyHz),
+                                                 MHzText::frequencyText(properties.maximumFrequencyHz)));
+    rfeSpanRangeTextField_->setText(QStringLiteral("Valid frequency span [%1, %2] MHz")
+                                        .arg(MHzText::frequencyText(properties.minimumSpanHz),
+                                            MHzText::frequencyText(properties.maximumSpanHz)));
 }
 
 void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& properties)
@@ -1117,7 +889,7 @@ void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& propert
         return;
     }
     // The range does not fit this analyzer: take its stored default range.
-    if (const auto range = storedDefaultRange(defaultStartStopPath_, properties, QLocale()))
+    if (const auto range = DefaultStartStop::storedRange(defaultStartStopPath_, properties, QLocale()))
         setStartStopFrequencies(range->first, range->second);
     setRBWRadioButtons(0);
     loadCharts();
@@ -1134,7 +906,7 @@ bool isUsableTrace(
     if (!frequencies || !amplitudes || frequencies->empty())
         return false;
     return std::all_of(frequencies->begin(), frequencies->end(),
-        [](double mhz) { return SpectrumAnalysisController::hertzOfFileFrequency(mhz).has_value(); });
+        [](double mhz) { return MHzText::hertzOfFileFrequency(mhz).has_value(); });
 }
 
 } // namespace
@@ -1220,16 +992,16 @@ void SpectrumAnalysisController::referenceTraceRead(
         showSheet(invalidReferenceMessage, invalidReferenceInformativeText);
         return;
     }
-    const std::uint64_t start = *hertzOfFileFrequency(frequencies->front());
-    const std::uint64_t stop = *hertzOfFileFrequency(frequencies->back());
+    const std::uint64_t start = *MHzText::hertzOfFileFrequency(frequencies->front());
+    const std::uint64_t stop = *MHzText::hertzOfFileFrequency(frequencies->back());
     if (!isStartStopValid(start, stop)) {
         showSheet(invalidRangeMessage, invalidReferenceRangeInformativeText);
         return;
     }
     setStartFrequencyHz(start);
     setStopFrequencyHz(stop);
-    startFreqTextField_->setText(megahertzText(frequencies->front()));
-    stopFreqTextField_->setText(megahertzText(frequencies->back()));
+    startFreqTextField_->setText(MHzText::megahertzText(frequencies->front()));
+    stopFreqTextField_->setText(MHzText::megahertzText(frequencies->back()));
     if (const std::shared_ptr<SAChartManager> manager = chartManager())
         manager->addReferenceTrace(*frequencies, *amplitudes);
     showRemoveReferenceTraceMenuItem();
@@ -1320,10 +1092,10 @@ void SpectrumAnalysisController::traceURLs(
                         showSheet(invalidTraceMessage, invalidSecondTraceInformativeText);
                         return;
                     }
-                    const std::uint64_t start = std::min(*hertzOfFileFrequency(frequencies1.front()),
-                        *hertzOfFileFrequency(frequencies2->front()));
-                    const std::uint64_t stop = std::max(*hertzOfFileFrequency(frequencies1.back()),
-                        *hertzOfFileFrequency(frequencies2->back()));
+                    const std::uint64_t start = std::min(*MHzText::hertzOfFileFrequency(frequencies1.front()),
+                        *MHzText::hertzOfFileFrequency(frequencies2->front()));
+                    const std::uint64_t stop = std::max(*MHzText::hertzOfFileFrequency(frequencies1.back()),
+                        *MHzText::hertzOfFileFrequency(frequencies2->back()));
                     if (stop <= start || stop - start < kNarrowestChartedSpanHz) {
                         showSheet(invalidTraceMessage, unusableComparisonRangeInformativeText);
                         return;

@@ -85,26 +85,6 @@ public:
     explicit SpectrumAnalysisController(SpectrumDialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~SpectrumAnalysisController() override;
 
-    // Text of a frequency in its field: MHz, shortest plain decimal, ".0" when whole.
-    static QString frequencyText(std::uint64_t hz);
-    // The same for a value already in MHz.
-    static QString megahertzText(double mhz);
-    // A frequency read from a trace file (MHz) in exact hertz; nothing when it is negative, not
-    // finite or 2^64 Hz or more.
-    static std::optional<std::uint64_t> hertzOfFileFrequency(double mhz);
-    // A typed frequency in MHz ("." as decimal separator, nothing around the number), exact to
-    // the hertz with the fraction of a hertz dropped; nothing when it is not a number, negative,
-    // not finite or 2^64 Hz or more.
-    static std::optional<std::uint64_t> frequencyFromText(const QString& text);
-    // A whole typed text as a number, or nothing.
-    static std::optional<double> numberFromText(const QString& text);
-    // The key of the stored default range for these limits, written with `locale`.
-    static QString defaultStartStopKey(const RFEProperties& limits, const QLocale& locale);
-    // The stored default range of `limits` in the property list at `path`; nothing when the file,
-    // its layout or the key (in the locale's spelling or, failing that, with ".") is missing.
-    static std::optional<std::pair<std::uint64_t, std::uint64_t>> storedDefaultRange(
-        const QString& path, const RFEProperties& limits, const QLocale& locale);
-
     // Where the stored default ranges are read from (the bundled resource by default).
     void setDefaultStartStopPath(const QString& path) { defaultStartStopPath_ = path; }
 

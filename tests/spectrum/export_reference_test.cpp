@@ -125,20 +125,4 @@ TEST_F(SAReference, UnusableFilesAreRefusedAndChangeNothing)
     }
 }
 
-TEST_F(SAReference, FileFrequenciesBecomeExactHertz)
-{
-    const std::pair<double, std::optional<std::uint64_t>> cases[] = {
-        { 16.002, 16'002'000 },
-        { 433.92, 433'920'000 },
-        { 0.0, 0 },
-        { -0.5, std::nullopt },
-        { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
-        { 1.9e13, std::nullopt },
-    };
-    for (const auto& [mhz, hz] : cases)
-        EXPECT_EQ(SpectrumAnalysisController::hertzOfFileFrequency(mhz), hz) << mhz;
-    EXPECT_EQ(SpectrumAnalysisController::megahertzText(433.0), "433.0");
-    EXPECT_EQ(SpectrumAnalysisController::megahertzText(434.5), "434.5");
-}
-
 } // namespace
