@@ -2,6 +2,7 @@
 
 #include "modes/ChildViewController.h"
 #include "monitoring/MonitoredListEditors.h"
+#include "monitoring/MonitoringAlerts.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/UserDefaultsManager.h"
@@ -348,22 +349,12 @@ void ParentViewController::checkUpdate()
 
 QString ParentViewController::invalidFrequenciesText(const std::vector<MonitoredFrequency>& items)
 {
-    QStringList parts;
-    for (const MonitoredFrequency& item : items)
-        parts.append(item.ID + QStringLiteral(" (") + item.frequency + QStringLiteral(" MHz)"));
-    return QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n")
-        + parts.join(QStringLiteral(", "));
+    return MonitoringAlerts::invalidFrequencies(items).informativeText;
 }
 
 QString ParentViewController::invalidBandsText(const std::vector<MonitoredBand>& items)
 {
-    QStringList parts;
-    for (const MonitoredBand& item : items) {
-        parts.append(item.ID + QStringLiteral(" (") + item.startFrequency + QStringLiteral(" - ")
-            + item.stopFrequency + QStringLiteral(" MHz)"));
-    }
-    return QStringLiteral("The following band IDs are not supported by the current radio module:\r\n\n")
-        + parts.join(QStringLiteral(", "));
+    return MonitoringAlerts::invalidBands(items).informativeText;
 }
 
 void ParentViewController::editMonFreqsControllerDismissed(

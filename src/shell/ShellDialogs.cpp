@@ -1,6 +1,7 @@
 #include "shell/ShellDialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -41,6 +42,9 @@ public:
         QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.setInformativeText(informativeText);
+        // Typed text (an entry's frequency) is shown as typed, never as markup.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
         box.exec();
     }
 

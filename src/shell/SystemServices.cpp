@@ -2,6 +2,7 @@
 
 #include "device/DemoCommunicator.h"
 #include "device/SerialCommunicator.h"
+#include "monitoring/MonitoredListEditorSheets.h"
 #include "platform/serial/PortEnumerator.h"
 #include "platform/serial/PortWatcher.h"
 #include "shell/ModeFactory.h"
@@ -49,6 +50,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
     services.dialogs = &ShellDialogs::system();
     services.reportWindows = &ReportWindows::system();
     services.workspace = &Workspace::system();
+    services.editors = &MonitoredListEditorSheets::system();
     services.terminate = [](int status) {
         // exit() ends every running event loop; the posted repeat covers a call made before the
         // main loop runs, whose start would otherwise forget it.

@@ -1,5 +1,7 @@
 #include "AnalyzerEmulator.h"
 #include "ShellFakes.h"
+#include "monitoring/MonitoredListEditor.h"
+#include "monitoring/MonitoredListModel.h"
 #include "monitoring/PlaceholderModeController.h"
 #include "shell/AppDelegate.h"
 #include "shell/SplashWindowController.h"
@@ -99,6 +101,34 @@ TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
     EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(dialogs.alerts[0].text, ParentViewController::analyzerDisconnectedMessage);
     EXPECT_THAT(terminations, ElementsAre(1));
+}
+
+TEST_F(Application, TheMonitorMenuOpensTheListEditorsOnTheMainWindow)
+{
+    launch(true);
+    WindowController* window = delegate->mainWindowController();
+    window->editMonFreqsAction()->trigger();
+    auto* editor = window->findChild<MonitoredListEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    MonitoredListModel* model = editor->model();
+    model->setData(model->index(2, MonitoredListModel::kEnabledColumn), Qt::Checked, Qt::CheckStateRole);
+    model->setData(model->index(2, MonitoredListModel::kFirstValueColumn), QStringLiteral("5000"), Qt::EditRole);
+    editor->saveButton()->click();
+    // The demo analyzer's limits refuse it, and the parent controller lists it.
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Invalid Monitored Frequencies"));
+    EXPECT_EQ(dialogs.alerts[0].text,
+        QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n"
+                       "3 (5000 MHz)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<MonitoredListEditor*>(); }, 5000));
+
+    window->editMonBandsAction()->trigger();
+    editor = window->findChild<MonitoredListEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->model()->columnCount(), 5);
+    editor->cancelButton()->click();
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
 }
 
 TEST_F(Application, NoAnalyzerEndsTheApplication)

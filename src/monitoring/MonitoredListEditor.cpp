@@ -1,0 +1,73 @@
+#include "monitoring/MonitoredListEditor.h"
+
+#include "monitoring/MonitoredListModel.h"
+#include "monitoring/MonitoredListTableView.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MonitoredListEditor::MonitoredListEditor(
+    const QString& title, const QStringList& valueHeaders, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    model_ = new MonitoredListModel(valueHeaders, this);
+    tableView_ = new MonitoredListTableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setModel(model_);
+    tableView_->verticalHeader()->hide();
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    QHeaderView* header = tableView_->horizontalHeader();
+    header->setSectionResizeMode(MonitoredListModel::kEnabledColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(MonitoredListModel::kIDColumn, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
+    for (int column = MonitoredListModel::kFirstValueColumn; column + 1 < model_->columnCount(); ++column)
+        tableView_->setColumnWidth(column, 130);
+
+    saveButton_ = new QPushButton(tr("Save"), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    // Return anywhere but in an open cell editor presses Save.
+    saveButton_->setDefault(true);
+    cancelButton_->setAutoDefault(false);
+    connect(saveButton_, &QPushButton::clicked, this, &MonitoredListEditor::saveButtonClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &MonitoredListEditor::cancelButtonClicked);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(saveButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tableView_);
+    layout->addLayout(buttons);
+    resize(620, 560);
+}
+
+void MonitoredListEditor::saveButtonClicked()
+{
+    if (reported_)
+        return;
+    reported_ = true;
+    tableView_->commitOpenEditor();
+    save();
+    QDialog::accept();
+}
+
+void MonitoredListEditor::cancelButtonClicked()
+{
+    reject();
+}
+
+void MonitoredListEditor::reject()
+{
+    if (!reported_) {
+        reported_ = true;
+        reportCancel();
+    }
+    QDialog::reject();
+}

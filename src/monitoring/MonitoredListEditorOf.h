@@ -1,0 +1,74 @@
+#pragma once
+
+#include "device/RFEProperties.h"
+#include "monitoring/MonitoredListEditor.h"
+#include "monitoring/MonitoredListModel.h"
+#include "settings/UserDefaultsManager.h"
+
+#include <optional>
+#include <vector>
+
+// The monitored-list editor of one list kind (MonFreqsListKind, MonBandsListKind). It shows every
+// slot of the settings store as it was when the editor opened. Save writes back every slot that
+// has a record, numbered by its row (ID row + 1, slot = row; rows are never compacted), stores
+// the enabled items the limits do not admit switched off and reports those to the delegate; with
+// no limits every enabled item is refused. Cancel stores nothing.
+template <class Kind> class MonitoredListEditorOf final : public MonitoredListEditor {
+public:
+    using Record = typename Kind::Record;
+    using Delegate = typename Kind::Delegate;
+
+    // `delegate` may be null; it must outlive the editor.
+    MonitoredListEditorOf(Delegate* delegate, std::optional<RFEProperties> limits, QWidget* parent = nullptr)
+        : MonitoredListEditor(Kind::title(), Kind::valueHeaders(), parent)
+        , delegate_(delegate)
+        , rfeProperties_(std::move(limits))
+    {
+        std::vector<std::optional<MonitoredListModel::Row>> rows;
+        const std::int64_t count = UserDefaultsManager::monFreqBandCount();
+        for (std::int64_t slot = 0; slot < count; ++slot) {
+            const std::optional<Record> item = Kind::load(slot);
+            rows.push_back(item
+                    ? std::optional(MonitoredListModel::Row { item->enabled, item->ID, Kind::values(*item) })
+                    : std::nullopt);
+        }
+        model()->setRows(std::move(rows));
+    }
+
+    // Opens a new editor as a window-modal sheet on `window`; it deletes itself when it closes.
+    static MonitoredListEditorOf* show(
+        QWidget* window, Delegate* delegate, std::optional<RFEProperties> limits)
+    {
+        auto* editor = new MonitoredListEditorOf(delegate, std::move(limits), window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        editor->open();
+        return editor;
+    }
+
+    const std::optional<RFEProperties>& rfeProperties() const { return rfeProperties_; }
+
+protected:
+    void save() override
+    {
+        std::vector<Record> rejected;
+        const auto& rows = model()->rows();
+        for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+            if (!rows[slot])
+                continue;
+            Record item = Kind::make(rows[slot]->enabled, QString::number(slot + 1), rows[slot]->values);
+            if (item.enabled && !Kind::isValid(item, rfeProperties_)) {
+                item.enabled = false;
+                rejected.push_back(item);
+            }
+            Kind::store(item, static_cast<std::int64_t>(slot));
+        }
+        Kind::report(delegate_, 1, rejected);
+    }
+
+    void reportCancel() override { Kind::report(delegate_, 0, std::nullopt); }
+
+private:
+    Delegate* delegate_;
+    std::optional<RFEProperties> rfeProperties_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QTableView>
+
+// The table of a monitored-list editor; it can hand a cell editor that is still open to the model.
+class MonitoredListTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit MonitoredListTableView(QWidget* parent = nullptr);
+
+    // Writes the open cell editor's text to the model and closes it; nothing when none is open.
+    void commitOpenEditor();
+};
