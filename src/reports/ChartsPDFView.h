@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+// The print view of a report: one chart image per page, each turned a quarter turn clockwise so
+// that a wide chart runs along the long side of a portrait sheet, and drawn as large as fits the
+// page's content rectangle without changing its proportions.
+//
+// The view's geometry is y-up: one column of sheets stacked upwards, page 1 the top band. Page
+// rectangles (contentRectForPage, rectForPage, imageRectForPage) are in those view coordinates;
+// drawPage converts to the y-down coordinates of one PDF sheet.
+class ChartsPDFView {
+public:
+    // `paperSize` in points; `contentRect` the printable area of one sheet, origin at its lower-left
+    // corner. `comments` are accepted and not drawn.
+    ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect,
+        const std::optional<QString>& comments = std::nullopt);
+
+    const QList<QImage>& rotatedChartImages() const { return m_rotatedChartImages; }
+    QSizeF paperSize() const { return m_paperSize; }
+    QRectF contentRect() const { return m_contentRect; }
+    int pageCount() const { return static_cast<int>(m_rotatedChartImages.size()); }
+    // (0, 0, paper width, page count × paper height).
+    QRectF frame() const;
+
+    // Pages count from 1. None for a page outside 1 to pageCount.
+    std::optional<QRectF> contentRectForPage(int page) const;
+    // contentRectForPage, or the zero rectangle.
+    QRectF rectForPage(int page) const;
+    // First page and number of pages the print takes from rectForPage.
+    struct PageRange {
+        int location;
+        int length;
+    };
+    PageRange knowsPageRange() const { return { 1, pageCount() }; }
+    // Where page `page`'s image is drawn, aspect kept; none for a page without content rectangle.
+    std::optional<QRectF> imageRectForPage(int page) const;
+
+    // Draws page `page` on a sheet of paperSize points whose painter is y-down with its origin at the
+    // sheet's top-left corner.
+    void drawPage(QPainter& painter, int page) const;
+
+    // The image turned by `degrees` about its centre, positive angles counter-clockwise as on a y-up
+    // page; the sides are swapped, which fits multiples of 90 degrees only.
+    static QImage imageRotatedByDegrees(const QImage& image, double degrees);
+
+private:
+    QList<QImage> m_rotatedChartImages;
+    QSizeF m_paperSize;
+    QRectF m_contentRect;
+};

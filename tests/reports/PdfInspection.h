@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+
+// What poppler's command-line tools read from a PDF file.
+namespace pdfinspection {
+
+struct PdfInfo {
+    int pages = 0;
+    double widthPt = 0;
+    double heightPt = 0;
+};
+
+inline QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// pdfinfo's page count and first page size; none when pdfinfo cannot read the file.
+inline std::optional<PdfInfo> pdfInfo(const QString& path)
+{
+    const QString out = run(QStringLiteral("pdfinfo"), { path });
+    const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+                           .match(out);
+    const auto size = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption)
+                          .match(out);
+    if (!pages.hasMatch() || !size.hasMatch())
+        return std::nullopt;
+    return PdfInfo { pages.captured(1).toInt(), size.captured(1).toDouble(), size.captured(2).toDouble() };
+}
+
+// Every page rendered by pdftoppm at `dpi`, in page order; also copied to `keepIn` when given.
+inline QList<QImage> renderPages(const QString& path, int dpi, const QString& keepIn = {})
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), path, prefix });
+    QList<QImage> pages;
+    const QStringList files = QDir(dir.path()).entryList({ QStringLiteral("page*.png") }, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        pages.append(QImage(dir.filePath(file)));
+        if (!keepIn.isEmpty())
+            QFile::copy(dir.filePath(file), QDir(keepIn).filePath(QFileInfo(path).completeBaseName() + u'-' + file));
+    }
+    return pages;
+}
+
+// A chart on the page: a good share of it is not white, in several colours (not a flat fill).
+inline bool showsAChart(const QImage& page)
+{
+    if (page.isNull())
+        return false;
+    qsizetype inked = 0;
+    QList<QRgb> colours;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb rgb = page.pixel(x, y) & 0xFFFFFF;
+            if (rgb == 0xFFFFFF)
+                continue;
+            ++inked;
+            if (colours.size() < 16 && !colours.contains(rgb))
+                colours.append(rgb);
+        }
+    return inked > page.width() * page.height() / 5 && colours.size() >= 4;
+}
+
+} // namespace pdfinspection
