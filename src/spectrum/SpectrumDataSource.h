@@ -30,6 +30,14 @@ public:
     double stopFreqMHz() const;
     std::int64_t xValCount() const { return m_xValCount; }
 
+    // Runs `read` under the lock, so that what it reads of the series is one consistent state
+    // (a report copies the series this way).
+    template <class Read> auto whileLocked(Read&& read) const
+    {
+        std::lock_guard lock(m_mutex);
+        return read();
+    }
+
 protected:
     // A null chart is replaced by a new one, a negative X value count taken as 0.
     SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <optional>
 
 // What poppler's command-line tools read from a PDF file.
@@ -74,6 +75,24 @@ inline bool showsAChart(const QImage& page)
                 colours.append(rgb);
         }
     return inked > page.width() * page.height() / 5 && colours.size() >= 4;
+}
+
+// Checks a saved report: `pages` pages on the system locale's paper (pdfinfo gives whole points),
+// each showing a chart. The file and its rendered pages are kept in $TARNWELL_REPORT_PNG_DIR when it is set.
+inline void expectReport(const QString& path, int pages, QSizeF paperSize)
+{
+    const auto info = pdfInfo(path);
+    ASSERT_TRUE(info) << path.toStdString();
+    EXPECT_EQ(info->pages, pages);
+    EXPECT_NEAR(info->widthPt, paperSize.width(), 1.0);
+    EXPECT_NEAR(info->heightPt, paperSize.height(), 1.0);
+    const QString keepIn = qEnvironmentVariable("TARNWELL_REPORT_PNG_DIR");
+    if (!keepIn.isEmpty())
+        QFile::copy(path, QDir(keepIn).filePath(QFileInfo(path).fileName()));
+    const QList<QImage> rendered = renderPages(path, 30, keepIn);
+    ASSERT_EQ(rendered.size(), pages);
+    for (int i = 0; i < pages; ++i)
+        EXPECT_TRUE(showsAChart(rendered[i])) << "page " << i + 1;
 }
 
 } // namespace pdfinspection

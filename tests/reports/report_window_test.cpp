@@ -1,3 +1,4 @@
+#include "EventWaits.h"
 #include "FakeReportDialogs.h"
 #include "platform/chartkit/ChartView.h"
 #include "reports/ReportWindowController.h"
@@ -18,18 +19,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace {
+using reportstest::processEventsUntil;
 
-template <typename F> bool processEventsUntil(F done, int maxMs = 5000)
-{
-    QDeadlineTimer deadline(maxMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace {
 
 // A report window of `count` empty charts that reveals them at once and records the steps.
 class TestReportWindow : public ReportWindowController {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reports/ReportWindowController.h"
+
+#include <cstdint>
+#include <memory>
+
+class SAChartManager;
+
+// The report window of spectrum analysis: a snapshot of the mode's trace, waterfall, density,
+// delta and threshold charts, taken once when the window opens, on the window's own chart views.
+// Later scans never change it. Main thread only.
+class SAReportWindowController : public ReportWindowController {
+    Q_OBJECT
+public:
+    enum ChartTag : int { TraceTag = 0, WaterfallTag, DensityTag, DeltaTag, ThresholdTag };
+
+    explicit SAReportWindowController(QWidget* mainWindow = nullptr, ReportDialogs* dialogs = nullptr);
+    ~SAReportWindowController() override;
+
+    // Builds the report's chart manager on this window's views and copies the live manager's
+    // charts into it. Once, before the window is shown.
+    void loadExistingChartData(const SAChartManager& live);
+
+    // The scan the report charts are laid out for: the live scan's range and point count, or
+    // without a scan one sub-scan of 100 points over the live range. A range narrower than 100 Hz
+    // or reversed has no such sub-scan: the charts are then laid out without points.
+    struct Layout {
+        std::uint64_t startFreqHz;
+        std::uint64_t stopFreqHz;
+        std::int64_t pointCount;
+    };
+    static Layout reportLayout(const SAChartManager& live);
+
+    chartkit::ChartView* traceChartView() const { return chartViews().at(TraceTag); }
+    chartkit::ChartView* waterfallChartView() const { return chartViews().at(WaterfallTag); }
+    chartkit::ChartView* densityChartView() const { return chartViews().at(DensityTag); }
+    chartkit::ChartView* deltaChartView() const { return chartViews().at(DeltaTag); }
+    chartkit::ChartView* thresholdChartView() const { return chartViews().at(ThresholdTag); }
+    SAChartManager* saChartManager() const { return m_saChartManager.get(); }
+
+private:
+    std::unique_ptr<SAChartManager> m_saChartManager;
+};

@@ -1,0 +1,154 @@
+#include "DemoScan.h"
+#include "FakeReportDialogs.h"
+#include "ImmediateReveal.h"
+#include "PdfInspection.h"
+#include "platform/chartkit/BubbleSeries.h"
+#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/HeatmapSeries.h"
+#include "platform/chartkit/LineSeries.h"
+#include "reports/SAReportWindowController.h"
+#include "spectrum/SAChartManager.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reportstest;
+
+namespace {
+
+std::vector<double> ysOf(const std::vector<chartkit::PointData>& points)
+{
+    std::vector<double> ys;
+    for (const auto& p : points)
+        ys.push_back(p.state.y());
+    return ys;
+}
+
+// What a report copies of a spectrum chart manager, to compare a copy with its original.
+struct SpectrumCharts {
+    explicit SpectrumCharts(const SAChartManager& m)
+        : previous(ysOf(m.traceDataSource()->previousSeries()->points()))
+        , max(ysOf(m.traceDataSource()->maxSeries()->points()))
+        , markers(ysOf(m.traceDataSource()->markerSeries()->points()))
+        , waterfall(m.waterfallDataSource()->series()->grid().values())
+        , density(m.densityDataSource()->series()->grid().values())
+        , delta(ysOf(m.deltaDataSource()->series()->points()))
+        , threshold(ysOf(m.thresholdDataSource()->series()->points()))
+    {
+    }
+    bool operator==(const SpectrumCharts&) const = default;
+
+    std::vector<double> previous, max, markers;
+    std::vector<float> waterfall, density;
+    std::vector<double> delta, threshold;
+};
+
+// The live spectrum charts after demo scans of 400–500 MHz in four sub-scans of 112 points.
+struct LiveSpectrum {
+    LiveSpectrum()
+        : demo(4, 112)
+    {
+        for (auto* view : { &trace, &waterfall, &density, &delta, &threshold })
+            view->resize(800, 300);
+        manager = std::make_unique<SAChartManager>(
+            400'000'000, 500'000'000, 396, &trace, &waterfall, &density, &delta, &threshold, -75, -20, false);
+        manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(400'000'000, 500'000'000, 28'250'000, 112, 4));
+        scan(8);
+        auto& source = *manager->traceDataSource();
+        source.updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
+    }
+    void scan(int count)
+    {
+        for (int s = 0; s < count; ++s)
+            for (std::int64_t i = 0; i < 4; ++i)
+                manager->chartSubscan(demo.subscan(i));
+    }
+
+    DemoScan demo;
+    chartkit::ChartView trace, waterfall, density, delta, threshold;
+    std::unique_ptr<SAChartManager> manager;
+};
+
+} // namespace
+
+TEST(SAReportWindow, CopiesTheLiveChartsOnceAndLaterScansNeverChangeThem)
+{
+    LiveSpectrum live;
+    ASSERT_TRUE(live.demo.loaded());
+    const SpectrumCharts before(*live.manager);
+    ASSERT_EQ(before.previous.size(), 396u);
+    ASSERT_FALSE(before.markers.empty());
+
+    SAReportWindowController report;
+    report.loadExistingChartData(*live.manager);
+    const SAChartManager& copy = *report.saChartManager();
+    EXPECT_EQ(SpectrumCharts(copy), before);
+    EXPECT_EQ(copy.startFreqHz(), 400'000'000u);
+    EXPECT_EQ(copy.stopFreqHz(), 500'000'000u);
+    EXPECT_EQ(copy.thresholdValue(), -75);
+    EXPECT_EQ(copy.yAxisMaxValue(), -20);
+    EXPECT_FALSE(copy.scanProperties()); // never fed
+    EXPECT_EQ(copy.traceDataSource()->chart(), report.traceChartView()->chart());
+    EXPECT_EQ(copy.thresholdDataSource()->chart(), report.thresholdChartView()->chart());
+
+    live.scan(3);
+    live.manager->updateThreshold(-40);
+    live.manager->waitForControlChanges();
+    ASSERT_NE(SpectrumCharts(*live.manager), before);
+    EXPECT_EQ(SpectrumCharts(copy), before);
+}
+
+TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
+{
+    LiveSpectrum scanned;
+    const auto layout = SAReportWindowController::reportLayout(*scanned.manager);
+    EXPECT_EQ(layout.pointCount, 396);
+
+    const struct {
+        std::uint64_t start, stop;
+        std::int64_t points;
+    } cases[] = {
+        { 100'000'000, 200'000'000, 100 },
+        { 100'000'000, 100'010'050, 100 }, // any span of 10 kHz or more
+        { 100'000'000, 100'000'150, 150 }, // 100 + (span mod 100) / step
+        { 100'000'000, 100'000'100, 100 },
+        { 100'000'000, 100'000'099, 0 }, // no 100-point sub-scan fits: no points
+        { 200'000'000, 100'000'000, 0 }, // reversed
+    };
+    for (const auto& c : cases) {
+        chartkit::ChartView views[5];
+        SAChartManager live(c.start, c.stop, 112, &views[0], &views[1], &views[2], &views[3], &views[4], -70, 0, true);
+        const auto l = SAReportWindowController::reportLayout(live);
+        EXPECT_EQ(l.pointCount, c.points) << c.start << "-" << c.stop;
+        EXPECT_EQ(l.startFreqHz, c.start);
+        EXPECT_EQ(l.stopFreqHz, c.stop);
+        SAReportWindowController report;
+        report.loadExistingChartData(live);
+        EXPECT_EQ(report.saChartManager()->isAutoscaling(), true);
+        if (c.points == 0)
+            EXPECT_TRUE(report.saChartManager()->traceDataSource()->previousSeries()->points().empty());
+    }
+}
+
+// The report of a demo scan: the five charts, one a page, on the paper of the user's country.
+TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
+{
+    LiveSpectrum live;
+    ASSERT_TRUE(live.demo.loaded());
+    FakeReportDialogs dialogs;
+    QTemporaryDir dir;
+    ImmediateReveal<SAReportWindowController> report(nullptr, &dialogs);
+    report.loadExistingChartData(*live.manager);
+    report.showWindow();
+    EXPECT_EQ(report.delays, std::vector<unsigned> { 2 });
+    ASSERT_TRUE(processEventsUntil([&] { return report.revealed(); }));
+    EXPECT_EQ(report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
+
+    dialogs.nextPath = dir.filePath(QStringLiteral("spectrum-report.pdf"));
+    report.saveButton()->click();
+    EXPECT_FALSE(report.isVisible());
+    EXPECT_TRUE(dialogs.alerts.empty());
+    pdfinspection::expectReport(
+        *dialogs.nextPath, 5, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+}
