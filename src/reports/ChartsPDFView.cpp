@@ -13,14 +13,28 @@ QSizeF pointSize(const QImage& image)
 
 } // namespace
 
-ChartsPDFView::ChartsPDFView(
-    const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect, const std::optional<QString>&)
-    : m_paperSize(paperSize)
+ChartsPDFView::ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect,
+    const std::optional<QString>&, QWidget* parent)
+    : QWidget(parent)
+    , m_paperSize(paperSize)
     , m_contentRect(contentRect)
 {
     m_rotatedChartImages.reserve(viewImages.size());
     for (const QImage& image : viewImages)
         m_rotatedChartImages.append(imageRotatedByDegrees(image, 270));
+    setFixedSize(frame().size().toSize());
+}
+
+void ChartsPDFView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (int page = 1; page <= pageCount(); ++page) {
+        painter.save();
+        painter.translate(0, (page - 1) * m_paperSize.height());
+        painter.fillRect(QRectF(QPointF(0, 0), m_paperSize), Qt::white);
+        drawPage(painter, page);
+        painter.restore();
+    }
 }
 
 QRectF ChartsPDFView::frame() const

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 class QPainter;
@@ -15,13 +16,15 @@ class QPainter;
 //
 // The view's geometry is y-up: one column of sheets stacked upwards, page 1 the top band. Page
 // rectangles (contentRectForPage, rectForPage, imageRectForPage) are in those view coordinates;
-// drawPage converts to the y-down coordinates of one PDF sheet.
-class ChartsPDFView {
+// drawPage converts to the y-down coordinates of one PDF sheet. As a widget it shows the sheets
+// one below the other, page 1 on top.
+class ChartsPDFView : public QWidget {
+    Q_OBJECT
 public:
     // `paperSize` in points; `contentRect` the printable area of one sheet, origin at its lower-left
     // corner. `comments` are accepted and not drawn.
     ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect,
-        const std::optional<QString>& comments = std::nullopt);
+        const std::optional<QString>& comments = std::nullopt, QWidget* parent = nullptr);
 
     const QList<QImage>& rotatedChartImages() const { return m_rotatedChartImages; }
     QSizeF paperSize() const { return m_paperSize; }
@@ -50,6 +53,9 @@ public:
     // The image turned by `degrees` about its centre, positive angles counter-clockwise as on a y-up
     // page; the sides are swapped, which fits multiples of 90 degrees only.
     static QImage imageRotatedByDegrees(const QImage& image, double degrees);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QList<QImage> m_rotatedChartImages;

@@ -2,7 +2,6 @@
 
 #include "reports/ReportWindowController.h"
 
-#include <cstdint>
 #include <memory>
 
 class SAChartManager;
@@ -21,16 +20,6 @@ public:
     // Builds the report's chart manager on this window's views and copies the live manager's
     // charts into it. Once, before the window is shown.
     void loadExistingChartData(const SAChartManager& live);
-
-    // The scan the report charts are laid out for: the live scan's range and point count, or
-    // without a scan one sub-scan of 100 points over the live range. A range narrower than 100 Hz
-    // or reversed has no such sub-scan: the charts are then laid out without points.
-    struct Layout {
-        std::uint64_t startFreqHz;
-        std::uint64_t stopFreqHz;
-        std::int64_t pointCount;
-    };
-    static Layout reportLayout(const SAChartManager& live);
 
     chartkit::ChartView* traceChartView() const { return chartViews().at(TraceTag); }
     chartkit::ChartView* waterfallChartView() const { return chartViews().at(WaterfallTag); }

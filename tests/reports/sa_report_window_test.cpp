@@ -8,6 +8,7 @@
 #include "platform/chartkit/HeatmapSeries.h"
 #include "platform/chartkit/LineSeries.h"
 #include "reports/SAReportWindowController.h"
+#include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QTemporaryDir>
@@ -102,7 +103,7 @@ TEST(SAReportWindow, CopiesTheLiveChartsOnceAndLaterScansNeverChangeThem)
 TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
 {
     LiveSpectrum scanned;
-    const auto layout = SAReportWindowController::reportLayout(*scanned.manager);
+    const auto layout = SpectrumChartsCopy::layout(*scanned.manager);
     EXPECT_EQ(layout.pointCount, 396);
 
     const struct {
@@ -119,7 +120,7 @@ TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
     for (const auto& c : cases) {
         chartkit::ChartView views[5];
         SAChartManager live(c.start, c.stop, 112, &views[0], &views[1], &views[2], &views[3], &views[4], -70, 0, true);
-        const auto l = SAReportWindowController::reportLayout(live);
+        const auto l = SpectrumChartsCopy::layout(live);
         EXPECT_EQ(l.pointCount, c.points) << c.start << "-" << c.stop;
         EXPECT_EQ(l.startFreqHz, c.start);
         EXPECT_EQ(l.stopFreqHz, c.stop);

@@ -1,0 +1,22 @@
+#include "reports/PDFViewWindowController.h"
+
+#include <QVBoxLayout>
+
+PDFViewWindowController::PDFViewWindowController(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_scrollView(new QScrollArea)
+{
+    setObjectName(QStringLiteral("PDFViewWindowController"));
+    setWindowTitle(tr("Report Pages"));
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollView);
+    resize(700, 800);
+}
+
+void PDFViewWindowController::addViewToScrollView(QWidget* view)
+{
+    m_scrollView->setWidget(view);
+}
