@@ -22,6 +22,9 @@
 #include <cmath>
 
 const QString ReportWindowController::saveFailedMessage = QStringLiteral("Report Not Saved");
+const QString ReportWindowController::noChartsSelectedMessage = QStringLiteral("No Charts Selected");
+const QString ReportWindowController::noChartsSelectedInformativeText
+    = QStringLiteral("Please select one or more charts to save to the report.");
 
 ReportWindowController::ReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title)
     : m_mainWindow(mainWindow)
@@ -211,21 +214,22 @@ void ReportWindowController::cancelButtonClicked()
 void ReportWindowController::saveScreenshotsAsPDF(const QList<QImage>& images)
 {
     m_dialogs->chooseReportFile(this, [self = QPointer(this), images](std::optional<QString> path) {
-        if (self && path)
-            self->writeReport(images, *path);
+        if (self && path && writeReport(*self->m_dialogs, self, images, *path))
+            self->close();
     });
 }
 
-void ReportWindowController::writeReport(const QList<QImage>& images, const QString& path)
+bool ReportWindowController::writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images,
+    const QString& path, const std::optional<QString>& comments)
 {
     const ReportPaper paper = calculatePaperSizeAndContentRect();
-    const ChartsPDFView view(images, paper.paperSize, paper.contentRect);
+    const ChartsPDFView view(images, paper.paperSize, paper.contentRect, comments);
     if (!printViewToURLAsPDF(view, path, paper.paperSize)) {
-        m_dialogs->showWarningSheet(
-            this, saveFailedMessage, QStringLiteral("The report could not be written to ") + path + QLatin1Char('.'));
-        return;
+        dialogs.showWarningSheet(
+            window, saveFailedMessage, QStringLiteral("The report could not be written to ") + path + QLatin1Char('.'));
+        return false;
     }
-    close();
+    return true;
 }
 
 ReportPaper ReportWindowController::calculatePaperSizeAndContentRect()

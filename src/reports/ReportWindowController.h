@@ -35,6 +35,8 @@ class ReportWindowController : public QDialog {
 public:
     static constexpr unsigned kRevealDelaySeconds = 2;
     static const QString saveFailedMessage;
+    static const QString noChartsSelectedMessage;
+    static const QString noChartsSelectedInformativeText;
 
     ~ReportWindowController() override;
 
@@ -63,6 +65,10 @@ public:
     // Writes every page of `view` into the file at `path` on sheets of `paperSize` points. The file
     // is replaced only when the whole document was written; otherwise it is left as it was.
     static FileResult printViewToURLAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize);
+    // Writes `images` as a report into `path` on the system locale's paper; a failure is shown on
+    // `window` as an alert. True when the file was written.
+    static bool writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images, const QString& path,
+        const std::optional<QString>& comments = std::nullopt);
     // The window's frame on a screen: 70 % of its width and height, centred.
     static QRect windowFrame(const QRect& screenGeometry);
 
@@ -92,7 +98,6 @@ protected:
 
 private:
     void setVisibleCharts(int count);
-    void writeReport(const QList<QImage>& images, const QString& path);
 
     QPointer<QWidget> m_mainWindow;
     ReportDialogs* m_dialogs;
