@@ -27,7 +27,8 @@ const QString ReportWindowController::noChartsSelectedInformativeText
     = QStringLiteral("Please select one or more charts to save to the report.");
 
 ReportWindowController::ReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title)
-    : m_mainWindow(mainWindow)
+    : QDialog(mainWindow)
+    , m_mainWindow(mainWindow)
     , m_dialogs(dialogs ? dialogs : &ReportDialogs::system())
     , m_chartGrid(new QGridLayout)
     , m_saveButton(new QPushButton(tr("Save")))

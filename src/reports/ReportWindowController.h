@@ -87,8 +87,8 @@ public:
     void cancelButtonClicked();
 
 protected:
-    // `mainWindow` is the window whose screen the report is placed on; `dialogs` null means the
-    // system's.
+    // `mainWindow` is the window the report is placed on (on its screen) and belongs to; `dialogs`
+    // null means the system's.
     ReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title);
 
     // A chart cell at (row, column) of the chart grid, spanning `columnSpan` columns: a check box

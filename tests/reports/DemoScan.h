@@ -22,7 +22,8 @@ public:
         m_demo.start(subscans, pointsPerSubscan);
         m_loaded = processEventsUntil([&] {
             const auto sweep = m_demo.makeSweep(0);
-            return std::any_of(sweep.begin(), sweep.end(), [](std::int64_t v) { return v > DemoRFExplorer::kFloorDbm; });
+            // Noise alone stays within 6 dB of the floor; the trace's peaks reach far above it.
+            return std::any_of(sweep.begin(), sweep.end(), [](std::int64_t v) { return v > -100; });
         });
     }
 

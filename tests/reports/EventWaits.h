@@ -13,6 +13,8 @@ template <typename F> bool processEventsUntil(F done, int maxMs = 10000)
         if (deadline.hasExpired())
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Outside an event loop deleteLater waits for this.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
