@@ -4,7 +4,7 @@
 #include "reports/ReportDialogs.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
-#include "spectrum/CustomDividerSplitView.h"
+#include "modes/CustomDividerSplitView.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "monitoring/MonitoredListEditorSheets.h"
 #include "platform/serial/PortEnumerator.h"
 #include "platform/serial/PortWatcher.h"
+#include "reports/ModeReportWindows.h"
 #include "shell/ModeFactory.h"
-#include "shell/ReportWindows.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
 
@@ -48,7 +48,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
     services.makeMode = &ModeFactory::createMode;
     services.dialogs = &ShellDialogs::system();
-    services.reportWindows = &ReportWindows::system();
+    services.reportWindows = &ModeReportWindows::system();
     services.workspace = &Workspace::system();
     services.editors = &MonitoredListEditorSheets::system();
     services.terminate = [](int status) {

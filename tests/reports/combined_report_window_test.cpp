@@ -3,7 +3,7 @@
 #include "PdfInspection.h"
 #include "reports/PDFReportWindowController.h"
 #include "reports/ReportWindowController.h"
-#include "spectrum/CustomDividerSplitView.h"
+#include "modes/CustomDividerSplitView.h"
 
 #include <QCheckBox>
 #include <QLabel>
