@@ -8,8 +8,9 @@
 //
 // Reading: dictionary -> QVariantMap, array -> QVariantList, integer -> qint64 (quint64 when it is
 // above the signed range), real -> double, boolean -> bool, string -> QString, data -> QByteArray,
-// date -> QDateTime (UTC). Writing takes the same types, plus OrderedDictionary for a dictionary
-// whose key order matters, and produces the XML form.
+// date -> QDateTime (UTC). Anything malformed, nested too deep or expanding to too many values
+// (PropertyListLimits) reads as nothing. Writing takes the same types, plus OrderedDictionary for a
+// dictionary whose key order matters, and produces the XML form.
 class PropertyList {
 public:
     static std::optional<QVariant> parse(const QByteArray& data);

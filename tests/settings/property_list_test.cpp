@@ -5,7 +5,9 @@
 #include <QPoint>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,101 @@ TEST(PropertyList, RejectsMalformedAndHostileInputWithoutCrashing)
     EXPECT_TRUE(PropertyList::parse(nestedBinary(100)));
     EXPECT_TRUE(PropertyList::parse(
         xml(QByteArray("<array/>").repeated(10000).prepend("<array>").append("</array>"))));
+}
+
+} // namespace
+
+namespace {
+
+// A binary list of the given objects (object 0 is the root), with one-byte references and
+// two-byte offsets.
+QByteArray binaryList(const std::vector<QByteArray>& objects)
+{
+    QByteArray body, table;
+    for (const QByteArray& object : objects) {
+        const int offset = 8 + body.size();
+        table.append(char(offset >> 8)).append(char(offset));
+        body += object;
+    }
+    QByteArray trailer(6, '\0');
+    trailer.append(char(2)).append(char(1));
+    auto be64 = [&](quint64 v) {
+        for (int s = 56; s >= 0; s -= 8)
+            trailer.append(char(v >> s));
+    };
+    be64(objects.size());
+    be64(0);
+    be64(8 + body.size());
+    return "bplist00" + body + table + trailer;
+}
+
+QByteArray binaryOf(const QByteArray& xmlText)
+{
+    plist_t node = nullptr;
+    plist_from_xml(xmlText.constData(), static_cast<uint32_t>(xmlText.size()), &node);
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &bin, &length);
+    QByteArray bytes(bin, static_cast<qsizetype>(length));
+    plist_to_bin_free(bin);
+    plist_free(node);
+    return bytes;
+}
+
+TEST(PropertyList, ReadsTheBinaryFormAsTheXmlForm)
+{
+    const QByteArray text = xml("<dict>"
+                                "<key>b</key><true/>"
+                                "<key>i</key><integer>-70</integer>"
+                                "<key>u</key><integer>18446744073709551615</integer>"
+                                "<key>s</key><integer>300</integer>"
+                                "<key>r</key><real>0.5</real>"
+                                "<key>t</key><string>a &amp; b</string>"
+                                "<key>w</key><string>grüß</string>"
+                                "<key>a</key><array><integer>1</integer><string>x</string></array>"
+                                "<key>d</key><date>2001-01-01T00:01:00Z</date>"
+                                "<key>x</key><data>AAEC</data>"
+                                "<key>n</key><dict/>"
+                                "</dict>");
+    const auto fromXml = PropertyList::parse(text);
+    const auto fromBinary = PropertyList::parse(binaryOf(text));
+    ASSERT_TRUE(fromXml.has_value());
+    ASSERT_TRUE(fromBinary.has_value());
+    EXPECT_EQ(*fromBinary, *fromXml);
+    EXPECT_EQ(fromXml->toMap()["x"], QVariant(QByteArray("\0\1\2", 3)));
+    EXPECT_EQ(fromXml->toMap()["w"], QVariant(QString::fromUtf8("grüß")));
+}
+
+// Each of these once crashed or hung the process that read it as its settings file or profile.
+TEST(PropertyList, RefusesFilesThatBrokeTheFormerReader)
+{
+    // A UTF-16 string holding a NUL character (the former reader aborted on an assertion).
+    const QByteArray nulString = binaryList({ QByteArray("\x62\x00\x61\x00\x00", 5) });
+    EXPECT_LT(nulString.size(), 64);
+    EXPECT_FALSE(PropertyList::parse(nulString).has_value());
+    EXPECT_FALSE(PropertyList::parse(binaryList({ QByteArray("\x53" "a\0b", 4) })).has_value());
+
+    // "<array\0>" was not counted as nesting but was taken as an array.
+    const int deep = 200000;
+    EXPECT_FALSE(PropertyList::parse(
+        xml(QByteArray("<array\0>", 8).repeated(deep) + QByteArray("</array>").repeated(deep))));
+
+    // Arrays that each reference the next one twice: 2^40 values from a few hundred bytes.
+    std::vector<QByteArray> doubling;
+    for (int i = 0; i < 40; ++i)
+        doubling.push_back(QByteArray("\xA2") + char(i + 1) + char(i + 1));
+    doubling.push_back(QByteArray("\x10\x01", 2));
+    const QByteArray bomb = binaryList(doubling);
+    EXPECT_LT(bomb.size(), 310);
+    EXPECT_FALSE(PropertyList::parse(bomb).has_value());
+
+    // An array holding itself.
+    EXPECT_FALSE(PropertyList::parse(binaryList({ QByteArray("\xA1\x00", 2) })).has_value());
+
+    // Shared objects within the budget still read, once per use.
+    doubling.resize(10);
+    doubling.push_back(QByteArray("\x10\x01", 2));
+    EXPECT_TRUE(PropertyList::parse(binaryList(doubling)).has_value());
 }
 
 } // namespace

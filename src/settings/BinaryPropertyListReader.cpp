@@ -1,0 +1,313 @@
+#include "settings/BinaryPropertyListReader.h"
+
+#include "settings/PropertyListLimits.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Seconds between the property-list epoch (2001-01-01 UTC) and the Unix epoch.
+constexpr double plistEpochOffset = 978307200.0;
+constexpr std::size_t trailerSize = 32;
+constexpr std::size_t headerSize = 8;
+
+std::uint64_t bigEndian(const unsigned char* bytes, unsigned size)
+{
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& data)
+        : bytes(reinterpret_cast<const unsigned char*>(data.constData()))
+        , size(static_cast<std::uint64_t>(data.size()))
+    {
+    }
+
+    std::optional<QVariant> read()
+    {
+        if (size < headerSize + trailerSize || std::memcmp(bytes, "bplist00", headerSize) != 0)
+            return std::nullopt;
+        const unsigned char* trailer = bytes + size - trailerSize;
+        offsetSize = trailer[6];
+        refSize = trailer[7];
+        objectCount = bigEndian(trailer + 8, 8);
+        const std::uint64_t top = bigEndian(trailer + 16, 8);
+        tableOffset = bigEndian(trailer + 24, 8);
+        objectsEnd = tableOffset;
+        if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || tableOffset < headerSize
+            || tableOffset > size - trailerSize
+            || objectCount > (size - trailerSize - tableOffset) / offsetSize || top >= objectCount)
+            return std::nullopt;
+        return build(top);
+    }
+
+private:
+    struct Container {
+        bool isDictionary = false;
+        std::uint64_t count = 0;
+        std::uint64_t refsAt = 0; // keys first, then values, for a dictionary
+        std::uint64_t next = 0;
+        QVariantList list;
+        QVariantMap map;
+        QString key;
+    };
+
+    // An object is either a finished value or a container whose members are still to be read.
+    struct Object {
+        std::optional<QVariant> value;
+        std::optional<Container> container;
+    };
+
+    std::optional<QVariant> build(std::uint64_t top)
+    {
+        std::vector<Container> open;
+        std::optional<QVariant> result;
+        std::uint64_t pending = top;
+        bool havePending = true;
+        for (;;) {
+            if (havePending) {
+                havePending = false;
+                if (++values > PropertyListLimits::maximumValues)
+                    return std::nullopt;
+                Object object = decode(pending);
+                if (object.container) {
+                    if (open.size() >= PropertyListLimits::maximumNesting)
+                        return std::nullopt;
+                    open.push_back(std::move(*object.container));
+                    continue;
+                }
+                if (!object.value)
+                    return std::nullopt;
+                if (open.empty())
+                    return object.value;
+                place(open.back(), std::move(*object.value));
+                continue;
+            }
+            if (open.empty())
+                return result;
+            Container& current = open.back();
+            if (current.next == current.count) {
+                QVariant finished = current.isDictionary ? QVariant(std::move(current.map))
+                                                         : QVariant(std::move(current.list));
+                open.pop_back();
+                if (open.empty())
+                    return finished;
+                place(open.back(), std::move(finished));
+                continue;
+            }
+            if (current.isDictionary) {
+                const std::optional<QVariant> key = decodeKey(refAt(current.refsAt + current.next * refSize));
+                if (!key)
+                    return std::nullopt;
+                current.key = key->toString();
+                pending = refAt(current.refsAt + (current.count + current.next) * refSize);
+            } else {
+                pending = refAt(current.refsAt + current.next * refSize);
+            }
+            ++current.next;
+            if (pending >= objectCount)
+                return std::nullopt;
+            havePending = true;
+        }
+    }
+
+    static void place(Container& container, QVariant value)
+    {
+        if (container.isDictionary)
+            container.map.insert(container.key, std::move(value));
+        else
+            container.list.append(std::move(value));
+    }
+
+    std::uint64_t refAt(std::uint64_t position) const { return bigEndian(bytes + position, refSize); }
+
+    std::optional<std::uint64_t> offsetOf(std::uint64_t object) const
+    {
+        if (object >= objectCount)
+            return std::nullopt;
+        const std::uint64_t offset = bigEndian(bytes + tableOffset + object * offsetSize, offsetSize);
+        if (offset < headerSize || offset >= objectsEnd)
+            return std::nullopt;
+        return offset;
+    }
+
+    bool fits(std::uint64_t position, std::uint64_t length) const
+    {
+        return position <= objectsEnd && length <= objectsEnd - position;
+    }
+
+    // The element count after a marker: its low nibble, or an integer object when that is 0xF.
+    // `position` moves past what was read.
+    std::optional<std::uint64_t> count(unsigned info, std::uint64_t& position) const
+    {
+        if (info != 0xF)
+            return info;
+        if (!fits(position, 1))
+            return std::nullopt;
+        const unsigned marker = bytes[position];
+        if ((marker >> 4) != 0x1 || (marker & 0xF) > 3)
+            return std::nullopt;
+        const unsigned width = 1u << (marker & 0xF);
+        if (!fits(position + 1, width))
+            return std::nullopt;
+        const std::uint64_t value = bigEndian(bytes + position + 1, width);
+        position += 1 + width;
+        return value;
+    }
+
+    std::optional<QVariant> decodeKey(std::uint64_t object)
+    {
+        if (++values > PropertyListLimits::maximumValues)
+            return std::nullopt;
+        Object key = decode(object);
+        if (!key.value || key.value->metaType().id() != QMetaType::QString)
+            return std::nullopt;
+        return key.value;
+    }
+
+    Object decode(std::uint64_t object) const
+    {
+        const std::optional<std::uint64_t> offset = offsetOf(object);
+        if (!offset)
+            return {};
+        std::uint64_t position = *offset + 1;
+        const unsigned marker = bytes[*offset];
+        const unsigned info = marker & 0xF;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09)
+                return { QVariant(marker == 0x09), {} };
+            return {};
+        case 0x1:
+            return { integer(info, position), {} };
+        case 0x2:
+            return { real(info, position), {} };
+        case 0x3:
+            return { date(marker, position), {} };
+        case 0x4: {
+            const std::optional<std::uint64_t> length = count(info, position);
+            if (!length || !fits(position, *length))
+                return {};
+            return { QVariant(QByteArray(reinterpret_cast<const char*>(bytes + position),
+                         static_cast<qsizetype>(*length))),
+                {} };
+        }
+        case 0x5: {
+            const std::optional<std::uint64_t> length = count(info, position);
+            if (!length || !fits(position, *length)
+                || std::memchr(bytes + position, 0, static_cast<std::size_t>(*length)))
+                return {};
+            return { QVariant(QString::fromUtf8(reinterpret_cast<const char*>(bytes + position),
+                         static_cast<qsizetype>(*length))),
+                {} };
+        }
+        case 0x6: {
+            const std::optional<std::uint64_t> units = count(info, position);
+            if (!units || *units > objectsEnd / 2 || !fits(position, *units * 2))
+                return {};
+            QString text(static_cast<qsizetype>(*units), Qt::Uninitialized);
+            for (std::uint64_t i = 0; i < *units; ++i) {
+                const char16_t unit = static_cast<char16_t>(bigEndian(bytes + position + 2 * i, 2));
+                if (unit == 0)
+                    return {};
+                text[static_cast<qsizetype>(i)] = QChar(unit);
+            }
+            return { QVariant(text), {} };
+        }
+        case 0xA:
+        case 0xD: {
+            const bool isDictionary = (marker >> 4) == 0xD;
+            const std::optional<std::uint64_t> members = count(info, position);
+            if (!members || *members > objectsEnd / refSize)
+                return {};
+            const std::uint64_t refs = *members * refSize * (isDictionary ? 2 : 1);
+            if (!fits(position, refs))
+                return {};
+            return { {}, Container { isDictionary, *members, position, 0, {}, {}, {} } };
+        }
+        default:
+            return {};
+        }
+    }
+
+    std::optional<QVariant> integer(unsigned info, std::uint64_t position) const
+    {
+        if (info > 4)
+            return std::nullopt;
+        const unsigned width = 1u << info;
+        if (!fits(position, width))
+            return std::nullopt;
+        if (width < 8)
+            return QVariant(static_cast<qint64>(bigEndian(bytes + position, width)));
+        if (width == 8)
+            return QVariant(static_cast<qint64>(bigEndian(bytes + position, 8)));
+        // Sixteen bytes: the writers use them for values above the signed 64-bit range.
+        const std::uint64_t high = bigEndian(bytes + position, 8);
+        const std::uint64_t low = bigEndian(bytes + position + 8, 8);
+        if (high == 0) {
+            if (low > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+                return QVariant(static_cast<quint64>(low));
+            return QVariant(static_cast<qint64>(low));
+        }
+        if (high == std::numeric_limits<std::uint64_t>::max() && (low >> 63) != 0)
+            return QVariant(static_cast<qint64>(low));
+        return std::nullopt;
+    }
+
+    std::optional<QVariant> real(unsigned info, std::uint64_t position) const
+    {
+        if (info == 2 && fits(position, 4)) {
+            const std::uint32_t pattern = static_cast<std::uint32_t>(bigEndian(bytes + position, 4));
+            float value = 0;
+            std::memcpy(&value, &pattern, sizeof value);
+            return QVariant(static_cast<double>(value));
+        }
+        if (info == 3 && fits(position, 8)) {
+            const std::uint64_t pattern = bigEndian(bytes + position, 8);
+            double value = 0;
+            std::memcpy(&value, &pattern, sizeof value);
+            return QVariant(value);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QVariant> date(unsigned marker, std::uint64_t position) const
+    {
+        if (marker != 0x33 || !fits(position, 8))
+            return std::nullopt;
+        const std::uint64_t pattern = bigEndian(bytes + position, 8);
+        double seconds = 0;
+        std::memcpy(&seconds, &pattern, sizeof seconds);
+        // Beyond about 300,000 years either way a date is no date.
+        if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13)
+            return std::nullopt;
+        const double ms = std::floor((plistEpochOffset + seconds) * 1000.0);
+        return QVariant(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc()));
+    }
+
+    const unsigned char* bytes;
+    std::uint64_t size;
+    unsigned offsetSize = 0;
+    unsigned refSize = 0;
+    std::uint64_t objectCount = 0;
+    std::uint64_t tableOffset = 0;
+    std::uint64_t objectsEnd = 0;
+    std::uint64_t values = 0;
+};
+
+} // namespace
+
+std::optional<QVariant> BinaryPropertyListReader::read(const QByteArray& data)
+{
+    return Reader(data).read();
+}
