@@ -3,8 +3,8 @@
 #include "platform/csv/CSVReader.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/FileAppender.h"
+#include "settings/WholeFileWriter.h"
 
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,21 +62,6 @@ std::optional<int> amplitudeFrom(double value)
     return static_cast<int>(truncated);
 }
 
-FileResult writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    if (!file.commit())
-        return FileResult::failure(file.errorString());
-    return FileResult::success();
-}
-
 struct TracePoint {
     bool valid = false;
     double frequency = 0;
@@ -112,7 +97,7 @@ FileResult CSVReaderWriter::saveTraceToCSV(const std::vector<int>& amplitudes,
     const std::size_t count = std::min(amplitudes.size(), frequencies.size());
     for (std::size_t i = 0; i < count; ++i)
         text += traceLine(frequencies[i], amplitudes[i], fileFormat);
-    FileResult result = writeWholeFile(path, QByteArray::fromStdString(text));
+    FileResult result = WholeFileWriter::write(path, QByteArray::fromStdString(text));
     if (result)
         ConsoleOutput::printLine(QStringLiteral("Trace exported to ") + path);
     return result;
@@ -214,7 +199,7 @@ FileResult CSVReaderWriter::writeLogFrequenciesToCSV(
 {
     const QByteArray header = logHeader(frequencies);
     std::lock_guard lock(logMutex);
-    FileResult result = writeWholeFile(path, header);
+    FileResult result = WholeFileWriter::write(path, header);
     if (!result)
         ConsoleOutput::printLine(
             QStringLiteral("Could not write the log header to %1: %2").arg(path, result.message));

@@ -2,10 +2,10 @@
 
 #include "settings/ConsoleOutput.h"
 #include "settings/FileAppender.h"
+#include "settings/WholeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 ErrorLog& ErrorLog::sharedInstance()
@@ -34,8 +34,7 @@ bool ErrorLog::resetLogFile()
     const QString folder = getOurAppSupportDirectoryURL();
     bool ok = !folder.isEmpty() && QDir().mkpath(folder);
     if (ok) {
-        QSaveFile file(logFilePath());
-        ok = file.open(QIODevice::WriteOnly) && file.commit();
+        ok = WholeFileWriter::write(logFilePath(), {}).ok;
     }
     if (!ok)
         ConsoleOutput::printLine(QStringLiteral("Could not reset log file"));

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,20 +36,31 @@ FileResult FileAppender::appendToURL(const QByteArray& bytes, const QString& pat
 {
     const QByteArray nativePath = QFile::encodeName(path);
     bool created = false;
-    int fd = ::open(nativePath.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO at the path must not block the caller; it is refused below.
+    constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(nativePath.constData(), flags);
     if (fd < 0 && errno == ENOENT) {
         // Only when there is no file: O_EXCL keeps a file that appeared meanwhile from being replaced.
-        fd = ::open(nativePath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(nativePath.constData(), flags | O_CREAT | O_EXCL, 0666);
         if (fd >= 0)
             created = true;
         else if (errno == EEXIST)
-            fd = ::open(nativePath.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            fd = ::open(nativePath.constData(), flags);
     }
     if (fd < 0)
         return FileResult::failure(systemReason(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileResult::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+    }
 
     int error = 0;
     bool ok = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
+    // A row is appended whole or not at all: a short write (a full disk) is taken back, so that the
+    // next row does not continue a broken one.
+    if (!ok && !created)
+        (void)::ftruncate(fd, status.st_size);
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;

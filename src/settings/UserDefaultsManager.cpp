@@ -2,12 +2,12 @@
 
 #include "settings/OrderedDictionary.h"
 #include "settings/PropertyList.h"
+#include "settings/WholeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <limits>
@@ -174,7 +174,11 @@ bool readPropertyListFile(QIODevice& device, QSettings::SettingsMap& map)
 bool writePropertyListFile(QIODevice& device, const QSettings::SettingsMap& map)
 {
     const std::optional<QByteArray> xml = PropertyList::toXml(QVariant(map));
-    return xml && device.write(*xml) == xml->size();
+    if (!xml || device.write(*xml) != xml->size())
+        return false;
+    // QSettings commits the file after this returns without noticing a failed final flush.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || (file->flush() && file->error() == QFileDevice::NoError);
 }
 
 QSettings::Format registeredPropertyListFormat()
@@ -544,17 +548,7 @@ FileResult UserDefaultsManager::saveProfileToPlist(const QString& path)
     const std::optional<QByteArray> xml = PropertyList::toXml(QVariant::fromValue(profile));
     if (!xml)
         return FileResult::failure(QStringLiteral("The settings could not be turned into a profile."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(file.errorString());
-    if (file.write(*xml) != xml->size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    if (!file.commit())
-        return FileResult::failure(file.errorString());
-    return FileResult::success();
+    return WholeFileWriter::write(path, *xml);
 }
 
 FileResult UserDefaultsManager::sync()

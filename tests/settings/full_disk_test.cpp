@@ -1,0 +1,99 @@
+#include "FileSizeLimit.h"
+#include "settings/CSVReaderWriter.h"
+#include "settings/UserDefaultsManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A small whole-file write whose bytes do not all reach the disk must fail and keep the old file.
+// (QSaveFile buffers small writes; the failure shows only when the buffer is flushed.)
+TEST(FullDisk, WholeFileWritesFailAndKeepTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QByteArray earlier = "433.92,-85\n434,-90\n";
+    const struct {
+        const char* name;
+        std::function<FileResult(const QString&)> write;
+    } writers[] = {
+        { "trace export",
+            [](const QString& path) {
+                return CSVReaderWriter::sharedInstance().saveTraceToCSV(
+                    { -100, -60 }, { 100.0, 868.125 }, path, ExportTraceFormat::IAS);
+            } },
+        { "log header",
+            [](const QString& path) {
+                return CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV({ 433.92, 434.0 }, path);
+            } },
+        { "profile save",
+            [](const QString& path) { return UserDefaultsManager::sharedInstance().saveProfileToPlist(path); } },
+    };
+    qsizetype files = 0;
+    for (const auto& writer : writers) {
+        ++files;
+        SCOPED_TRACE(writer.name);
+        const QString path = dir.filePath(writer.name);
+        writeFile(path, earlier);
+        FileResult result;
+        ::testing::internal::CaptureStdout();
+        {
+            FileSizeLimit limit(8);
+            result = writer.write(path);
+        }
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_EQ(console.find("Trace exported to"), std::string::npos) << console;
+        EXPECT_EQ(contents(path), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files)
+            << "a temporary file was left behind";
+    }
+}
+
+// A row is appended whole or not at all, and the one lost is reported on the console.
+TEST(FullDisk, ALogRowThatDoesNotFitIsTakenBackWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.csv");
+    CSVReaderWriter& writer = CSVReaderWriter::sharedInstance();
+    const LogDateFormatter formatter(QLocale(QLocale::English, QLocale::UnitedKingdom),
+        [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 5)); });
+    // A long header, so that the limit leaves room for the captured console line.
+    ASSERT_TRUE(writer.writeLogFrequenciesToCSV(std::vector<double>(60, 433.92), path).ok);
+    const QByteArray header = contents(path);
+    ASSERT_GT(header.size(), 300);
+
+    FileResult lost;
+    ::testing::internal::CaptureStdout();
+    {
+        FileSizeLimit limit(header.size() + 10);
+        lost = writer.writeLogAmplitudesToCSV({ -85, -97 }, path, formatter);
+    }
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(console.rfind("Could not append a row to the log " + path.toStdString() + ": ", 0), 0u)
+        << console;
+    EXPECT_EQ(contents(path), header);
+
+    ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -80, -90 }, path, formatter).ok);
+    EXPECT_EQ(contents(path), header + "13 Dec 2026 14:05,  , -80, -90\n");
+}
+
+} // namespace
