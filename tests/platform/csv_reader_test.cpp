@@ -8,6 +8,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,37 @@ TEST_F(CSVReaderTest, DropsTheCallbackWhenItsContextIsGone)
     ASSERT_TRUE(waitUntil([&] { return sentinel; }));
     waitUntil([] { return false; }, 100);
     EXPECT_FALSE(called);
+}
+
+// Hostile or mistaken picks end in the reader's failure instead of eating memory or blocking:
+// 100 MB of commas without a line end reached gigabytes, and a FIFO blocked the worker for ever.
+TEST_F(CSVReaderTest, RefusesOverlongLinesHugeFilesAndWhatIsNotARegularFile)
+{
+    const QByteArray longest(CSVReader::maximumLineLength, ',');
+    EXPECT_TRUE(readAll(file(longest + "\n1,2\n")).has_value());
+    EXPECT_TRUE(readAll(file("1,2\n" + longest)).has_value());
+
+    const QString huge = dir.filePath("huge.csv");
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(CSVReader::maximumFileSize + 1));
+    sparse.close();
+
+    const QString fifo = dir.filePath("fifo.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const struct {
+        const char* what;
+        QString path;
+    } refused[] = {
+        { "a line one byte too long", file("1,2\n" + longest + ",\n3,4\n") },
+        { "a last line one byte too long", file("1,2\n" + longest + ",") },
+        { "commas without a line end", file(QByteArray(1 << 20, ',')) },
+        { "a file over the size limit", huge },
+        { "a FIFO", fifo },
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(readAll(c.path).has_value()) << c.what;
 }
 
 } // namespace

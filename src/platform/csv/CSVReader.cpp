@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QThreadPool>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,42 @@ void splitFields(std::string_view line, CSVReader::Fields& fields)
         fields.push_back(line.substr(start, comma - start));
         start = comma + 1;
     }
+}
+
+QString tooLarge(const QString& path)
+{
+    return QStringLiteral("%1 is larger than %2 MiB.").arg(path).arg(CSVReader::maximumFileSize >> 20);
+}
+
+QString lineTooLong(const QString& path)
+{
+    return QStringLiteral("%1 has a line longer than %2 bytes.").arg(path).arg(CSVReader::maximumLineLength);
+}
+
+// Opens only a regular file within the size limit; the reason otherwise. O_NONBLOCK keeps a FIFO
+// put in place of the file after the check from blocking the open.
+QString openRegularFile(const QString& path, QFile& file)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a regular file.").arg(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("%1 is not a regular file.").arg(path);
+    }
+    if (status.st_size > CSVReader::maximumFileSize) {
+        ::close(fd);
+        return tooLarge(path);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
 }
 
 } // namespace
@@ -50,13 +91,9 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
 
     QThreadPool::globalInstance()->start([path, perLine = std::move(perLine), progress = std::move(progress),
                                              finishOnMain = std::move(finishOnMain)]() mutable {
-        QFile file(path);
-        if (QFileInfo(path).isDir()) {
-            finishOnMain(false, QStringLiteral("%1 is a folder.").arg(path));
-            return;
-        }
-        if (!file.open(QIODevice::ReadOnly)) {
-            finishOnMain(false, file.errorString());
+        QFile file;
+        if (const QString reason = openRegularFile(path, file); !reason.isEmpty()) {
+            finishOnMain(false, reason);
             return;
         }
         const qint64 total = file.size();
@@ -73,15 +110,27 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
             if (n == 0)
                 break;
             done += n;
+            if (done > maximumFileSize) {
+                finishOnMain(false, tooLarge(path));
+                return;
+            }
             pending.append(block.data(), static_cast<std::size_t>(n));
             std::size_t start = 0;
             for (std::size_t nl = pending.find('\n'); nl != std::string::npos;
                  nl = pending.find('\n', start)) {
+                if (nl - start > maximumLineLength) {
+                    finishOnMain(false, lineTooLong(path));
+                    return;
+                }
                 splitFields(std::string_view(pending).substr(start, nl - start), fields);
                 perLine(fields);
                 start = nl + 1;
             }
             pending.erase(0, start);
+            if (pending.size() > maximumLineLength) {
+                finishOnMain(false, lineTooLong(path));
+                return;
+            }
             if (progress)
                 progress(done, total);
         }

@@ -13,11 +13,18 @@
 // '\n' stays at the end of the last field; the empty piece after a final '\n' is not a line, while
 // a last line without '\n' is. No quoting: our own files never quote.
 //
+// Only regular files are read (a FIFO or device fails at once instead of blocking), and a file over
+// maximumFileSize or with a line over maximumLineLength fails as an unreadable one does; traces of
+// the analyzer are a few MiB with lines of a few dozen bytes.
+//
 // The file is read and mapped on a worker thread. The failure and finish callbacks always run later
 // on the main thread (never inside read()), and are dropped when `context` is destroyed first.
 class CSVReader {
 public:
     using Fields = std::vector<std::string_view>;
+
+    static constexpr std::int64_t maximumFileSize = 64 * 1024 * 1024;
+    static constexpr std::size_t maximumLineLength = 4096;
 
     template <typename Record> using Mapper = std::function<Record(const Fields& fields)>;
     template <typename Record> using Finish = std::function<void(std::vector<Record> records)>;
