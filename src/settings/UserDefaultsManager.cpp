@@ -1,5 +1,7 @@
 #include "settings/UserDefaultsManager.h"
 
+#include "platform/csv/RegularFile.h"
+#include "settings/DamagedSettingsFile.h"
 #include "settings/OrderedDictionary.h"
 #include "settings/PropertyList.h"
 #include "settings/WholeFileWriter.h"
@@ -33,7 +35,7 @@ const QString startFrequencyEntry = QStringLiteral("startFrequency");
 const QString stopFrequencyEntry = QStringLiteral("stopFrequency");
 const QString descriptionEntry = QStringLiteral("description");
 
-constexpr qint64 maximumSettingsFileSize = 16 * 1024 * 1024;
+constexpr qint64 maximumSettingsFileSize = DamagedSettingsFile::maximumSize;
 
 bool isInteger(const QVariant& v)
 {
@@ -218,10 +220,17 @@ UserDefaultsManager::UserDefaultsManager()
 {
     const QString path = settingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    userDefaults = std::make_unique<QSettings>(path, propertyListFormat());
-    userDefaults->setFallbacksEnabled(false);
+    // QSettings would block on a FIFO and replace a damaged file with defaults at the first change.
+    DamagedSettingsFile::keepAside(path);
+    openSettings(path);
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this]() { sync(); });
+}
+
+void UserDefaultsManager::openSettings(const QString& path)
+{
+    userDefaults = std::make_unique<QSettings>(path, propertyListFormat());
+    userDefaults->setFallbacksEnabled(false);
 }
 
 QSettings::Format UserDefaultsManager::propertyListFormat()
@@ -450,18 +459,10 @@ void UserDefaultsManager::registerDefaults(const QVariantMap& defaults)
 
 FileResult UserDefaultsManager::loadProfile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return FileResult::failure(
-            QStringLiteral("“%1” is a folder, not a profile.").arg(QFileInfo(path).fileName()));
-    if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(file.errorString());
-    const QByteArray bytes = file.read(maximumProfileSize + 1);
-    if (bytes.size() > maximumProfileSize)
-        return FileResult::failure(
-            QStringLiteral("The file is larger than %1 MiB.").arg(maximumProfileSize >> 20));
-    if (file.error() != QFileDevice::NoError)
-        return FileResult::failure(file.errorString());
+    QString reason;
+    const QByteArray bytes = RegularFile::readAll(path, maximumProfileSize, reason);
+    if (!reason.isEmpty())
+        return FileResult::failure(reason);
     const std::optional<QVariant> root = PropertyList::parse(bytes);
     if (!root || root->metaType().id() != QMetaType::QVariantMap)
         return FileResult::failure(QStringLiteral("The file is not a profile."));
@@ -502,10 +503,21 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     takeUnsigned(logRbwHzKey);
 
     std::lock_guard lock(mutex);
+    QVariantMap before;
+    for (const QString& key : userDefaults->allKeys())
+        before.insert(key, userDefaults->value(key));
     userDefaults->clear();
     for (const auto& [key, value] : values)
         userDefaults->setValue(key, value);
-    return sync();
+    const FileResult written = sync();
+    if (!written) {
+        // A profile that cannot be kept is not loaded: the store goes back to what it held, so that
+        // what the user sees, what is stored and what the failure says agree.
+        userDefaults->clear();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            userDefaults->setValue(it.key(), it.value());
+    }
+    return written;
 }
 
 FileResult UserDefaultsManager::saveProfileToPlist(const QString& path)
@@ -554,16 +566,26 @@ FileResult UserDefaultsManager::saveProfileToPlist(const QString& path)
 FileResult UserDefaultsManager::sync()
 {
     std::lock_guard lock(mutex);
-    userDefaults->sync();
-    switch (userDefaults->status()) {
-    case QSettings::NoError:
-        return FileResult::success();
-    case QSettings::AccessError:
-        return FileResult::failure(
-            QStringLiteral("The settings file %1 could not be written.").arg(fileName()));
-    case QSettings::FormatError:
-        return FileResult::failure(QStringLiteral("The settings file %1 is damaged.").arg(fileName()));
+    if (syncFailed) {
+        // QSettings reports its first error for ever; a fresh one holding the same values (all of
+        // them pending again) tells whether this write succeeds.
+        QVariantMap values;
+        for (const QString& key : userDefaults->allKeys())
+            values.insert(key, userDefaults->value(key));
+        const QString path = userDefaults->fileName();
+        userDefaults.reset();
+        openSettings(path);
+        userDefaults->clear();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            userDefaults->setValue(it.key(), it.value());
     }
+    userDefaults->sync();
+    const QSettings::Status status = userDefaults->status();
+    syncFailed = status != QSettings::NoError;
+    if (status == QSettings::FormatError)
+        return FileResult::failure(QStringLiteral("The settings file %1 is damaged.").arg(fileName()));
+    if (status == QSettings::AccessError)
+        return FileResult::failure(QStringLiteral("The settings file %1 could not be written.").arg(fileName()));
     return FileResult::success();
 }
 

@@ -74,8 +74,9 @@ public:
     // Replaces the registration domain (kept in memory only, never written).
     void registerDefaults(const QVariantMap& defaults);
 
-    // Replaces every stored setting by the profile's. An unreadable or malformed file changes
-    // nothing and gives the reason.
+    // Replaces every stored setting by the profile's. An unreadable or malformed file (or one that is
+    // not a regular file), or a profile whose settings cannot be written, changes nothing and gives
+    // the reason.
     FileResult loadProfile(const QString& path);
     // Writes the current settings (stored, registered or fallback) as an XML profile, atomically.
     FileResult saveProfileToPlist(const QString& path);
@@ -93,6 +94,7 @@ public:
 
 private:
     UserDefaultsManager();
+    void openSettings(const QString& path);
 
     QVariant lookup(const QString& key) const;
     std::uint64_t unsignedSetting(const QString& key, std::uint64_t fallback) const;
@@ -102,6 +104,7 @@ private:
 
     mutable std::recursive_mutex mutex;
     std::unique_ptr<QSettings> userDefaults;
+    bool syncFailed = false;
     QVariantMap registeredDefaults;
     mutable QStringList frequencyKeys;
     mutable QStringList bandKeys;

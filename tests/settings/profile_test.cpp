@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestPaths.h"
 #include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
@@ -6,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <plist/plist.h>
 
 namespace {
@@ -67,6 +69,13 @@ protected:
         store.saveMonitoredFrequency(MonitoredFrequency(true, "1", "433.92", "Gate <remote> & \"key\" é"), 0);
         store.saveMonitoredFrequency(MonitoredFrequency(false, "20", "abc", ""), 19);
         store.saveMonitoredBand(MonitoredBand(true, "4", "470", "608", "TV"), 3);
+    }
+
+    QString fifo(const char* name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
     }
 
     UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
@@ -227,6 +236,7 @@ TEST_F(ProfileTest, AnUnreadableProfileChangesNothingAndSaysWhy)
         write("huge.profile",
             "<plist version=\"1.0\"><dict><key>x</key><string>"
                 + QByteArray(UserDefaultsManager::maximumProfileSize, 'a') + "</string></dict></plist>"),
+        fifo("fifo.profile"), // opening it used to block the GUI thread until a writer came
     };
     for (const QString& path : cases) {
         const FileResult result = store.loadProfile(path);
@@ -243,6 +253,37 @@ TEST_F(ProfileTest, AFailedSaveIsReportedAndLeavesNoFile)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(contents(notAFolder), "x");
+}
+
+// A load either keeps the profile or changes nothing: when the profile's settings cannot be written
+// (here a full disk), the failure is reported and the store, and the file on disk, hold what they
+// held before, so that no stale control writes a half-loaded profile back later.
+TEST_F(ProfileTest, ALoadWhoseSettingsCannotBeWrittenChangesNothing)
+{
+    storeSomething();
+    ASSERT_TRUE(store.sync().ok);
+    const QStringList before = snapshot();
+    const QByteArray onDisk = contents(store.fileName());
+
+    store.setSaThresholdValue(-40);
+    const QString profile = dir.filePath("other.profile");
+    ASSERT_TRUE(store.saveProfileToPlist(profile).ok);
+    store.setSaThresholdValue(-95);
+    ASSERT_TRUE(store.sync().ok);
+
+    FileResult result;
+    {
+        FileSizeLimit limit(8);
+        result = store.loadProfile(profile);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(contents(store.fileName()), onDisk);
+
+    const FileResult again = store.loadProfile(profile);
+    ASSERT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(store.saThresholdValue(), -40);
 }
 
 } // namespace

@@ -1,15 +1,11 @@
 #include "platform/csv/CSVReader.h"
 
+#include "platform/csv/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QThreadPool>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,32 +36,6 @@ QString lineTooLong(const QString& path)
     return QStringLiteral("%1 has a line longer than %2 bytes.").arg(path).arg(CSVReader::maximumLineLength);
 }
 
-// Opens only a regular file within the size limit; the reason otherwise. O_NONBLOCK keeps a FIFO
-// put in place of the file after the check from blocking the open.
-QString openRegularFile(const QString& path, QFile& file)
-{
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 is not a regular file.").arg(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return QStringLiteral("%1 is not a regular file.").arg(path);
-    }
-    if (status.st_size > CSVReader::maximumFileSize) {
-        ::close(fd);
-        return tooLarge(path);
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return file.errorString();
-    }
-    return {};
-}
-
 } // namespace
 
 void CSVReader::readLines(const QString& path, std::function<void(const Fields&)> perLine, Progress progress,
@@ -92,7 +62,7 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
     QThreadPool::globalInstance()->start([path, perLine = std::move(perLine), progress = std::move(progress),
                                              finishOnMain = std::move(finishOnMain)]() mutable {
         QFile file;
-        if (const QString reason = openRegularFile(path, file); !reason.isEmpty()) {
+        if (const QString reason = RegularFile::openForReading(path, maximumFileSize, file); !reason.isEmpty()) {
             finishOnMain(false, reason);
             return;
         }
