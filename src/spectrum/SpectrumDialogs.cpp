@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -21,8 +22,12 @@ public:
         std::function<void()> dismissed) override
     {
         auto* box = new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::Ok, window);
+        box->setTextFormat(Qt::PlainText);
         if (!informativeText.isEmpty())
             box->setInformativeText(informativeText);
+        // File names and reasons in the texts are never taken as markup.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
         box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)](int) {

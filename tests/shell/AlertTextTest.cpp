@@ -1,0 +1,64 @@
+#include "settings/MonitoredFrequency.h"
+#include "shell/ParentViewController.h"
+#include "shell/ShellDialogs.h"
+#include "spectrum/SpectrumDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QMessageBox* openMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// The labels of the shown alert that hold `text`, with whether each shows it as plain text.
+std::vector<bool> plainLabelsHolding(QMessageBox* box, const QString& text)
+{
+    std::vector<bool> plain;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text().contains(text))
+            plain.push_back(label->textFormat() == Qt::PlainText);
+    }
+    return plain;
+}
+
+// Outside text in alerts (here an ID typed as "<b>x</b>") appears literally, not as markup.
+TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
+{
+    const QString typed = QStringLiteral("<b>x</b>");
+    const QString text = ParentViewController::invalidFrequenciesText(
+        { MonitoredFrequency(true, typed, QStringLiteral("915"), QString()) });
+
+    std::vector<bool> shell;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = openMessageBox();
+        ASSERT_NE(box, nullptr);
+        shell = plainLabelsHolding(box, typed);
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShellDialogs::system().runWarningAlert(nullptr, typed, text);
+    EXPECT_EQ(shell, (std::vector<bool> { true, true })); // the message and the informative text
+
+    SpectrumDialogs::system().showWarningSheet(nullptr, typed, QStringLiteral("file ") + typed, {});
+    QMessageBox* sheet = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (!(sheet = openMessageBox()) && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(plainLabelsHolding(sheet, typed), (std::vector<bool> { true, true }));
+    sheet->button(QMessageBox::Ok)->click();
+}
+
+} // namespace
