@@ -13,10 +13,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CheckUpdatesWindowController::CheckUpdatesWindowController(
-    const BundleInfo& info, Workspace& workspace, QWidget* parent)
+    const BundleInfo& info, Workspace& workspace, QWidget* parent, std::chrono::milliseconds deadline)
     : QWidget(parent, Qt::Window)
     , info_(info)
     , workspace_(workspace)
@@ -61,6 +62,10 @@ CheckUpdatesWindowController::CheckUpdatesWindowController(
     layout->addLayout(buttons);
 
     defaultSession_ = new QNetworkAccessManager(this);
+    deadline_ = new QTimer(this);
+    deadline_->setSingleShot(true);
+    deadline_->setInterval(deadline);
+    connect(deadline_, &QTimer::timeout, this, &CheckUpdatesWindowController::deadlinePassed);
 
     if (info_.shortVersion)
         currentVersionLabel_->setText(*info_.shortVersion);
@@ -98,8 +103,9 @@ void CheckUpdatesWindowController::retrieveLatestVersion()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(static_cast<int>(deadline_->interval()));
     dataTask_ = defaultSession_->get(request);
+    deadline_->start();
     connect(dataTask_, &QNetworkReply::readyRead, this, &CheckUpdatesWindowController::readAvailable);
     connect(dataTask_, &QNetworkReply::finished, this, &CheckUpdatesWindowController::downloadFinished);
 }
@@ -121,6 +127,7 @@ void CheckUpdatesWindowController::downloadFinished()
     if (!reply)
         return;
     dataTask_ = nullptr;
+    deadline_->stop();
     reply->deleteLater();
     if (sessionInvalidated_)
         return;
@@ -138,6 +145,18 @@ void CheckUpdatesWindowController::downloadFinished()
         return;
     }
     showLatestVersion(result.version);
+}
+
+void CheckUpdatesWindowController::deadlinePassed()
+{
+    QNetworkReply* reply = dataTask_;
+    if (!reply)
+        return;
+    dataTask_ = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    fail();
 }
 
 void CheckUpdatesWindowController::fail()
@@ -176,6 +195,7 @@ void CheckUpdatesWindowController::stopProgressIndicator()
 void CheckUpdatesWindowController::invalidateSession()
 {
     sessionInvalidated_ = true;
+    deadline_->stop();
     if (QNetworkReply* reply = dataTask_) {
         dataTask_ = nullptr;
         reply->disconnect(this);

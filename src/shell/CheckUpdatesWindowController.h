@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 
 class QLabel;
 class QNetworkAccessManager;
@@ -12,17 +13,22 @@ class QNetworkReply;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class Workspace;
 
 // The update check window. As soon as it is made it downloads the version document named by the
 // bundle's "Version URL" (https only, at most 64 KiB, never from a cache), compares the version it
-// holds with the installed one and says what it found; Update opens the "Update URL" page.
+// holds with the installed one and says what it found; Update opens the "Update URL" page. The whole
+// check has a deadline: a server that answers too slowly (even one byte at a time) ends it with
+// the connection error.
 class CheckUpdatesWindowController : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 maximumDocumentSize = 64 * 1024;
+    static constexpr std::chrono::milliseconds defaultDeadline { 30000 };
 
-    CheckUpdatesWindowController(const BundleInfo& info, Workspace& workspace, QWidget* parent = nullptr);
+    CheckUpdatesWindowController(const BundleInfo& info, Workspace& workspace, QWidget* parent = nullptr,
+        std::chrono::milliseconds deadline = defaultDeadline);
     ~CheckUpdatesWindowController() override;
 
     QLabel* currentVersionLabel() const { return currentVersionLabel_; }
@@ -48,6 +54,7 @@ private:
     void retrieveLatestVersion();
     void readAvailable();
     void downloadFinished();
+    void deadlinePassed();
     void fail();
     void showLatestVersion(const QString& latestVersion);
     void stopProgressIndicator();
@@ -66,6 +73,7 @@ private:
 
     QNetworkAccessManager* defaultSession_ = nullptr;
     QPointer<QNetworkReply> dataTask_;
+    QTimer* deadline_ = nullptr;
     QByteArray received_;
     bool oversized_ = false;
     bool sessionInvalidated_ = false;

@@ -42,5 +42,7 @@ VersionDocument::Result VersionDocument::parse(QByteArrayView data)
         return { Status::Malformed, {} };
     if (!latest)
         return { Status::NoVersion, {} };
+    if (latest->size() > maximumVersionLength)
+        return { Status::Malformed, {} };
     return { Status::Found, *latest };
 }

@@ -76,6 +76,7 @@ TEST_F(CheckUpdates, ComparesTheDownloadedVersionWithTheInstalledOne)
         { "2.0", QStringLiteral("2.0.1"), false, olderMessage },
         { "  3.1.4\n", QStringLiteral("3.1.3"), true, newerMessage },
         { "1.1234567890123456789012346", QStringLiteral("1.1234567890123456789012345"), true, newerMessage },
+        { "2." + QByteArray(62, '0'), QStringLiteral("1.0"), true, newerMessage }, // the longest shown
     };
     for (const Case& c : cases) {
         server.answer = LoopbackHttpsServer::ok(versionDocument(c.latest));
@@ -85,7 +86,7 @@ TEST_F(CheckUpdates, ComparesTheDownloadedVersionWithTheInstalledOne)
         EXPECT_EQ(controller->updateButton()->isEnabled(), c.updateEnabled) << c.latest.data();
         EXPECT_EQ(controller->messageTextView()->toPlainText(), c.message) << c.latest.data();
     }
-    EXPECT_EQ(server.requests, 5);
+    EXPECT_EQ(server.requests, 6);
 }
 
 TEST_F(CheckUpdates, EveryFailureStopsTheIndicatorAndShowsTheConnectionMessage)
@@ -105,6 +106,8 @@ TEST_F(CheckUpdates, EveryFailureStopsTheIndicatorAndShowsTheConnectionMessage)
         { "empty", LoopbackHttpsServer::ok("") },
         { "no version", LoopbackHttpsServer::ok("<html><body>Moved</body></html>") },
         { "oversized", LoopbackHttpsServer::ok(oversized) },
+        { "absurd version", LoopbackHttpsServer::ok(versionDocument(QByteArray(65, '9'))) },
+        { "absurd version", LoopbackHttpsServer::ok(versionDocument(QByteArray(1000, '9'))) },
     };
     for (const Case& c : cases) {
         server.answer = c.answer;
@@ -113,6 +116,23 @@ TEST_F(CheckUpdates, EveryFailureStopsTheIndicatorAndShowsTheConnectionMessage)
         EXPECT_FALSE(controller->updateButton()->isEnabled()) << c.name;
         EXPECT_EQ(controller->latestVersionLabel()->text(), QString()) << c.name;
     }
+}
+
+// A server that trickles its answer (here one byte every 50 ms) used to keep the check going for as
+// long as it liked: only silence ended it. The whole check has a deadline now.
+TEST_F(CheckUpdates, ASlowServerEndsTheCheckAtItsDeadline)
+{
+    server.answer = LoopbackHttpsServer::ok(versionDocument("9.9"));
+    server.answer.byteEveryMs = 50;
+    info.shortVersion = QStringLiteral("1.0");
+    CheckUpdatesWindowController controller(info, workspace, nullptr, std::chrono::milliseconds(1500));
+    QSignalSpy finished(&controller, &CheckUpdatesWindowController::checkFinished);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(controller.isChecking());
+    EXPECT_EQ(controller.messageTextView()->toPlainText(), errorMessage);
+    EXPECT_EQ(controller.latestVersionLabel()->text(), QString());
+    EXPECT_FALSE(controller.updateButton()->isEnabled());
+    EXPECT_EQ(CheckUpdatesWindowController::defaultDeadline, std::chrono::seconds(30));
 }
 
 TEST_F(CheckUpdates, OnlyHttpsVersionAddressesAreFetched)

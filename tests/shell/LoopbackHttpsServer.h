@@ -9,6 +9,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -19,6 +20,7 @@ public:
     struct Answer {
         QByteArray bytes; // the whole HTTP response
         bool reset = false; // cut the connection instead of answering
+        int byteEveryMs = 0; // when set, the answer trickles out one byte at a time
     };
 
     LoopbackHttpsServer()
@@ -32,6 +34,15 @@ public:
             key_ = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
         }
         listen(QHostAddress::LocalHost);
+    }
+
+    // A connection still open (a trickling answer) must not reach the members after they are gone.
+    ~LoopbackHttpsServer() override
+    {
+        for (QSslSocket* socket : findChildren<QSslSocket*>()) {
+            socket->disconnect();
+            delete socket;
+        }
     }
 
     bool ready() const { return isListening() && !certificate_.isNull() && !key_.isNull(); }
@@ -83,6 +94,16 @@ protected:
             ++requests;
             if (answer.reset) {
                 socket->abort();
+            } else if (answer.byteEveryMs > 0) {
+                auto* timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, [socket, timer, bytes = answer.bytes, sent = 0]() mutable {
+                    socket->write(bytes.mid(sent++, 1));
+                    if (sent == bytes.size()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                    }
+                });
+                timer->start(answer.byteEveryMs);
             } else {
                 socket->write(answer.bytes);
                 socket->disconnectFromHost();
