@@ -25,8 +25,12 @@ public:
 
     LoopbackHttpsServer()
     {
-        // Fixture files sit next to this header.
-        const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+        // Fixture files sit next to this header. __FILE__ may be relative to the build folder (a
+        // compiler cache rewrites it), so the source folder the tests are given comes first.
+        const QString source = qEnvironmentVariable("TARNWELL_SOURCE_DIR");
+        const QString dir = (source.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                              : source + QStringLiteral("/tests/shell"))
+            + QStringLiteral("/data/");
         QFile certFile(dir + QStringLiteral("loopback-cert.pem"));
         QFile keyFile(dir + QStringLiteral("loopback-key.pem"));
         if (certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly)) {
