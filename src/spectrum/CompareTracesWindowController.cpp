@@ -25,8 +25,10 @@ CompareTracesWindowController::CompareTracesWindowController(SpectrumDialogs* di
     okButton_ = new QPushButton(tr("OK"), this);
     cancelButton_ = new QPushButton(tr("Cancel"), this);
     okButton_->setDefault(true);
-    for (QLabel* label : { trace1Label_, trace2Label_ })
+    for (QLabel* label : { trace1Label_, trace2Label_ }) {
         label->setMinimumWidth(260);
+        label->setTextFormat(Qt::PlainText); // file names are never markup
+    }
 
     auto* grid = new QGridLayout;
     grid->addWidget(loadTrace1Button_, 0, 0);
