@@ -262,7 +262,7 @@ TEST(SerialLinkEndToEnd, ALinkOpenedOnAFullLineStillLearnsTheLimits)
         AnalyzerEmulator::Options options = emulatorOptions();
         options.sweepIntervalMs = 1;
         Bench b(options);
-        ASSERT_TRUE(waitUntil([&] { return b.emulator.sweepsSent() >= 800; }));
+        ASSERT_TRUE(waitUntil([&] { return b.emulator.sweepsLost() >= 1; }));
         b.connect();
     }
 }

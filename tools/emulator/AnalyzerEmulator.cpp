@@ -189,22 +189,25 @@ bool AnalyzerEmulator::flushUnsent()
     return unsent_.empty();
 }
 
-void AnalyzerEmulator::write(const std::string& bytes, Delivery delivery)
+bool AnalyzerEmulator::write(const std::string& bytes, Delivery delivery)
 {
     if (master_ < 0)
-        return;
+        return false;
     // Non-blocking: with nobody reading, sweeps are lost as they would be on a real line. A
     // packet the line has begun is always finished before the next one, so that a lost sweep
     // never leaves a fragment in front of a report.
     if (!flushUnsent()) {
         if (delivery == Delivery::Always)
             unsent_ += bytes;
-        return;
+        return delivery == Delivery::Always;
     }
     unsent_ = bytes;
     flushUnsent();
-    if (delivery == Delivery::IfLineFree && unsent_.size() == bytes.size())
+    if (delivery == Delivery::IfLineFree && !bytes.empty() && unsent_.size() == bytes.size()) {
         unsent_.clear(); // nothing of it went out: lost whole
+        return false;
+    }
+    return true;
 }
 
 std::string AnalyzerEmulator::garbage()
@@ -263,13 +266,17 @@ void AnalyzerEmulator::sendSweep(const Range& range)
     packet.push_back('\r');
     if (faults.garbageBetweenPackets)
         write(garbage(), Delivery::IfLineFree);
-    write(packet, Delivery::IfLineFree);
-    ++sweepsSent_;
+    if (write(packet, Delivery::IfLineFree))
+        ++sweepsSent_;
+    else
+        ++sweepsLost_;
 }
 
 void AnalyzerEmulator::handleCommand(const std::string& text)
 {
     commands_.push_back(text);
+    if (options_.frameReceived)
+        options_.frameReceived(text);
     if (text == "C0") {
         sendReport();
     } else if (text.rfind("C2-F:", 0) == 0 && text.size() >= 20) {
@@ -319,8 +326,8 @@ void AnalyzerEmulator::run()
             wake_.wait_for(lock, interval); // unplugged
             continue;
         }
-        const auto waitMs
-            = std::chrono::duration_cast<std::chrono::milliseconds>(nextSweep - Clock::now()).count();
+        // Rounded up: a wait rounded down to 0 ms would spin until the sweep is due.
+        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(nextSweep - Clock::now()).count();
         lock.unlock();
         pollfd descriptor { fd, POLLIN, 0 };
         const int ready = ::poll(&descriptor, 1, static_cast<int>(std::clamp<int64_t>(waitMs, 0, 50)));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -48,6 +49,8 @@ public:
         int sweepIntervalMs = 20;
         Faults faults;
         uint32_t seed = 1;
+        // Called with the text of every frame received ("C0", "C2-F:..."), on the emulator's thread.
+        std::function<void(const std::string&)> frameReceived;
     };
 
     struct Range {
@@ -75,7 +78,9 @@ public:
     // What the emulator has seen and done.
     std::vector<std::string> commands() const; // "C0", "L0", "C2-F:..." in arrival order
     std::vector<Range> rangeCommands() const;
+    // Sweeps written to the line, and sweeps lost because the line was full.
     uint64_t sweepsSent() const { return sweepsSent_; }
+    uint64_t sweepsLost() const { return sweepsLost_; }
     uint64_t reportsSent() const { return reportsSent_; }
     Range currentRange() const;
 
@@ -94,7 +99,8 @@ private:
     void sendReport();
     // Sweeps and garbage go out only on a free line; reports wait for it.
     enum class Delivery { IfLineFree, Always };
-    void write(const std::string& bytes, Delivery delivery);
+    // Whether the bytes went out or will go out once the line drains.
+    bool write(const std::string& bytes, Delivery delivery);
     bool flushUnsent();
     std::string garbage();
 
@@ -117,5 +123,6 @@ private:
     uint64_t sweepCounter_ = 0;
     std::mt19937 random_;
     std::atomic<uint64_t> sweepsSent_ { 0 };
+    std::atomic<uint64_t> sweepsLost_ { 0 };
     std::atomic<uint64_t> reportsSent_ { 0 };
 };

@@ -31,6 +31,7 @@ void usage(FILE* out)
                "  --garbage               garbage and over-long runs between packets\n"
                "  --bad-reports N         broken reports before each good one\n"
                "  --unplug-after-s N      close the pseudo-terminal after N seconds\n"
+               "  --log-frames            print every frame received as \"frame <text>\"\n"
                "  --help                  this text\n",
         out);
 }
@@ -86,6 +87,11 @@ int main(int argc, char* argv[])
             options.faults.garbageBetweenPackets = true;
         } else if (arg == "--bad-reports") {
             options.faults.badReportsBeforeGood = std::atoi(value());
+        } else if (arg == "--log-frames") {
+            options.frameReceived = [](const std::string& text) {
+                std::printf("frame %s\n", text.c_str());
+                std::fflush(stdout);
+            };
         } else if (arg == "--unplug-after-s") {
             unplugAfter = std::atoi(value());
         } else {
