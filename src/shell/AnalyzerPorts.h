@@ -16,6 +16,8 @@ public:
     using QObject::QObject;
     // The available ports, in the system's order.
     virtual QList<SerialPortInfo> availablePorts() const = 0;
+    // Begins the notices below; nothing is watched before (demo mode never starts it).
+    virtual void startWatching() { }
 
 signals:
     void portsConnected();

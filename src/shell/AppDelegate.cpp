@@ -28,6 +28,10 @@ void AppDelegate::applicationWillFinishLaunching()
         mainWindowController_.get(), &WindowController::aboutRequested, this, &AppDelegate::openAboutWindow);
     // Before the main window shows: the parent controller does not know its window yet.
     parentViewController->setDemoMode(demoMode_);
+    // Before the analyzer is looked for, so that no removal after the look goes unseen. Demo mode
+    // has no use for port events.
+    if (!demoMode_ && services_.ports)
+        services_.ports->startWatching();
     ErrorLog::sharedInstance().resetLogFile();
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-// The system's ports through the shared enumerator; the watcher polls on the main thread, so
+// The system's ports through the shared enumerator; the watcher listens on the main thread, so
 // removals arrive there.
 class SystemPorts final : public AnalyzerPorts {
 public:
@@ -23,7 +23,12 @@ public:
     {
         connect(&watcher_, &PortWatcher::portsConnected, this, &AnalyzerPorts::portsConnected);
         connect(&watcher_, &PortWatcher::portsDisconnected, this, &AnalyzerPorts::portsDisconnected);
-        watcher_.start();
+    }
+
+    void startWatching() override
+    {
+        if (!watcher_.isWatching())
+            watcher_.start();
     }
 
     QList<SerialPortInfo> availablePorts() const override

@@ -50,6 +50,15 @@ TEST_F(StartUp, TheSplashRunsThenGivesWayToTheMainWindowInTheChosenRunMode)
     EXPECT_EQ(parent->windowController(), delegate.mainWindowController());
     EXPECT_EQ(links.size(), 1u);
     EXPECT_TRUE(delegate.mainWindowController()->startStopButton()->isEnabled());
+    EXPECT_EQ(ports.watchingStarts, 0); // demo mode has no use for port events
+}
+
+TEST_F(StartUp, PortsAreWatchedBeforeTheAnalyzerIsLookedFor)
+{
+    AppDelegate delegate(false, services());
+    delegate.applicationWillFinishLaunching();
+    EXPECT_EQ(ports.watchingStarts, 1);
+    EXPECT_FALSE(delegate.mainWindowController()->parentViewController()->isDemoMode());
 }
 
 TEST_F(StartUp, EachAboutRequestOpensANewAboutWindow)

@@ -3,6 +3,7 @@
 #include "monitoring/MonitoredListEditor.h"
 #include "monitoring/MonitoredListModel.h"
 #include "monitoring/PlaceholderModeController.h"
+#include "platform/serial/SystemPortEnumerator.h"
 #include "shell/AppDelegate.h"
 #include "shell/SplashWindowController.h"
 #include "shell/SystemServices.h"
@@ -23,7 +24,11 @@ namespace {
 // the way it ends replaced.
 class Application : public ::testing::Test {
 protected:
-    void TearDown() override { PortEnumerator::setShared(nullptr); }
+    void TearDown() override
+    {
+        PortEnumerator::setShared(nullptr);
+        qunsetenv(SystemPortEnumerator::extraPortVariable);
+    }
 
     void launch(bool demo)
     {
@@ -86,17 +91,14 @@ TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
     AnalyzerEmulator emulator(options);
     std::string error;
     ASSERT_TRUE(emulator.start(&error)) << error;
-    auto ports = std::make_shared<FakePortEnumerator>();
-    const QString path = QString::fromStdString(emulator.portPath());
-    ports->setPorts({ FakePortEnumerator::analyzerPort(path) });
-    PortEnumerator::setShared(ports);
+    // The emulator's pseudo-terminal as the system's extra port, whose removal is an event.
+    qputenv(SystemPortEnumerator::extraPortVariable, emulator.portPath().c_str());
 
     // The Start/Stop button comes on once the analyzer has reported its limits.
     launch(false);
     collect();
 
     emulator.unplug();
-    ports->setPorts({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.alerts.empty(); }, 30000));
     EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(dialogs.alerts[0].text, ParentViewController::analyzerDisconnectedMessage);

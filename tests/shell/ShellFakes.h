@@ -193,7 +193,9 @@ public:
 class FakePorts : public AnalyzerPorts {
 public:
     QList<SerialPortInfo> availablePorts() const override { return ports; }
+    void startWatching() override { ++watchingStarts; }
     QList<SerialPortInfo> ports;
+    int watchingStarts = 0;
 };
 
 class FakeDialogs : public ShellDialogs {

@@ -1,20 +1,109 @@
 #include "platform/serial/SystemPortEnumerator.h"
 
-#include <QSerialPortInfo>
+#include <QFileInfo>
+#include <libudev.h>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kAnalyzerVendorId = 0x10C4;
+
+struct UdevDeleter {
+    void operator()(udev* u) const { udev_unref(u); }
+    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
+    void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
+
+std::optional<int32_t> hexId(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int value = QString::fromLatin1(text).toInt(&ok, 16);
+    return ok ? std::optional<int32_t>(value) : std::nullopt;
+}
+
+QString text(const char* value)
+{
+    return value ? QString::fromUtf8(value).trimmed() : QString();
+}
+
+} // namespace
+
+std::optional<SerialPortInfo> SystemPortEnumerator::portFromDevice(udev_device* device)
+{
+    const char* node = udev_device_get_devnode(device);
+    // Virtual terminals and the console have no parent device.
+    udev_device* parent = udev_device_get_parent(device);
+    if (!node || !parent)
+        return std::nullopt;
+    // The 8250 driver registers slots for ports that may not exist; an empty slot has type 0.
+    const char* driver = udev_device_get_driver(parent);
+    if (driver && QByteArray(driver).startsWith("serial8250")) {
+        const char* type = udev_device_get_sysattr_value(device, "type");
+        if (!type || QByteArray(type).trimmed() == "0")
+            return std::nullopt;
+    }
+    SerialPortInfo port;
+    port.systemLocation = QString::fromUtf8(node);
+    port.portName = text(udev_device_get_sysname(device));
+    // The nearest parent that carries each identifier, as the USB device does.
+    for (udev_device* p = parent; p && !(port.vendorId && port.productId); p = udev_device_get_parent(p)) {
+        if (!port.vendorId)
+            port.vendorId = hexId(udev_device_get_sysattr_value(p, "idVendor"));
+        if (!port.productId)
+            port.productId = hexId(udev_device_get_sysattr_value(p, "idProduct"));
+        if (port.description.isEmpty())
+            port.description = text(udev_device_get_sysattr_value(p, "product"));
+    }
+    // What udev's database adds, when it runs.
+    if (!port.vendorId)
+        port.vendorId = hexId(udev_device_get_property_value(device, "ID_VENDOR_ID"));
+    if (!port.productId)
+        port.productId = hexId(udev_device_get_property_value(device, "ID_MODEL_ID"));
+    if (port.description.isEmpty())
+        port.description = text(udev_device_get_property_value(device, "ID_MODEL_FROM_DATABASE"));
+    if (port.description.isEmpty())
+        port.description = text(udev_device_get_property_value(device, "ID_MODEL")).replace('_', ' ');
+    return port;
+}
 
 std::vector<SerialPortInfo> SystemPortEnumerator::availablePorts() const
 {
     std::vector<SerialPortInfo> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        SerialPortInfo port;
-        port.portName = info.portName();
-        port.systemLocation = info.systemLocation();
-        port.description = info.description();
-        if (info.hasVendorIdentifier())
-            port.vendorId = info.vendorIdentifier();
-        if (info.hasProductIdentifier())
-            port.productId = info.productIdentifier();
-        ports.push_back(std::move(port));
+    UdevPtr<udev> context(udev_new());
+    UdevPtr<udev_enumerate> enumerate(context ? udev_enumerate_new(context.get()) : nullptr);
+    if (enumerate && udev_enumerate_add_match_subsystem(enumerate.get(), "tty") >= 0
+        && udev_enumerate_scan_devices(enumerate.get()) >= 0) {
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
+        {
+            UdevPtr<udev_device> device(
+                udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
+            if (!device)
+                continue;
+            if (std::optional<SerialPortInfo> port = portFromDevice(device.get()))
+                ports.push_back(std::move(*port));
+        }
     }
+    const QString extra = extraPortPath();
+    if (!extra.isEmpty() && QFileInfo::exists(extra))
+        ports.push_back(extraPort(extra));
     return ports;
+}
+
+QString SystemPortEnumerator::extraPortPath()
+{
+    return qEnvironmentVariable(extraPortVariable);
+}
+
+SerialPortInfo SystemPortEnumerator::extraPort(const QString& path)
+{
+    SerialPortInfo port;
+    port.systemLocation = path;
+    port.portName = path.section(QLatin1Char('/'), -1);
+    port.description = QStringLiteral("Port given by %1").arg(QLatin1String(extraPortVariable));
+    port.vendorId = kAnalyzerVendorId;
+    return port;
 }
