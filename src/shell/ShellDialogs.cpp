@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +40,13 @@ public:
 
     void runWarningAlert(QWidget* parent, const QString& title, const QString& informativeText) override
     {
+        // For tests of the whole program: nobody can press OK on an offscreen display.
+        if (!qEnvironmentVariableIsEmpty(alertsOnStandardErrorVariable)) {
+            std::fputs((title + QLatin1Char('\n') + informativeText + QLatin1Char('\n')).toUtf8().constData(),
+                stderr);
+            std::fflush(stderr);
+            return;
+        }
         QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.setInformativeText(informativeText);

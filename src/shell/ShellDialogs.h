@@ -21,6 +21,10 @@ public:
     // A sheet on `window` choosing a file to write, with "." + `suffix` added when missing.
     virtual void chooseFileToSave(QWidget* window, const QString& suffix, FileChosen done) = 0;
 
+    // Set (non-empty), the system's warning alerts print their title and text as two lines on
+    // standard error and return as if OK were pressed.
+    static constexpr const char* alertsOnStandardErrorVariable = "TARNWELL_ALERTS_ON_STDERR";
+
     // A modal warning alert with `title` as its message, `informativeText` and one "OK" button;
     // returns when the user has pressed OK.
     virtual void runWarningAlert(QWidget* parent, const QString& title, const QString& informativeText) = 0;

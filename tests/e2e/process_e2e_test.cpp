@@ -1,0 +1,121 @@
+#include "platform/serial/SystemPortEnumerator.h"
+#include "shell/ShellDialogs.h"
+#include "support/DeviceTestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The real programs as a user runs them: the emulator on a pseudo-terminal and `tarnwell`
+// pointed at it through the extra-port variable, watched from outside.
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+// Reads a process's output as it comes, so that waits can look for a line.
+struct Output {
+    QByteArray bytes;
+    bool contains(const QByteArray& text) const { return bytes.contains(text); }
+};
+
+class Program {
+public:
+    Program(const QString& path, const QStringList& arguments, const QProcessEnvironment& environment)
+    {
+        process.setProgram(path);
+        process.setArguments(arguments);
+        process.setProcessEnvironment(environment);
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+            [this] { out.bytes += process.readAllStandardOutput(); });
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+            [this] { err.bytes += process.readAllStandardError(); });
+        process.start();
+    }
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(kTimeoutMs);
+        }
+    }
+    bool started() { return process.waitForStarted(kTimeoutMs); }
+    bool finished() { return waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs); }
+    QString diagnostics() const
+    {
+        return QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out.bytes), QString::fromUtf8(err.bytes));
+    }
+
+    QProcess process;
+    Output out;
+    Output err;
+};
+
+class WholeProgram : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    // The program's environment: offscreen, its own home for settings and the error log, alerts
+    // on standard error.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
+        env.insert(QLatin1String(ShellDialogs::alertsOnStandardErrorVariable), QStringLiteral("1"));
+        env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
+        return env;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(WholeProgram, FindsTheEmulatedAnalyzerAndEndsWhenItIsUnplugged)
+{
+    Program emulator(QStringLiteral(TARNWELL_EMULATOR_PROGRAM), { "--log-frames", "--interval-ms", "20" },
+        QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(emulator.started());
+    ASSERT_TRUE(waitUntil([&] { return emulator.out.contains("\n"); }, kTimeoutMs)) << emulator.diagnostics().toStdString();
+    const QString port = QString::fromUtf8(emulator.out.bytes.left(emulator.out.bytes.indexOf('\n')));
+    ASSERT_TRUE(port.startsWith("/dev/")) << port.toStdString();
+
+    QProcessEnvironment env = environment();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+    Program tarnwell(QStringLiteral(TARNWELL_PROGRAM), {}, env);
+    ASSERT_TRUE(tarnwell.started());
+
+    // It opened the port, switched the screen off and asked for the analyzer's configuration.
+    const QByteArray frames = (port + "\nframe L0\nframe C0\n").toUtf8();
+    ASSERT_TRUE(waitUntil([&] { return emulator.out.bytes.startsWith(frames); }, kTimeoutMs))
+        << emulator.diagnostics().toStdString() << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.process.state(), QProcess::Running);
+
+    // The cable is pulled: the emulator ends, its pseudo-terminal goes.
+    emulator.process.terminate();
+    ASSERT_TRUE(emulator.finished());
+    EXPECT_EQ(emulator.process.exitStatus(), QProcess::NormalExit);
+
+    ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.process.exitStatus(), QProcess::NormalExit) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.process.exitCode(), 1);
+    EXPECT_TRUE(tarnwell.err.contains(
+        "\nERROR\nThe RF Explorer device was disconnected. The application will now exit.\n"))
+        << tarnwell.diagnostics().toStdString();
+    EXPECT_FALSE(tarnwell.err.contains("INTERNAL ERROR")) << tarnwell.diagnostics().toStdString();
+}
+
+TEST_F(WholeProgram, WithoutAnAnalyzerItSaysSoAndEnds)
+{
+    Program tarnwell(QStringLiteral(TARNWELL_PROGRAM), {}, environment());
+    ASSERT_TRUE(tarnwell.started());
+    ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.process.exitStatus(), QProcess::NormalExit) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.process.exitCode(), 1);
+    EXPECT_TRUE(tarnwell.err.contains(
+        "INTERNAL ERROR\nAn RF Explorer device was not detected. The application will now exit.\n"))
+        << tarnwell.diagnostics().toStdString();
+}
+
+} // namespace
