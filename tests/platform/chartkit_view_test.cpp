@@ -173,6 +173,43 @@ TEST(ChartkitHover, OldPointEndsBeforeNewPointBeginsAndMarkersCountLikeColumns)
     EXPECT_TRUE(delegate->events.empty());
 }
 
+TEST(ChartkitHover, AReloadUnderThePointerEndsTheHoverAndTheNextMoveBeginsAnew)
+{
+    Fixture f;
+    f.add<ColumnSeries>(0, { { 20, 50 } });
+    auto delegate = std::make_shared<HoverEvents>();
+    f.view.chart()->setDelegate(delegate);
+    f.view.chart()->setHoverEnabled(true);
+    f.view.chart()->updateData();
+    auto move = [&](double y) {
+        send(f.view, QEvent::MouseMove, f.view.positionForValue(20, y), Qt::NoButton, Qt::NoButton);
+    };
+    move(25);
+    f.view.chart()->updateData();
+    move(26);
+    move(27);
+    using P = std::pair<double, HoverPhase>;
+    EXPECT_EQ(delegate->events,
+        (std::vector<P> { { 20, HoverPhase::Begin }, { 20, HoverPhase::End }, { 20, HoverPhase::Begin },
+            { 20, HoverPhase::Continue } }));
+}
+
+TEST(ChartkitTooltip, AColumnBelowTheAxisKeepsItsTooltipAtTheAxis)
+{
+    Fixture f;
+    auto columns = f.add<ColumnSeries>(0, { { 20, -7 } });
+    f.view.chart()->updateData();
+    auto tooltip = std::make_shared<Tooltip>();
+    tooltip->setText(QStringLiteral("below"));
+    columns->point(0).setTooltip(tooltip);
+    tooltip->setVisible(true);
+    EXPECT_TRUE(f.view.chart()->isTooltipShown());
+    const QImage image = f.view.chart()->capture(f.view.size());
+    const QPointF axis = f.view.positionForValue(20, 0);
+    // The white box stands just above the axis.
+    EXPECT_EQ(image.pixelColor(QPoint(static_cast<int>(axis.x()), static_cast<int>(axis.y()) - 12)), QColor(Qt::white));
+}
+
 TEST(ChartkitTooltip, ShownOnlyWhenVisibleAndItsPointIsInTheVisibleRanges)
 {
     Fixture f;

@@ -121,8 +121,10 @@ void Chart::streamData()
 
 void Chart::updateData()
 {
-    for (auto& s : series())
+    for (auto& s : series()) {
         s->reload();
+        s->markReloaded();
+    }
     m_cartesian.m_xAxis.refresh();
     m_cartesian.m_yAxis.refresh();
     changed();
@@ -225,7 +227,8 @@ bool Chart::isTooltipShown() const
             if (i >= s.points.states.size() || !tooltip->isVisible())
                 continue;
             const PointState& p = s.points.states[i];
-            if (xs.contains(p.x()) && ys.contains(p.y()))
+            const double y = s.kind == SeriesKind::Column ? std::clamp(p.y(), ys.from, ys.to) : p.y();
+            if (xs.contains(p.x()) && ys.contains(y))
                 return true;
         }
     }

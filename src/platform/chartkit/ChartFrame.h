@@ -37,6 +37,7 @@ struct SeriesFrame {
     PointStore points;
     HeatmapGrid grid;
     std::uint64_t version = 0;
+    std::uint64_t reloads = 0; // full reloads so far: a reloaded point is a new point
 };
 
 struct AxisFrame {

@@ -760,7 +760,9 @@ void ChartRenderer::drawTooltips(QPainter& painter, const ChartFrame& frame, con
             if (i >= s.points.states.size() || !tooltip->isVisible())
                 continue;
             const PointState& p = s.points.states[i];
-            if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
+            // A column reaching beyond the visible range is clipped at the axis; so is its anchor.
+            const double anchorY = s.kind == SeriesKind::Column ? std::clamp(p.y(), L.y.from, L.y.to) : p.y();
+            if (!L.x.contains(p.x()) || !L.y.contains(anchorY))
                 continue;
             const Tooltip::Style st = tooltip->style();
             const QStringList lines = tooltipLines(tooltip->text());
@@ -770,7 +772,7 @@ void ChartRenderer::drawTooltips(QPainter& painter, const ChartFrame& frame, con
                 w = std::max(w, fm.horizontalAdvance(line));
             w += st.padding.left + st.padding.right;
             const double h = lines.size() * fm.lineSpacing() + st.padding.top + st.padding.bottom;
-            const QPointF anchor(L.toPx(p.x()), L.toPy(p.y()));
+            const QPointF anchor(L.toPx(p.x()), L.toPy(anchorY));
             double x = anchor.x() - w / 2;
             double y = anchor.y() - lift - h;
             if (y < L.bounds.top())

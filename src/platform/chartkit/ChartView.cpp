@@ -175,14 +175,23 @@ void ChartView::updateHover(const std::optional<QPointF>& position)
 {
     const auto frame = m_chart->frame();
     std::optional<Point> hit;
+    std::uint64_t reloads = 0;
     if (position && frame->hover)
         hit = m_renderer->hitTest(*frame, m_renderer->layout(*frame, QRectF(rect())), *position);
+    if (hit) {
+        for (const auto& s : frame->series)
+            if (s.series == hit->series())
+                reloads = s.reloads;
+    }
     auto delegate = frame->delegate.lock();
-    if (hit && m_hovered && *hit == *m_hovered) {
+    // A point whose series was reloaded since its hover began is a new point: the old hover
+    // ends and a new one begins, so that whatever the old one showed can be shown again.
+    if (hit && m_hovered && *hit == *m_hovered && reloads == m_hoveredReloads) {
         if (delegate)
             delegate->pointHovered(*m_chart, hit, HoverPhase::Continue);
         return;
     }
+    m_hoveredReloads = reloads;
     const auto old = std::exchange(m_hovered, hit);
     if (old && delegate)
         delegate->pointHovered(*m_chart, old, HoverPhase::End);

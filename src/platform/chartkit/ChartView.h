@@ -61,6 +61,7 @@ private:
     int m_paintedFrames = 0;
     bool m_dragging = false;
     std::optional<Point> m_hovered;
+    std::uint64_t m_hoveredReloads = 0;
 };
 
 } // namespace chartkit

@@ -92,6 +92,12 @@ void Series::changed()
         c->changed();
 }
 
+void Series::markReloaded()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_reloads;
+}
+
 detail::SeriesFrame Series::snapshot() const
 {
     detail::SeriesFrame frame;
@@ -100,6 +106,7 @@ detail::SeriesFrame Series::snapshot() const
     frame.tag = m_tag;
     frame.brush = m_brush;
     frame.version = m_version;
+    frame.reloads = m_reloads;
     fillFrame(frame);
     return frame;
 }

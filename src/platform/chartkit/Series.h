@@ -66,6 +66,7 @@ protected:
 
     mutable std::mutex m_mutex;
     std::uint64_t m_version = 1; // guarded by m_mutex; bumped by every change
+    std::uint64_t m_reloads = 0; // guarded by m_mutex; bumped by every full reload
 
 private:
     friend class Chart;
@@ -74,6 +75,7 @@ private:
     // Asks the data source for the points (on the caller's thread, no kit lock held) and
     // installs them.
     virtual void reload() = 0;
+    void markReloaded();
     detail::SeriesFrame snapshot() const;
     virtual void fillFrame(detail::SeriesFrame& frame) const = 0; // m_mutex held
 

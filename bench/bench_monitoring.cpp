@@ -1,0 +1,73 @@
+// One complete scan into both monitored charts (column chart and monitored waterfall) through
+// the monitored-frequencies chart manager, with 20 items spread over the scan: the stitch of the
+// scan, the measurement of every item and both chart updates, on one thread. Scans of 112, 23,787
+// and 125,000 points. Run pinned to one core: taskset -c 0 bench_monitoring
+#include "device/ScanProperties.h"
+#include "device/Subscan.h"
+#include "monitoring/MonFreqChartManager.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_monitoring";
+    static char* argv[] = { name, nullptr };
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+struct WithApp {
+    WithApp() { ensureApp(); }
+};
+
+struct Charts : WithApp {
+    explicit Charts(std::int64_t points)
+    {
+        columns.resize(1200, 400);
+        waterfall.resize(1200, 400);
+        manager = std::make_unique<MonFreqChartManager>(&columns, &waterfall, -70);
+        const std::uint64_t start = 2'401'000'000;
+        const std::uint64_t step = 4'000;
+        auto scan = std::make_shared<ScanProperties>(start, start + static_cast<std::uint64_t>(points) * step,
+            step * static_cast<std::uint64_t>(points), points, 1);
+        std::vector<MonitoredFrequency> items;
+        for (std::int64_t k = 1; k <= 20; ++k) {
+            const double mhz = static_cast<double>(start + static_cast<std::uint64_t>(points * k / 21) * step) / 1e6;
+            items.emplace_back(true, QString::number(k), QString::number(mhz, 'f', 6), QString());
+        }
+        manager->prepareChartsForNewScan(scan, items);
+
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<std::int64_t> noise(-115, -40);
+        std::vector<std::int64_t> amplitudes(static_cast<std::size_t>(points));
+        for (auto& a : amplitudes)
+            a = noise(rng);
+        sweep = std::make_shared<const Subscan>(std::move(amplitudes), 0, 1, start, step);
+    }
+
+    chartkit::ChartView columns, waterfall;
+    std::unique_ptr<MonFreqChartManager> manager;
+    std::shared_ptr<const Subscan> sweep;
+};
+
+void BM_CompleteScanIntoBothMonitoredCharts(benchmark::State& state)
+{
+    Charts charts(state.range(0));
+    for (auto _ : state)
+        charts.manager->chartSubscan(charts.sweep);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("scans, 20 items");
+}
+BENCHMARK(BM_CompleteScanIntoBothMonitoredCharts)->Arg(112)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "monitoring/MonBandColumnDataSource.h"
+#include "monitoring/MonitoredChartManager.h"
+
+// The chart manager of the monitored-bands mode: the band column chart and the monitored
+// waterfall.
+class MonBandChartManager final : public MonitoredChartManager<MonitoredBand, MonBandColumnDataSource> {
+public:
+    // Main thread.
+    MonBandChartManager(chartkit::ChartView* firstColumnChartView, chartkit::ChartView* firstHeatmapChartView,
+        std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+
+    // The strongest amplitude in the band in the last complete scan; −120 unless the band lies
+    // wholly inside the scan.
+    std::int64_t amplitudeInBand(std::uint64_t bandStartHz, std::uint64_t bandStopHz) const;
+};

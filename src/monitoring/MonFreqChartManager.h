@@ -1,0 +1,19 @@
+#pragma once
+
+#include "monitoring/MonFreqColumnDataSource.h"
+#include "monitoring/MonitoredChartManager.h"
+
+// The chart manager of the monitored-frequencies mode: the frequency column chart and, unless
+// built without one, the monitored waterfall.
+class MonFreqChartManager final : public MonitoredChartManager<MonitoredFrequency, MonFreqColumnDataSource> {
+public:
+    // Main thread.
+    MonFreqChartManager(chartkit::ChartView* firstColumnChartView, chartkit::ChartView* firstHeatmapChartView,
+        std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+    // Without a waterfall.
+    MonFreqChartManager(
+        chartkit::ChartView* firstColumnChartView, std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+
+    // The strongest amplitude in the frequency's window in the last complete scan, or −120.
+    std::int64_t amplitudeAtFrequency(std::uint64_t frequencyHz) const;
+};

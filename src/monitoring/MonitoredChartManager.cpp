@@ -1,0 +1,166 @@
+#include "monitoring/MonitoredChartManager.h"
+
+#include "monitoring/MonBandColumnDataSource.h"
+#include "monitoring/MonFreqColumnDataSource.h"
+#include "monitoring/MonitoredItemTraits.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "settings/UserDefaultsManager.h"
+
+template <class Item, class ColumnDataSource>
+MonitoredChartManager<Item, ColumnDataSource>::MonitoredChartManager(chartkit::ChartView* firstColumnChartView,
+    std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue, QProgressBar* progressIndicator)
+    : ChartManager(progressIndicator)
+    , m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredChartControlQueue")))
+    , m_thresholdValue(thresholdValue)
+{
+    const std::int64_t n = UserDefaultsManager::monFreqBandCount();
+    m_column = ColumnDataSource::create(chartOf(firstColumnChartView), n, 1, thresholdValue, m_controlQueue);
+    // One row more than there are items.
+    if (heatmapChart)
+        m_waterfall = MonitoredWaterfallDataSource::create(
+            std::move(heatmapChart), n, 1, n + 1, thresholdValue, MonitoredItemTraits<Item>::waterfallItemType);
+}
+
+template <class Item, class ColumnDataSource>
+std::shared_ptr<chartkit::Chart> MonitoredChartManager<Item, ColumnDataSource>::chartOf(chartkit::ChartView* view)
+{
+    return view ? view->chart() : chartkit::Chart::create();
+}
+
+template <class Item, class ColumnDataSource>
+MonitoredChartManager<Item, ColumnDataSource>::~MonitoredChartManager()
+{
+    // Queued threshold changes hold the column data source; let them finish first.
+    m_controlQueue->waitUntilAllOperationsAreFinished();
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::prepareChartsForNewScan(
+    std::shared_ptr<ScanProperties> scanProperties, Items items)
+{
+    if (!scanProperties)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_amplitudeDict.clear();
+    m_scan = scanProperties;
+    m_items = items;
+    m_column->prepareForNewScan(std::move(items));
+    if (m_waterfall)
+        m_waterfall->prepareForNewScan();
+    setScanProperties(std::move(scanProperties));
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::onlySubscan(
+    const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+    measureAndChart(scan);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::firstSubscan(
+    const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::intermediateSubscan(
+    const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::lastSubscan(
+    const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+{
+    scan.addSubscan(subscan);
+    measureAndChart(scan);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::measureAndChart(ScanProperties& scan)
+{
+    std::lock_guard lock(m_mutex);
+    // A sub-scan of a scan this manager has moved on from.
+    if (m_scan.get() != &scan)
+        return;
+    updateMonitoredFrequencies();
+    // The column chart first, then the waterfall, each with the same readings.
+    m_column->updateMonitoredItems(m_amplitudeDict);
+    if (m_waterfall)
+        m_waterfall->updateMonitoredWaterfall(m_amplitudeDict);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::updateMonitoredFrequencies()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_scan)
+        return;
+    const MonitoredItemMeasurement scan(*m_scan);
+    // Items sharing a number leave the later one's reading.
+    for (const Item& item : m_items)
+        m_amplitudeDict[monitoredItemNumber(item)] = MonitoredItemTraits<Item>::amplitude(item, scan);
+}
+
+template <class Item, class ColumnDataSource>
+MonitoredAmplitudes MonitoredChartManager<Item, ColumnDataSource>::amplitudeDict() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_amplitudeDict;
+}
+
+template <class Item, class ColumnDataSource>
+typename MonitoredChartManager<Item, ColumnDataSource>::Items
+MonitoredChartManager<Item, ColumnDataSource>::monitoredItems() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_items;
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::updateThreshold(std::int64_t thresholdValue)
+{
+    m_thresholdValue = thresholdValue;
+    m_column->updateThresholdSeries(thresholdValue);
+    if (m_waterfall)
+        m_waterfall->updateThresholdValue(thresholdValue);
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::waitForControlChanges()
+{
+    m_controlQueue->waitUntilAllOperationsAreFinished();
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(std::vector<chartkit::PointData> columnPoints,
+    std::vector<chartkit::PointData> maxPoints, std::optional<chartkit::HeatmapGrid> heatmapPoints)
+{
+    m_column->setColumnPoints(std::move(columnPoints));
+    m_column->setMaxPoints(std::move(maxPoints));
+    m_column->resetChart();
+    m_column->setColumnPoints(std::nullopt);
+    m_column->setMaxPoints(std::nullopt);
+    if (m_waterfall && heatmapPoints) {
+        m_waterfall->setHeatmapPoints(std::move(heatmapPoints));
+        m_waterfall->resetChart();
+        m_waterfall->setHeatmapPoints(std::nullopt);
+    }
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(const MonitoredChartManager& live)
+{
+    const auto& column = live.firstColumnChartDataSource();
+    std::optional<chartkit::HeatmapGrid> heatmap;
+    if (live.firstHeatmapChartDataSource())
+        heatmap = live.firstHeatmapChartDataSource()->series()->grid();
+    setChartPoints(column->series()->points(), column->maxSeries()->points(), std::move(heatmap));
+}
+
+template class MonitoredChartManager<MonitoredFrequency, MonFreqColumnDataSource>;
+template class MonitoredChartManager<MonitoredBand, MonBandColumnDataSource>;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "monitoring/MonitoredAmplitudes.h"
+#include "monitoring/MonitoredItemMeasurement.h"
+#include "monitoring/MonitoredWaterfallDataSource.h"
+#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/HeatmapGrid.h"
+#include "platform/chartkit/PointData.h"
+#include "modes/ChartManager.h"
+
+#include <QProgressBar>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class SerialQueue;
+
+// The chart manager of a monitoring mode, written once for frequencies and bands
+// (MonFreqChartManager, MonBandChartManager): after every complete scan it measures each item the
+// scan was planned for and hands the readings, keyed by item number, to the column chart and
+// then to the monitored waterfall.
+//
+// Threads: construct, change the threshold and copy report points on the main thread;
+// prepareChartsForNewScan on the writing queue; chartSubscan on the reading queue. The scan
+// record, the item list and the readings are behind one lock, so a late sub-scan of an earlier
+// scan cannot meet the next scan's preparation: it is dropped. Lock order: this manager, then a
+// data source, then the kit.
+template <class Item, class ColumnDataSource> class MonitoredChartManager : public ChartManager {
+public:
+    using Items = std::vector<Item>;
+
+    ~MonitoredChartManager() override;
+
+    // A new scan and the items planned for it: readings emptied, both charts reset.
+    void prepareChartsForNewScan(std::shared_ptr<ScanProperties> scanProperties, Items items);
+
+    void onlySubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
+    void firstSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
+    void intermediateSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
+    void lastSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
+
+    // Main thread; the column chart applies changes in the order made, the waterfall colours the
+    // following scans by it.
+    void updateThreshold(std::int64_t thresholdValue);
+    // The monitored charts have a fixed scale.
+    void updateChartScaling(std::int64_t, bool) { }
+    // Blocks until every threshold change made so far has been applied.
+    void waitForControlChanges();
+
+    // Measures every item of the current scan into the readings (the last complete scan).
+    void updateMonitoredFrequencies();
+    MonitoredAmplitudes amplitudeDict() const;
+    Items monitoredItems() const;
+
+    // Report copy (main thread, on a manager built for the report): loads copies of the live
+    // column, peak-marker and waterfall points; later live changes never reach them.
+    void setChartPoints(std::vector<chartkit::PointData> columnPoints, std::vector<chartkit::PointData> maxPoints,
+        std::optional<chartkit::HeatmapGrid> heatmapPoints);
+    void setChartPoints(const MonitoredChartManager& live);
+
+    const std::shared_ptr<ColumnDataSource>& firstColumnChartDataSource() const { return m_column; }
+    // Null in a manager built without a waterfall.
+    const std::shared_ptr<MonitoredWaterfallDataSource>& firstHeatmapChartDataSource() const { return m_waterfall; }
+    std::int64_t thresholdValue() const { return m_thresholdValue; }
+
+protected:
+    // Main thread. A null `heatmapChart` builds no waterfall; the progress bar may be null.
+    MonitoredChartManager(chartkit::ChartView* firstColumnChartView, std::shared_ptr<chartkit::Chart> heatmapChart,
+        std::int64_t thresholdValue, QProgressBar* progressIndicator);
+
+    // The chart of a view; a missing view gets a chart nobody shows.
+    static std::shared_ptr<chartkit::Chart> chartOf(chartkit::ChartView* view);
+
+    // `read` applied to the last complete scan of the current scan (under the lock); −120 before
+    // the first preparation.
+    template <class Read> std::int64_t readLastScan(Read read) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_scan ? read(MonitoredItemMeasurement(*m_scan)) : MonitoredItemMeasurement::kNoReadingDbm;
+    }
+
+private:
+    void measureAndChart(ScanProperties& scan);
+
+    const std::shared_ptr<SerialQueue> m_controlQueue;
+    std::shared_ptr<ColumnDataSource> m_column;
+    std::shared_ptr<MonitoredWaterfallDataSource> m_waterfall;
+    std::atomic<std::int64_t> m_thresholdValue;
+
+    mutable std::recursive_mutex m_mutex;
+    // Guarded by m_mutex.
+    std::shared_ptr<ScanProperties> m_scan;
+    Items m_items;
+    MonitoredAmplitudes m_amplitudeDict;
+};
