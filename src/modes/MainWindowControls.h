@@ -37,4 +37,17 @@ public:
         const int index = static_cast<int>(MainMenuItem::analysis);
         return items.size() > index ? items.at(index)->menu() : nullptr;
     }
+
+    // Enables or disables every item of the Analysis menu of `view`'s window whose title is one of
+    // `titles`.
+    static void setAnalysisItemsEnabled(const QWidget* view, const QStringList& titles, bool enabled)
+    {
+        QMenu* menu = analysisMenu(view);
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions()) {
+            if (titles.contains(item->text()))
+                item->setEnabled(enabled);
+        }
+    }
 };

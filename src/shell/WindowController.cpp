@@ -133,18 +133,7 @@ void WindowController::setParentViewController(ParentViewController* parent)
 
 void WindowController::setAnalysisItemEnabled(const QString& title, bool enabled)
 {
-    setAnalysisItemsEnabled({ title }, enabled);
-}
-
-void WindowController::setAnalysisItemsEnabled(const QStringList& titles, bool enabled)
-{
-    QMenu* menu = MainWindowControls::analysisMenu(this);
-    if (!menu)
-        return;
-    for (QAction* item : menu->actions()) {
-        if (titles.contains(item->text()))
-            item->setEnabled(enabled);
-    }
+    MainWindowControls::setAnalysisItemsEnabled(this, { title }, enabled);
 }
 
 void WindowController::segmentedControlClicked(int segment)
@@ -175,8 +164,9 @@ void WindowController::setCollectingData(bool collecting)
     segmentedControl_->setEnabled(!collecting);
     startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
     if (collecting) {
-        setAnalysisItemsEnabled({ AnalysisMenuTitle::createReport, AnalysisMenuTitle::addReferenceTrace,
-                                    AnalysisMenuTitle::removeReferenceTrace },
+        MainWindowControls::setAnalysisItemsEnabled(this,
+            { AnalysisMenuTitle::createReport, AnalysisMenuTitle::addReferenceTrace,
+                AnalysisMenuTitle::removeReferenceTrace },
             false);
         return;
     }

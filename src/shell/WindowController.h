@@ -52,8 +52,6 @@ signals:
 
 private:
     void buildMenus();
-    // Enables or disables every item of the Analysis menu whose title is one of `titles`.
-    void setAnalysisItemsEnabled(const QStringList& titles, bool enabled);
     void setAnalysisItemEnabled(const QString& title, bool enabled);
     // "Create Report..." for every mode but logging, "Add Reference Trace..." for spectrum analysis.
     void applyModeRule(int segment);

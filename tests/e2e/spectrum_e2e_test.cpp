@@ -12,6 +12,7 @@
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/DeviceTestSupport.h"
+#include "support/WidgetLookup.h"
 
 #include <QAction>
 #include <QFile>
@@ -171,15 +172,15 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     // The demo link's limits reach the mode at the first switch: Start becomes usable.
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     EXPECT_EQ(mode->rfeProperties(), RFEProperties::demo());
-    edit(mode->startFreqTextField(), QStringLiteral("2400"));
-    edit(mode->stopFreqTextField(), QStringLiteral("2500"));
+    edit(childNamed<QLineEdit>(mode, "startFreqTextField"), QStringLiteral("2400"));
+    edit(childNamed<QLineEdit>(mode, "stopFreqTextField"), QStringLiteral("2500"));
     EXPECT_EQ(parent->currentSALogStartHz(), 2400 * kMHz);
     ASSERT_TRUE(button()->isEnabled());
 
     button()->click();
     ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }));
     EXPECT_EQ(button()->text(), "Stop");
-    EXPECT_FALSE(mode->startFreqTextField()->isEnabled());
+    EXPECT_FALSE(childNamed<QLineEdit>(mode, "startFreqTextField")->isEnabled());
     // The scan was planned as one sub-scan of 112 points over the range.
     ASSERT_TRUE(waitUntil([&] { return charts()->scanProperties() != nullptr; }));
     const std::shared_ptr<ScanProperties> scan = charts()->scanProperties();
@@ -194,8 +195,8 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     button()->click();
     EXPECT_FALSE(window->isCollectingData());
     EXPECT_EQ(button()->text(), "Start");
-    EXPECT_TRUE(mode->startFreqTextField()->isEnabled());
-    EXPECT_EQ(mode->subscanProgressIndicator()->value(), 0);
+    EXPECT_TRUE(childNamed<QLineEdit>(mode, "startFreqTextField")->isEnabled());
+    EXPECT_EQ(childNamed<QProgressBar>(mode, "subscanProgressIndicator")->value(), 0);
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 
@@ -258,12 +259,13 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     EXPECT_TRUE(parent->isRfExplorerAttached());
     // The limits come from the analyzer's first report, on the link's reading queue.
     ASSERT_TRUE(waitUntil([&] { return mode->rfeProperties().has_value() && button()->isEnabled(); }));
-    EXPECT_EQ(mode->rfeFrequencyRangeTextField()->text(), "Valid frequency range [15.0, 2700.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(mode, "rfeFrequencyRangeTextField")->text(),
+        "Valid frequency range [15.0, 2700.0] MHz");
 
     // 100 to 130 MHz at a 100 kHz spacing takes three sub-scans of 112 points.
-    edit(mode->startFreqTextField(), QStringLiteral("100"));
-    edit(mode->stopFreqTextField(), QStringLiteral("130"));
-    mode->_100KHzRadioButton()->click();
+    edit(childNamed<QLineEdit>(mode, "startFreqTextField"), QStringLiteral("100"));
+    edit(childNamed<QLineEdit>(mode, "stopFreqTextField"), QStringLiteral("130"));
+    childNamed<QRadioButton>(mode, "_100KHzRadioButton")->click();
     ASSERT_TRUE(button()->isEnabled());
     button()->click();
     ASSERT_TRUE(waitUntil([&] { return window->isCollectingData(); }));

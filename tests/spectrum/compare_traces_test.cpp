@@ -1,5 +1,6 @@
 #include "sa_controller_fixture.h"
 #include "spectrum/CompareTracesWindowController.h"
+#include "support/WidgetLookup.h"
 
 #include <QAction>
 #include <QFile>
@@ -67,7 +68,7 @@ TEST_F(SACompare, TwoFilesAreChartedOverTheirCombinedRange)
     EXPECT_EQ(scan->subscanCount(), 1);
     // The mode's own range is not touched; the next comparison clears this one.
     EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u);
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "2500.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "2500.0");
     EXPECT_TRUE(dialogs.sheets.empty());
     controller->compareTraces();
     EXPECT_EQ(comparePoints(1), 0u);

@@ -1,4 +1,5 @@
 #include "sa_controller_fixture.h"
+#include "support/WidgetLookup.h"
 
 #include <QAction>
 #include <QFile>
@@ -45,8 +46,8 @@ TEST_F(SAReference, AReferenceMovesTheRangeAndAddsTheRemoveItem)
     EXPECT_TRUE(dialogs.sheets.empty());
     EXPECT_EQ(controller->startFrequencyHz(), 433'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 435'500'000u);
-    EXPECT_EQ(controller->startFreqTextField()->text(), "433.0");
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "435.5");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "433.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "435.5");
     EXPECT_EQ(parent->logStart, 433'000'000u);
     EXPECT_EQ(parent->logStop, 435'500'000u);
     ASSERT_TRUE(chartedScan());
@@ -61,7 +62,7 @@ TEST_F(SAReference, AReferenceMovesTheRangeAndAddsTheRemoveItem)
     addReference(file("433.92,-50\n434.0,-55\n436.0,-52\n437.25,-51\n"));
     EXPECT_EQ(window->analysisTitles().count("Remove Reference Trace"), 1);
     EXPECT_EQ(referencePoints(), 4u);
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "437.25");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "437.25");
 
     // The menu item removes the trace and itself.
     window->analysisItem("Remove Reference Trace")->trigger();
@@ -117,7 +118,7 @@ TEST_F(SAReference, UnusableFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(dialogs.sheets[0].informativeText, c.informative) << c.what;
         EXPECT_EQ(dialogs.sheets[0].window, window.get());
         EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u) << c.what;
-        EXPECT_EQ(controller->startFreqTextField()->text(), "2400.0") << c.what;
+        EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "2400.0") << c.what;
         EXPECT_EQ(chartedScan(), before) << c.what;
         EXPECT_EQ(referencePoints(), 0u) << c.what;
         EXPECT_EQ(window->analysisItem("Remove Reference Trace"), nullptr) << c.what;

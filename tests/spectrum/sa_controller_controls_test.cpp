@@ -1,5 +1,6 @@
 #include "modes/Stepper.h"
 #include "sa_controller_fixture.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,20 +16,20 @@ TEST_F(SAController, LoadsTheStoredRangeThresholdAndDefaultBandwidth)
 {
     EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 2'500'000'000u);
-    EXPECT_EQ(controller->startFreqTextField()->text(), "2400.0");
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "2500.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "2400.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "2500.0");
     EXPECT_EQ(controller->rbwHz(), 0u);
-    EXPECT_TRUE(controller->defaultRadioButton()->isChecked());
+    EXPECT_TRUE(childNamed<QRadioButton>(controller, "defaultRadioButton")->isChecked());
     EXPECT_EQ(controller->thresholdValue(), -80);
-    EXPECT_EQ(controller->thresholdTextField()->text(), "-80");
-    EXPECT_EQ(controller->thresholdSlider()->value(), -80);
-    EXPECT_EQ(controller->thresholdStepper()->value(), -80);
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "thresholdTextField")->text(), "-80");
+    EXPECT_EQ(childNamed<QSlider>(controller, "thresholdSlider")->value(), -80);
+    EXPECT_EQ(childNamed<Stepper>(controller, "thresholdStepper")->value(), -80);
     EXPECT_EQ(controller->showThreshold(), true);
     EXPECT_EQ(controller->verticalScaleValue(), 0);
     EXPECT_FALSE(controller->isAutoscaling());
-    EXPECT_EQ(controller->autoScaleCheckBox()->text(), "Autoscale");
-    EXPECT_EQ(controller->presetPopUpButton()->currentIndex(), 0);
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "");
+    EXPECT_EQ(childNamed<QCheckBox>(controller, "autoScaleCheckBox")->text(), "Autoscale");
+    EXPECT_EQ(childNamed<QComboBox>(controller, "presetPopUpButton")->currentIndex(), 0);
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(), "");
     // The parent controller learns the range once the view is placed in it.
     EXPECT_EQ(parent->logStart, 2'400'000'000u);
     EXPECT_EQ(parent->logStop, 2'500'000'000u);
@@ -39,7 +40,7 @@ TEST_F(SAController, LoadsTheStoredRangeThresholdAndDefaultBandwidth)
     EXPECT_EQ(chartedScan(), nullptr);
 
     std::vector<QString> titles;
-    for (QRadioButton* button : controller->rbwRadioButtons())
+    for (QRadioButton* button : controller->findChildren<QRadioButton*>())
         titles.push_back(button->text());
     EXPECT_EQ(titles,
         (std::vector<QString> {
@@ -52,8 +53,10 @@ TEST_F(SAController, LimitLabelsAndPresetsFollowTheAnalyzer)
         EXPECT_TRUE(presetEnabled(i)) << "without limits the view's states stay, item " << i;
 
     giveLimits(demoLimits());
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "Valid frequency range [15.0, 2700.0] MHz");
-    EXPECT_EQ(controller->rfeSpanRangeTextField()->text(), "Valid frequency span [2.0, 600.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(),
+        "Valid frequency range [15.0, 2700.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeSpanRangeTextField")->text(),
+        "Valid frequency span [2.0, 600.0] MHz");
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(presetEnabled(i), i != 2) << "demo limits, preset " << i;
 
@@ -62,9 +65,11 @@ TEST_F(SAController, LimitLabelsAndPresetsFollowTheAnalyzer)
         EXPECT_EQ(presetEnabled(i), i == 2) << "5 GHz limits, preset " << i;
 
     giveLimits(RFEProperties(240'000'000, 960'000'000, 2'000'000, 600'000'000, 112));
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "Valid frequency range [240.0, 960.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(),
+        "Valid frequency range [240.0, 960.0] MHz");
     giveLimits(RFEProperties(2'500'000, 960'500'000, 2'000'000, 600'000'000, 112));
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "Valid frequency range [2.5, 960.5] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(),
+        "Valid frequency range [2.5, 960.5] MHz");
 }
 
 TEST_F(SAController, RangeValidityIsInclusiveAndNeedsLimits)
@@ -93,8 +98,8 @@ TEST_F(SAController, TypingARangeValidatesItAsTyped)
     giveLimits(demoLimits());
     window->button->setEnabled(true);
 
-    edit(controller->startFreqTextField(), "100");
-    edit(controller->stopFreqTextField(), "150");
+    edit(childNamed<QLineEdit>(controller, "startFreqTextField"), "100");
+    edit(childNamed<QLineEdit>(controller, "stopFreqTextField"), "150");
     EXPECT_TRUE(window->button->isEnabled());
     EXPECT_EQ(controller->startFrequencyHz(), 100'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 150'000'000u);
@@ -107,23 +112,23 @@ TEST_F(SAController, TypingARangeValidatesItAsTyped)
     EXPECT_EQ(chartedScan()->subscanCount(), 1);
 
     // A span of 1 MHz is below the minimum: Start off, the range stays on the last valid one.
-    controller->presetPopUpButton()->setCurrentIndex(3);
-    edit(controller->stopFreqTextField(), "101");
+    childNamed<QComboBox>(controller, "presetPopUpButton")->setCurrentIndex(3);
+    edit(childNamed<QLineEdit>(controller, "stopFreqTextField"), "101");
     EXPECT_FALSE(window->button->isEnabled());
-    EXPECT_EQ(controller->presetPopUpButton()->currentIndex(), 0);
+    EXPECT_EQ(childNamed<QComboBox>(controller, "presetPopUpButton")->currentIndex(), 0);
     EXPECT_EQ(controller->stopFrequencyHz(), 150'000'000u);
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "101");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "101");
 
     for (const char* text : { "-5", "", "abc", "1e999" }) {
         window->button->setEnabled(true);
-        edit(controller->startFreqTextField(), QString::fromLatin1(text));
+        edit(childNamed<QLineEdit>(controller, "startFreqTextField"), QString::fromLatin1(text));
         EXPECT_FALSE(window->button->isEnabled()) << text;
         EXPECT_EQ(controller->startFrequencyHz(), 100'000'000u) << text;
     }
 
     // Typed key by key, as the user does.
-    type(controller->startFreqTextField(), "2400");
-    type(controller->stopFreqTextField(), "2500");
+    type(childNamed<QLineEdit>(controller, "startFreqTextField"), "2400");
+    type(childNamed<QLineEdit>(controller, "stopFreqTextField"), "2500");
     EXPECT_TRUE(window->button->isEnabled());
     EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 2'500'000'000u);
@@ -134,13 +139,13 @@ TEST_F(SAController, ControlsNeverFeedBackIntoEachOther)
     giveLimits(demoLimits());
     // Code that changes a field does not count as typing.
     window->button->setEnabled(true);
-    controller->startFreqTextField()->setText(QStringLiteral("garbage"));
+    childNamed<QLineEdit>(controller, "startFreqTextField")->setText(QStringLiteral("garbage"));
     EXPECT_TRUE(window->button->isEnabled());
     controller->setStartStopFrequencies(300'000'000, 400'000'000);
     EXPECT_TRUE(window->button->isEnabled());
-    EXPECT_EQ(controller->startFreqTextField()->text(), "300.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "300.0");
     // Anything but one of the four fields is ignored.
-    controller->controlTextDidChange(controller->traceCoordinatesTextField());
+    controller->controlTextDidChange(childNamed<QLineEdit>(controller, "traceCoordinatesTextField"));
     controller->controlTextDidChange(window->button);
     controller->controlTextDidChange(nullptr);
     EXPECT_TRUE(window->button->isEnabled());
@@ -152,24 +157,24 @@ TEST_F(SAController, PresetsApplyOnlyWhenTheyFitTheAnalyzer)
     EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u);
 
     giveLimits(demoLimits());
-    controller->presetPopUpButton()->setCurrentIndex(4);
-    emit controller->presetPopUpButton()->activated(4);
+    childNamed<QComboBox>(controller, "presetPopUpButton")->setCurrentIndex(4);
+    emit childNamed<QComboBox>(controller, "presetPopUpButton")->activated(4);
     EXPECT_EQ(controller->startFrequencyHz(), 88'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 107'000'000u);
-    EXPECT_EQ(controller->startFreqTextField()->text(), "88.0");
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "107.0");
-    EXPECT_EQ(controller->presetPopUpButton()->currentIndex(), 4);
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "88.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "107.0");
+    EXPECT_EQ(childNamed<QComboBox>(controller, "presetPopUpButton")->currentIndex(), 4);
     EXPECT_EQ(parent->logStart, 88'000'000u);
     ASSERT_TRUE(chartedScan());
     EXPECT_EQ(chartedScan()->startFreqHz(), 88'000'000u);
     EXPECT_EQ(chartedScan()->stopFreqHz(), 107'000'000u);
 
     // One more digit makes the range differ from the preset.
-    controller->startFreqTextField()->end(false);
-    QTest::keyClicks(controller->startFreqTextField(), "5");
-    EXPECT_EQ(controller->startFreqTextField()->text(), "88.05");
+    childNamed<QLineEdit>(controller, "startFreqTextField")->end(false);
+    QTest::keyClicks(childNamed<QLineEdit>(controller, "startFreqTextField"), "5");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "88.05");
     EXPECT_EQ(controller->startFrequencyHz(), 88'050'000u);
-    EXPECT_EQ(controller->presetPopUpButton()->currentIndex(), 0);
+    EXPECT_EQ(childNamed<QComboBox>(controller, "presetPopUpButton")->currentIndex(), 0);
 
     // 5 GHz does not fit the demo analyzer; the first item is no preset.
     controller->presetItemClicked(2);
@@ -206,13 +211,13 @@ TEST_F(SAController, RangeChangesPrepareTheChartsOnlyForAChartableRange)
 TEST_F(SAController, ResolutionBandwidthButtons)
 {
     const std::pair<std::uint64_t, QRadioButton*> choices[] = {
-        { 1'000'000, controller->_1000KHzRadioButton() },
-        { 500'000, controller->_500KHzRadioButton() },
-        { 250'000, controller->_250KHzRadioButton() },
-        { 100'000, controller->_100KHzRadioButton() },
-        { 50'000, controller->_50KHzRadioButton() },
-        { 25'000, controller->_25KHzRadioButton() },
-        { 0, controller->defaultRadioButton() },
+        { 1'000'000, childNamed<QRadioButton>(controller, "_1000KHzRadioButton") },
+        { 500'000, childNamed<QRadioButton>(controller, "_500KHzRadioButton") },
+        { 250'000, childNamed<QRadioButton>(controller, "_250KHzRadioButton") },
+        { 100'000, childNamed<QRadioButton>(controller, "_100KHzRadioButton") },
+        { 50'000, childNamed<QRadioButton>(controller, "_50KHzRadioButton") },
+        { 25'000, childNamed<QRadioButton>(controller, "_25KHzRadioButton") },
+        { 0, childNamed<QRadioButton>(controller, "defaultRadioButton") },
     };
     for (const auto& [hz, button] : choices) {
         controller->setRBWRadioButtons(hz);
@@ -226,8 +231,8 @@ TEST_F(SAController, ResolutionBandwidthButtons)
     }
     controller->setRBWRadioButtons(50'000);
     controller->setRBWRadioButtons(30'000);
-    EXPECT_TRUE(controller->defaultRadioButton()->isChecked());
-    EXPECT_FALSE(controller->_50KHzRadioButton()->isChecked());
+    EXPECT_TRUE(childNamed<QRadioButton>(controller, "defaultRadioButton")->isChecked());
+    EXPECT_FALSE(childNamed<QRadioButton>(controller, "_50KHzRadioButton")->isChecked());
     EXPECT_EQ(controller->rbwHz(), 0u);
     controller->radioButtonClicked(nullptr);
     EXPECT_EQ(controller->rbwHz(), 0u);
@@ -240,8 +245,8 @@ TEST_F(SAController, ThresholdAndVerticalScaleEntry)
         const char* text;
         std::int64_t expected;
     };
-    QLineEdit* threshold = controller->thresholdTextField();
-    QLineEdit* scale = controller->verticalScaleTextField();
+    QLineEdit* threshold = childNamed<QLineEdit>(controller, "thresholdTextField");
+    QLineEdit* scale = childNamed<QLineEdit>(controller, "verticalScaleTextField");
     const Case cases[] = {
         { threshold, "-120", -120 },
         { threshold, "-121", -120 }, // ignored
@@ -265,26 +270,26 @@ TEST_F(SAController, ThresholdAndVerticalScaleEntry)
     // An accepted edit leaves the whole number in the field; a rejected one leaves the text.
     edit(threshold, "-50.5");
     EXPECT_EQ(threshold->text(), "-50");
-    EXPECT_EQ(controller->thresholdSlider()->value(), -50);
-    EXPECT_EQ(controller->thresholdStepper()->value(), -50);
+    EXPECT_EQ(childNamed<QSlider>(controller, "thresholdSlider")->value(), -50);
+    EXPECT_EQ(childNamed<Stepper>(controller, "thresholdStepper")->value(), -50);
     edit(threshold, "-121");
     EXPECT_EQ(threshold->text(), "-121");
     EXPECT_EQ(controller->thresholdValue(), -50);
 
     // Slider and stepper set the value too, and the others follow.
-    controller->thresholdSlider()->setValue(-70);
+    childNamed<QSlider>(controller, "thresholdSlider")->setValue(-70);
     EXPECT_EQ(controller->thresholdValue(), -70);
     EXPECT_EQ(threshold->text(), "-70");
-    EXPECT_EQ(controller->thresholdStepper()->value(), -70);
-    controller->thresholdStepper()->upButton()->click();
+    EXPECT_EQ(childNamed<Stepper>(controller, "thresholdStepper")->value(), -70);
+    childNamed<Stepper>(controller, "thresholdStepper")->upButton()->click();
     EXPECT_EQ(controller->thresholdValue(), -69);
-    EXPECT_EQ(controller->thresholdSlider()->value(), -69);
-    controller->verticalScaleSlider()->setValue(-30);
+    EXPECT_EQ(childNamed<QSlider>(controller, "thresholdSlider")->value(), -69);
+    childNamed<QSlider>(controller, "verticalScaleSlider")->setValue(-30);
     EXPECT_EQ(controller->verticalScaleValue(), -30);
     EXPECT_EQ(scale->text(), "-30");
-    controller->verticalScaleStepper()->downButton()->click();
+    childNamed<Stepper>(controller, "verticalScaleStepper")->downButton()->click();
     EXPECT_EQ(controller->verticalScaleValue(), -31);
-    EXPECT_EQ(controller->verticalScaleSlider()->value(), -31);
+    EXPECT_EQ(childNamed<QSlider>(controller, "verticalScaleSlider")->value(), -31);
 
     // Each change reaches the charts.
     const std::shared_ptr<SAChartManager> manager = controller->chartManager();
@@ -296,22 +301,22 @@ TEST_F(SAController, ThresholdAndVerticalScaleEntry)
 
 TEST_F(SAController, AutoscaleLocksTheManualScale)
 {
-    QCheckBox* box = controller->autoScaleCheckBox();
+    QCheckBox* box = childNamed<QCheckBox>(controller, "autoScaleCheckBox");
     const std::shared_ptr<SAChartManager> manager = controller->chartManager();
-    controller->verticalScaleSlider()->setValue(-40);
+    childNamed<QSlider>(controller, "verticalScaleSlider")->setValue(-40);
     box->click();
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(controller->isAutoscaling());
-    EXPECT_FALSE(controller->verticalScaleSlider()->isEnabled());
-    EXPECT_FALSE(controller->verticalScaleStepper()->isEnabled());
-    EXPECT_FALSE(controller->verticalScaleTextField()->isEnabled());
+    EXPECT_FALSE(childNamed<QSlider>(controller, "verticalScaleSlider")->isEnabled());
+    EXPECT_FALSE(childNamed<Stepper>(controller, "verticalScaleStepper")->isEnabled());
+    EXPECT_FALSE(childNamed<QLineEdit>(controller, "verticalScaleTextField")->isEnabled());
     EXPECT_TRUE(manager->isAutoscaling());
     EXPECT_EQ(manager->yAxisMaxValue(), -40);
     box->click();
     EXPECT_FALSE(controller->isAutoscaling());
-    EXPECT_TRUE(controller->verticalScaleSlider()->isEnabled());
-    EXPECT_TRUE(controller->verticalScaleStepper()->isEnabled());
-    EXPECT_TRUE(controller->verticalScaleTextField()->isEnabled());
+    EXPECT_TRUE(childNamed<QSlider>(controller, "verticalScaleSlider")->isEnabled());
+    EXPECT_TRUE(childNamed<Stepper>(controller, "verticalScaleStepper")->isEnabled());
+    EXPECT_TRUE(childNamed<QLineEdit>(controller, "verticalScaleTextField")->isEnabled());
     EXPECT_FALSE(manager->isAutoscaling());
     manager->waitForControlChanges();
 }
@@ -319,41 +324,45 @@ TEST_F(SAController, AutoscaleLocksTheManualScale)
 TEST_F(SAController, ScanControlsAndFocus)
 {
     controller->disableScanControls();
-    for (QWidget* w : std::initializer_list<QWidget*> { controller->startFreqTextField(),
-             controller->stopFreqTextField(), controller->presetPopUpButton() })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { childNamed<QLineEdit>(controller, "startFreqTextField"),
+            childNamed<QLineEdit>(controller, "stopFreqTextField"),
+            childNamed<QComboBox>(controller, "presetPopUpButton") })
         EXPECT_FALSE(w->isEnabled());
-    for (QRadioButton* b : controller->rbwRadioButtons())
+    for (QRadioButton* b : controller->findChildren<QRadioButton*>())
         EXPECT_FALSE(b->isEnabled());
     // Threshold and scale stay usable during a scan.
-    EXPECT_TRUE(controller->thresholdTextField()->isEnabled());
-    EXPECT_TRUE(controller->verticalScaleSlider()->isEnabled());
-    EXPECT_TRUE(controller->autoScaleCheckBox()->isEnabled());
+    EXPECT_TRUE(childNamed<QLineEdit>(controller, "thresholdTextField")->isEnabled());
+    EXPECT_TRUE(childNamed<QSlider>(controller, "verticalScaleSlider")->isEnabled());
+    EXPECT_TRUE(childNamed<QCheckBox>(controller, "autoScaleCheckBox")->isEnabled());
     controller->enableScanControls();
-    for (QRadioButton* b : controller->rbwRadioButtons())
+    for (QRadioButton* b : controller->findChildren<QRadioButton*>())
         EXPECT_TRUE(b->isEnabled());
-    EXPECT_TRUE(controller->startFreqTextField()->isEnabled());
+    EXPECT_TRUE(childNamed<QLineEdit>(controller, "startFreqTextField")->isEnabled());
 }
 
 TEST_F(SAController, TabGoesRoundTheFourFields)
 {
-    EXPECT_EQ(controller->focusProxy(), controller->startFreqTextField());
+    EXPECT_EQ(controller->focusProxy(), childNamed<QLineEdit>(controller, "startFreqTextField"));
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     controller->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), controller->startFreqTextField());
-    const std::vector<QWidget*> expected { controller->stopFreqTextField(), controller->thresholdTextField(),
-        controller->verticalScaleTextField(), controller->startFreqTextField() };
+    ASSERT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "startFreqTextField"));
+    const std::vector<QWidget*> expected { childNamed<QLineEdit>(controller, "stopFreqTextField"),
+        childNamed<QLineEdit>(controller, "thresholdTextField"),
+        childNamed<QLineEdit>(controller, "verticalScaleTextField"),
+        childNamed<QLineEdit>(controller, "startFreqTextField") };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), controller->verticalScaleTextField());
+    EXPECT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "verticalScaleTextField"));
     // During a scan the range fields are skipped.
     controller->disableScanControls();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), controller->thresholdTextField());
+    EXPECT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "thresholdTextField"));
 }
 
 TEST(SAControllerAlone, WithoutAWindowTheStartButtonCallsDoNothing)

@@ -9,6 +9,7 @@
 #include "spectrum/SpectrumAnalysisController.h"
 #include "spectrum/SpectrumDialogs.h"
 #include "support/ScanTestSupport.h"
+#include "support/WidgetLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,7 +211,8 @@ protected:
 
     bool presetEnabled(int index) const
     {
-        auto* model = qobject_cast<QStandardItemModel*>(controller->presetPopUpButton()->model());
+        auto* model = qobject_cast<QStandardItemModel*>(
+            childNamed<QComboBox>(controller, "presetPopUpButton")->model());
         return model->item(index)->isEnabled();
     }
 

@@ -1,5 +1,6 @@
 #include "device/Subscan.h"
 #include "sa_controller_fixture.h"
+#include "support/WidgetLookup.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -121,12 +122,12 @@ TEST_F(SAController, SettingsAreSavedAndRefreshed)
     settings.setSaShowThreshold(true);
     controller->refreshSettings();
     EXPECT_EQ(controller->startFrequencyHz(), 5'000'000'000u);
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "5100.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "5100.0");
     EXPECT_EQ(parent->logStop, 5'100'000'000u);
-    EXPECT_TRUE(controller->_500KHzRadioButton()->isChecked());
+    EXPECT_TRUE(childNamed<QRadioButton>(controller, "_500KHzRadioButton")->isChecked());
     EXPECT_EQ(controller->rbwHz(), 500'000u);
     EXPECT_EQ(controller->thresholdValue(), -90);
-    EXPECT_EQ(controller->thresholdTextField()->text(), "-90");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "thresholdTextField")->text(), "-90");
     EXPECT_EQ(controller->showThreshold(), true);
 
     const ScanParameters parameters = controller->getScanParameters();
@@ -135,7 +136,7 @@ TEST_F(SAController, SettingsAreSavedAndRefreshed)
     // After a restart the stored bandwidth is not taken.
     build();
     EXPECT_EQ(controller->rbwHz(), 0u);
-    EXPECT_TRUE(controller->defaultRadioButton()->isChecked());
+    EXPECT_TRUE(childNamed<QRadioButton>(controller, "defaultRadioButton")->isChecked());
     EXPECT_EQ(controller->startFrequencyHz(), 5'000'000'000u);
 }
 
@@ -146,13 +147,15 @@ TEST_F(SAController, LimitsFromTheReadingQueueAreAppliedOnTheMainThread)
     reading.join();
     // Nothing was touched on the reading queue.
     EXPECT_EQ(controller->rfeProperties(), std::nullopt);
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(), "");
     EXPECT_FALSE(window->button->isEnabled());
 
     ASSERT_TRUE(processEventsUntil([&] { return window->button->isEnabled(); }));
     EXPECT_EQ(controller->rfeProperties(), demoLimits());
-    EXPECT_EQ(controller->rfeFrequencyRangeTextField()->text(), "Valid frequency range [15.0, 2700.0] MHz");
-    EXPECT_EQ(controller->rfeSpanRangeTextField()->text(), "Valid frequency span [2.0, 600.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeFrequencyRangeTextField")->text(),
+        "Valid frequency range [15.0, 2700.0] MHz");
+    EXPECT_EQ(childNamed<QLabel>(controller, "rfeSpanRangeTextField")->text(),
+        "Valid frequency span [2.0, 600.0] MHz");
     EXPECT_FALSE(presetEnabled(2));
     // The stored range fits: kept, charts not rebuilt.
     EXPECT_EQ(controller->startFrequencyHz(), 2'400'000'000u);
@@ -175,12 +178,12 @@ public:
 TEST_F(SAController, LimitsEnableStartThenTheTypedTextDecides)
 {
     // The range fits, but the user left an unfinished text in a field.
-    edit(controller->stopFreqTextField(), "25");
+    edit(childNamed<QLineEdit>(controller, "stopFreqTextField"), "25");
     EnabledRecorder recorder(window->button);
     controller->setRFEProperties(demoLimits());
     drainPosted();
     EXPECT_EQ(recorder.states, (std::vector<bool> { true, false }));
-    edit(controller->stopFreqTextField(), "2500");
+    edit(childNamed<QLineEdit>(controller, "stopFreqTextField"), "2500");
     EXPECT_TRUE(window->button->isEnabled());
 }
 
@@ -192,12 +195,12 @@ TEST_F(SAController, RangeFallsBackToTheStoredDefaultForTheAnalyzer)
     giveLimits(RFEProperties(240'000'000, 960'000'000, 2'000'000, 600'000'000, 112));
     EXPECT_EQ(controller->startFrequencyHz(), 470'000'000u);
     EXPECT_EQ(controller->stopFrequencyHz(), 700'000'000u);
-    EXPECT_EQ(controller->startFreqTextField()->text(), "470.0");
-    EXPECT_EQ(controller->stopFreqTextField()->text(), "700.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "470.0");
+    EXPECT_EQ(childNamed<QLineEdit>(controller, "stopFreqTextField")->text(), "700.0");
     EXPECT_EQ(parent->logStart, 470'000'000u);
     EXPECT_EQ(parent->logStop, 700'000'000u);
     EXPECT_EQ(controller->rbwHz(), 0u);
-    EXPECT_TRUE(controller->defaultRadioButton()->isChecked());
+    EXPECT_TRUE(childNamed<QRadioButton>(controller, "defaultRadioButton")->isChecked());
     ASSERT_NE(controller->chartManager(), before);
     EXPECT_EQ(controller->chartManager()->startFreqHz(), 470'000'000u);
     EXPECT_EQ(controller->chartManager()->stopFreqHz(), 700'000'000u);
@@ -240,13 +243,14 @@ TEST_F(SAController, SetupChartsKeepsTheLinkPlanApart)
     ASSERT_EQ(amplitudes.size(), 300u);
     EXPECT_EQ(amplitudes.front(), -60);
     EXPECT_EQ(amplitudes.back(), -58);
-    EXPECT_TRUE(processEventsUntil([&] { return controller->subscanProgressIndicator()->value() == 100; }));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return childNamed<QProgressBar>(controller, "subscanProgressIndicator")->value() == 100; }));
     const std::optional<std::vector<int>> last = controller->chartManager()->getLastTrace();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->size(), 300u);
 
     controller->scanStopped();
-    EXPECT_EQ(controller->subscanProgressIndicator()->value(), 0);
+    EXPECT_EQ(childNamed<QProgressBar>(controller, "subscanProgressIndicator")->value(), 0);
 }
 
 TEST(SAControllerSheet, SystemSheetHasOneOkButtonAndReportsItsDismissal)

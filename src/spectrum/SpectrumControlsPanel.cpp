@@ -1,0 +1,317 @@
+#include "spectrum/SpectrumControlsPanel.h"
+
+#include "modes/Stepper.h"
+#include "settings/MHzText.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+const std::array<SpectrumControlsPanel::Preset, 7> SpectrumControlsPanel::kPresets { {
+    { 1, 2'401'000'000, 2'495'000'000, "Wi-Fi 2.4 GHz" },
+    { 2, 5'150'000'000, 5'270'000'000, "Wi-Fi 5 GHz" },
+    { 3, 470'000'000, 600'000'000, "UHF TV" },
+    { 4, 88'000'000, 107'000'000, "FM Broadcast" },
+    { 5, 430'000'000, 440'000'000, "ISM 433 MHz" },
+    { 6, 860'000'000, 870'000'000, "ISM 868 MHz" },
+    { 7, 910'000'000, 920'000'000, "ISM 915 MHz" },
+} };
+
+namespace {
+
+// Object names and titles of the bandwidth buttons, in the order of kRbwChoicesHz.
+constexpr std::array<std::pair<const char*, const char*>, 7> kRbwButtons { {
+    { "defaultRadioButton", "Default" },
+    { "_1000KHzRadioButton", "1000 KHz" },
+    { "_500KHzRadioButton", "500 KHz" },
+    { "_250KHzRadioButton", "250 KHz" },
+    { "_100KHzRadioButton", "100 KHz" },
+    { "_50KHzRadioButton", "50 KHz" },
+    { "_25KHzRadioButton", "25 KHz" },
+} };
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("controlsView"));
+    setFixedWidth(270);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    buildRange();
+    buildRbw();
+    buildAmplitudeRows();
+    buildProgress();
+    layout->addStretch(1);
+
+    const std::array<QLineEdit*, 4> fields = keyViewLoop();
+    for (std::size_t tag = 0; tag < fields.size(); ++tag) {
+        QLineEdit* field = fields[tag];
+        field->setProperty("tag", static_cast<int>(tag));
+        connect(field, &QLineEdit::textEdited, this, [this, field] { emit fieldEdited(field); });
+    }
+}
+
+void SpectrumControlsPanel::buildRange()
+{
+    auto* box = new QGroupBox(tr("Frequency (MHz)"), this);
+    auto* form = new QFormLayout(box);
+    startField_ = new QLineEdit(box);
+    startField_->setObjectName(QStringLiteral("startFreqTextField"));
+    stopField_ = new QLineEdit(box);
+    stopField_->setObjectName(QStringLiteral("stopFreqTextField"));
+    form->addRow(tr("Start"), startField_);
+    form->addRow(tr("Stop"), stopField_);
+    presets_ = new QComboBox(box);
+    presets_->setObjectName(QStringLiteral("presetPopUpButton"));
+    presets_->addItem(tr("Presets"));
+    for (const Preset& preset : kPresets)
+        presets_->addItem(tr(preset.title));
+    form->addRow(tr("Preset"), presets_);
+    connect(presets_, &QComboBox::activated, this, &SpectrumControlsPanel::presetActivated);
+    setTextColor(presets_, Qt::black);
+    rangeLabel_ = new QLabel(box);
+    rangeLabel_->setObjectName(QStringLiteral("rfeFrequencyRangeTextField"));
+    spanLabel_ = new QLabel(box);
+    spanLabel_->setObjectName(QStringLiteral("rfeSpanRangeTextField"));
+    for (QLabel* label : { rangeLabel_, spanLabel_ }) {
+        label->setWordWrap(true);
+        form->addRow(label);
+    }
+    layout()->addWidget(box);
+}
+
+void SpectrumControlsPanel::buildRbw()
+{
+    auto* box = new QGroupBox(tr("Resolution Bandwidth"), this);
+    auto* grid = new QGridLayout(box);
+    rbwGroup_ = new QButtonGroup(this);
+    rbwGroup_->setExclusive(true);
+    for (std::size_t i = 0; i < rbwButtons_.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromLatin1(kRbwButtons[i].second), box);
+        button->setObjectName(QString::fromLatin1(kRbwButtons[i].first));
+        setTextColor(button, Qt::white);
+        rbwGroup_->addButton(button);
+        rbwButtons_[i] = button;
+        if (i == 0)
+            grid->addWidget(button, 0, 0, 1, 2);
+        else
+            grid->addWidget(button, 1 + static_cast<int>((i - 1) / 2), static_cast<int>((i - 1) % 2));
+    }
+    connect(rbwGroup_, &QButtonGroup::buttonClicked, this, &SpectrumControlsPanel::rbwClicked);
+    layout()->addWidget(box);
+}
+
+void SpectrumControlsPanel::buildAmplitudeRows()
+{
+    // Slider, stepper and field each.
+    auto row = [this](QGroupBox* box, QSlider*& slider, Stepper*& stepper, QLineEdit*& field,
+                   std::int64_t minimum, std::int64_t maximum, const QString& prefix) {
+        auto* rowLayout = new QHBoxLayout;
+        slider = new QSlider(Qt::Horizontal, box);
+        slider->setObjectName(prefix + QStringLiteral("Slider"));
+        slider->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
+        stepper = new Stepper(box);
+        stepper->setObjectName(prefix + QStringLiteral("Stepper"));
+        stepper->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
+        field = new QLineEdit(box);
+        field->setObjectName(prefix + QStringLiteral("TextField"));
+        field->setFixedWidth(52);
+        rowLayout->addWidget(slider, 1);
+        rowLayout->addWidget(stepper);
+        rowLayout->addWidget(field);
+        return rowLayout;
+    };
+
+    auto* thresholdBox = new QGroupBox(tr("Threshold (dBm)"), this);
+    auto* thresholdLayout = new QVBoxLayout(thresholdBox);
+    thresholdLayout->addLayout(row(thresholdBox, thresholdSlider_, thresholdStepper_, thresholdField_,
+        kThresholdMinimum, kThresholdMaximum, QStringLiteral("threshold")));
+    layout()->addWidget(thresholdBox);
+    connect(
+        thresholdSlider_, &QSlider::valueChanged, this, [this](int value) { emit thresholdChosen(value); });
+    connect(thresholdStepper_, &Stepper::clicked, this, [this](int value) { emit thresholdChosen(value); });
+
+    auto* scaleBox = new QGroupBox(tr("Vertical Scale (dBm)"), this);
+    auto* scaleLayout = new QVBoxLayout(scaleBox);
+    scaleLayout->addLayout(row(scaleBox, scaleSlider_, scaleStepper_, scaleField_, kVerticalScaleMinimum,
+        kVerticalScaleMaximum, QStringLiteral("verticalScale")));
+    autoScale_ = new QCheckBox(tr("Autoscale"), scaleBox);
+    autoScale_->setObjectName(QStringLiteral("autoScaleCheckBox"));
+    setTextColor(autoScale_, Qt::white);
+    scaleLayout->addWidget(autoScale_);
+    layout()->addWidget(scaleBox);
+    connect(
+        scaleSlider_, &QSlider::valueChanged, this, [this](int value) { emit verticalScaleChosen(value); });
+    connect(scaleStepper_, &Stepper::clicked, this, [this](int value) { emit verticalScaleChosen(value); });
+    connect(autoScale_, &QCheckBox::clicked, this, &SpectrumControlsPanel::autoscaleClicked);
+}
+
+void SpectrumControlsPanel::buildProgress()
+{
+    progressIndicator_ = new QProgressBar(this);
+    progressIndicator_->setObjectName(QStringLiteral("subscanProgressIndicator"));
+    progressIndicator_->setTextVisible(false);
+    progressIndicator_->setValue(0);
+    layout()->addWidget(new QLabel(tr("Scan progress"), this));
+    layout()->addWidget(progressIndicator_);
+    readOut_ = new QLineEdit(this);
+    readOut_->setObjectName(QStringLiteral("traceCoordinatesTextField"));
+    readOut_->setReadOnly(true);
+    readOut_->setFrame(false);
+    readOut_->setFocusPolicy(Qt::NoFocus);
+    QPalette readOutColors = readOut_->palette();
+    readOutColors.setColor(QPalette::Base, QColor(30, 30, 32));
+    readOut_->setPalette(readOutColors);
+    layout()->addWidget(readOut_);
+}
+
+QString SpectrumControlsPanel::startText() const
+{
+    return startField_->text();
+}
+
+QString SpectrumControlsPanel::stopText() const
+{
+    return stopField_->text();
+}
+
+void SpectrumControlsPanel::setStartText(const QString& text)
+{
+    startField_->setText(text);
+}
+
+void SpectrumControlsPanel::setStopText(const QString& text)
+{
+    stopField_->setText(text);
+}
+
+void SpectrumControlsPanel::showLimits(const RFEProperties& limits)
+{
+    rangeLabel_->setText(QStringLiteral("Valid frequency range [%1, %2] MHz")
+                             .arg(MHzText::frequencyText(limits.minimumFrequencyHz),
+                                 MHzText::frequencyText(limits.maximumFrequencyHz)));
+    spanLabel_->setText(
+        QStringLiteral("Valid frequency span [%1, %2] MHz")
+            .arg(MHzText::frequencyText(limits.minimumSpanHz), MHzText::frequencyText(limits.maximumSpanHz)));
+}
+
+int SpectrumControlsPanel::presetIndex() const
+{
+    return presets_->currentIndex();
+}
+
+void SpectrumControlsPanel::selectPreset(int index)
+{
+    const QSignalBlocker blocker(presets_);
+    presets_->setCurrentIndex(index);
+}
+
+void SpectrumControlsPanel::setPresetEnabled(int index, bool enabled)
+{
+    if (auto* model = qobject_cast<QStandardItemModel*>(presets_->model())) {
+        if (QStandardItem* item = model->item(index))
+            item->setEnabled(enabled);
+    }
+}
+
+std::uint64_t SpectrumControlsPanel::checkRbw(std::uint64_t hz)
+{
+    for (std::size_t i = 0; i < kRbwChoicesHz.size(); ++i) {
+        if (kRbwChoicesHz[i] == hz) {
+            rbwButtons_[i]->setChecked(true);
+            return hz;
+        }
+    }
+    rbwButtons_[0]->setChecked(true);
+    return kRbwChoicesHz[0];
+}
+
+std::optional<std::uint64_t> SpectrumControlsPanel::rbwOf(const QAbstractButton* button) const
+{
+    for (std::size_t i = 0; i < rbwButtons_.size(); ++i) {
+        if (rbwButtons_[i] == button)
+            return kRbwChoicesHz[i];
+    }
+    return std::nullopt;
+}
+
+void SpectrumControlsPanel::showThreshold(std::int64_t value)
+{
+    {
+        const QSignalBlocker blocker(thresholdSlider_);
+        thresholdSlider_->setValue(static_cast<int>(value));
+    }
+    thresholdStepper_->setValue(static_cast<int>(value));
+    thresholdField_->setText(QString::number(value));
+}
+
+void SpectrumControlsPanel::showVerticalScale(std::int64_t value)
+{
+    {
+        const QSignalBlocker blocker(scaleSlider_);
+        scaleSlider_->setValue(static_cast<int>(value));
+    }
+    scaleStepper_->setValue(static_cast<int>(value));
+    scaleField_->setText(QString::number(value));
+}
+
+void SpectrumControlsPanel::showAutoscaling(bool autoscaling)
+{
+    autoScale_->setChecked(autoscaling);
+    for (QWidget* control : std::initializer_list<QWidget*> { scaleStepper_, scaleSlider_, scaleField_ })
+        control->setEnabled(!autoscaling);
+}
+
+void SpectrumControlsPanel::setScanControlsEnabled(bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*> { startField_, stopField_, presets_ })
+        control->setEnabled(enabled);
+    for (QRadioButton* button : rbwButtons_)
+        button->setEnabled(enabled);
+}
+
+std::array<QLineEdit*, 4> SpectrumControlsPanel::keyViewLoop() const
+{
+    return { startField_, stopField_, thresholdField_, scaleField_ };
+}
+
+bool SpectrumControlsPanel::focusNextPrevChild(bool next)
+{
+    const std::array<QLineEdit*, 4> loop = keyViewLoop();
+    const auto current = std::find(loop.begin(), loop.end(), focusWidget());
+    if (current == loop.end())
+        return QWidget::focusNextPrevChild(next);
+    const std::size_t at = static_cast<std::size_t>(current - loop.begin());
+    for (std::size_t k = 1; k < loop.size(); ++k) {
+        QLineEdit* candidate = loop[(at + (next ? k : loop.size() - k)) % loop.size()];
+        if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            candidate->selectAll();
+            return true;
+        }
+    }
+    return true;
+}

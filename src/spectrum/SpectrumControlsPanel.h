@@ -1,0 +1,121 @@
+#pragma once
+
+#include "device/RFEProperties.h"
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QSlider;
+class Stepper;
+
+// The control column of spectrum analysis: range fields, presets and the analyzer's valid range,
+// resolution bandwidth, threshold, vertical scale, scan progress and the cursor's read-out. It
+// shows what it is told and reports the user's actions as signals; setting a value in code emits
+// nothing. Every control has an objectName (the fields "startFreqTextField", ...). Main thread.
+class SpectrumControlsPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Tags of the four editable fields (their "tag" property).
+    enum FieldTag : int {
+        StartFrequencyTag = 0,
+        StopFrequencyTag = 1,
+        ThresholdTag = 2,
+        VerticalScaleTag = 3
+    };
+
+    static constexpr std::int64_t kThresholdMinimum = -120;
+    static constexpr std::int64_t kThresholdMaximum = 0;
+    static constexpr std::int64_t kVerticalScaleMinimum = -80;
+    static constexpr std::int64_t kVerticalScaleMaximum = 0;
+    // The resolution bandwidths of the radio buttons, in their order; 0 is "Default".
+    static constexpr std::array<std::uint64_t, 7> kRbwChoicesHz { 0, 1'000'000, 500'000, 250'000, 100'000,
+        50'000, 25'000 };
+
+    struct Preset {
+        int index;
+        std::uint64_t startHz;
+        std::uint64_t stopHz;
+        const char* title;
+    };
+    // The preset pop-up's items after its "Presets" title.
+    static const std::array<Preset, 7> kPresets;
+
+    explicit SpectrumControlsPanel(QWidget* parent = nullptr);
+
+    QString startText() const;
+    QString stopText() const;
+    void setStartText(const QString& text);
+    void setStopText(const QString& text);
+    // "Valid frequency range [...] MHz" and "Valid frequency span [...] MHz".
+    void showLimits(const RFEProperties& limits);
+
+    int presetIndex() const;
+    // Shows the item at `index` without reporting it.
+    void selectPreset(int index);
+    void setPresetEnabled(int index, bool enabled);
+
+    // Checks the button of `hz`, or "Default" when no button has it; returns the checked choice.
+    std::uint64_t checkRbw(std::uint64_t hz);
+    // The resolution bandwidth of one of the radio buttons; nothing for any other button.
+    std::optional<std::uint64_t> rbwOf(const QAbstractButton* button) const;
+
+    void showThreshold(std::int64_t value);
+    void showVerticalScale(std::int64_t value);
+    // The manual scale's controls work only while the axis does not follow the data.
+    void showAutoscaling(bool autoscaling);
+
+    // The range, preset and bandwidth controls, which a running scan locks.
+    void setScanControlsEnabled(bool enabled);
+
+    QProgressBar* progressIndicator() const { return progressIndicator_; }
+    QLineEdit* readOut() const { return readOut_; }
+    // The four editable fields in the order Tab goes round them.
+    std::array<QLineEdit*, 4> keyViewLoop() const;
+
+protected:
+    // Tab and Backtab go round the four editable fields, skipping disabled ones.
+    bool focusNextPrevChild(bool next) override;
+
+signals:
+    // A user edit of one of the four fields.
+    void fieldEdited(QLineEdit* field);
+    void presetActivated(int index);
+    void rbwClicked(QAbstractButton* button);
+    void thresholdChosen(std::int64_t value);
+    void verticalScaleChosen(std::int64_t value);
+    void autoscaleClicked();
+
+private:
+    void buildRange();
+    void buildRbw();
+    void buildAmplitudeRows();
+    void buildProgress();
+    std::array<QRadioButton*, 7> rbwButtons() const;
+
+    QLineEdit* startField_ = nullptr;
+    QLineEdit* stopField_ = nullptr;
+    QComboBox* presets_ = nullptr;
+    QLabel* rangeLabel_ = nullptr;
+    QLabel* spanLabel_ = nullptr;
+    QButtonGroup* rbwGroup_ = nullptr;
+    std::array<QRadioButton*, 7> rbwButtons_ {};
+    QSlider* thresholdSlider_ = nullptr;
+    Stepper* thresholdStepper_ = nullptr;
+    QLineEdit* thresholdField_ = nullptr;
+    QSlider* scaleSlider_ = nullptr;
+    Stepper* scaleStepper_ = nullptr;
+    QLineEdit* scaleField_ = nullptr;
+    QCheckBox* autoScale_ = nullptr;
+    QProgressBar* progressIndicator_ = nullptr;
+    QLineEdit* readOut_ = nullptr;
+};
