@@ -91,6 +91,14 @@ public:
     // Null until the first prepareForNewScan.
     std::shared_ptr<const Items> monitoredItems() const { return m_items.load(); }
 
+    // Runs `read` under the lock, so that what it reads of the series is one consistent state
+    // (a report copies the series this way).
+    template <class Read> auto whileLocked(Read&& read) const
+    {
+        std::lock_guard lock(m_mutex);
+        return read();
+    }
+
 protected:
     // A negative item count is taken as 0; a null control queue is replaced by a private one.
     MonitoredColumnDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t itemCount,

@@ -76,6 +76,14 @@ public:
     std::int64_t thresholdValue() const { return m_thresholdValue; }
     ItemType itemType() const { return m_itemType; }
 
+    // Runs `read` under the lock, so that what it reads of the series is one consistent state
+    // (a report copies the series this way).
+    template <class Read> auto whileLocked(Read&& read) const
+    {
+        std::lock_guard lock(m_mutex);
+        return read();
+    }
+
 private:
     MonitoredWaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t monItemCount,
         std::int64_t firstMonItemIndex, std::int64_t sweepCount, std::int64_t thresholdValue, ItemType itemType);
