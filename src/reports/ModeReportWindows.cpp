@@ -1,5 +1,9 @@
 #include "reports/ModeReportWindows.h"
 
+#include "monitoring/MonBandChartManager.h"
+#include "monitoring/MonFreqChartManager.h"
+#include "reports/MonBandReportWindowController.h"
+#include "reports/MonFreqReportWindowController.h"
 #include "reports/SAReportWindowController.h"
 #include "spectrum/SAChartManager.h"
 
@@ -55,7 +59,11 @@ void ModeReportWindows::openReportWindow(ModeKind kind, std::shared_ptr<ChartMan
         report = makeReport<SAReportWindowController, SAChartManager>(chartManager, window, m_dialogs);
         break;
     case ModeKind::monitoredFrequencies:
+        report = makeReport<MonFreqReportWindowController, MonFreqChartManager>(chartManager, window, m_dialogs);
+        break;
     case ModeKind::monitoredBands:
+        report = makeReport<MonBandReportWindowController, MonBandChartManager>(chartManager, window, m_dialogs);
+        break;
     case ModeKind::logging:
         break;
     }

@@ -1,6 +1,9 @@
 #include "EventWaits.h"
 #include "FakeReportDialogs.h"
+#include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
+#include "reports/MonBandReportWindowController.h"
+#include "reports/MonFreqReportWindowController.h"
 #include "reports/ModeReportWindows.h"
 #include "reports/SAReportWindowController.h"
 
@@ -16,6 +19,7 @@ using namespace reportstest;
 TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
 {
     LiveSpectrum spectrum;
+    LiveMonitoring monitoring;
     QMainWindow main;
     FakeReportDialogs dialogs;
     ModeReportWindows windows(&dialogs);
@@ -31,6 +35,11 @@ TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
     EXPECT_EQ(sa->parentWidget(), &main);
     EXPECT_EQ(SpectrumCharts(*sa->saChartManager()), SpectrumCharts(*spectrum.manager));
 
+    windows.openReportWindow(ModeKind::monitoredBands, std::shared_ptr<ChartManager>(monitoring.bands.get(), [](auto*) {}), &main);
+    EXPECT_TRUE(qobject_cast<MonBandReportWindowController*>(windows.reportWC(ModeKind::monitoredBands)));
+    EXPECT_FALSE(windows.reportWC(ModeKind::monitoredFrequencies));
+    windows.openReportWindow(ModeKind::monitoredFrequencies, std::shared_ptr<ChartManager>(monitoring.frequencies.get(), [](auto*) {}), &main);
+    EXPECT_TRUE(qobject_cast<MonFreqReportWindowController*>(windows.reportWC(ModeKind::monitoredFrequencies)));
     EXPECT_EQ(windows.reportWC(ModeKind::spectrumAnalysis), sa);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "monitoring/MonBandChartManager.h"
+#include "monitoring/MonFreqChartManager.h"
+#include "platform/chartkit/BubbleSeries.h"
+#include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/HeatmapSeries.h"
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+// A copy of a monitoring mode's live charts on other chart views, for the report windows: a chart
+// manager of the live one's kind with its threshold, filled once with the live column, peak-marker
+// and waterfall points and never fed afterwards. Each live data source is read under its own lock.
+class MonitoredChartsCopy {
+public:
+    // The column chart and the waterfall (main thread).
+    template <class Manager>
+    static std::unique_ptr<Manager> make(
+        const Manager& live, chartkit::ChartView* columnChartView, chartkit::ChartView* heatmapChartView)
+    {
+        auto copy = std::make_unique<Manager>(columnChartView, heatmapChartView, live.thresholdValue());
+        fill(*copy, live);
+        return copy;
+    }
+
+    // The monitored-frequency column chart alone (main thread).
+    static std::unique_ptr<MonFreqChartManager> makeColumnChart(
+        const MonFreqChartManager& live, chartkit::ChartView* columnChartView)
+    {
+        auto copy = std::make_unique<MonFreqChartManager>(columnChartView, live.thresholdValue());
+        fill(*copy, live);
+        return copy;
+    }
+
+private:
+    template <class Manager> static void fill(Manager& copy, const Manager& live)
+    {
+        const auto& column = *live.firstColumnChartDataSource();
+        auto [columns, peaks] = column.whileLocked(
+            [&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });
+        std::optional<chartkit::HeatmapGrid> heatmap;
+        if (const auto& waterfall = live.firstHeatmapChartDataSource())
+            heatmap = waterfall->whileLocked([&] { return waterfall->series()->grid(); });
+        copy.setChartPoints(std::move(columns), std::move(peaks), std::move(heatmap));
+    }
+};

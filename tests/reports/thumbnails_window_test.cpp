@@ -1,0 +1,111 @@
+#include "FakeReportDialogs.h"
+#include "LiveMonitoring.h"
+#include "LiveSpectrum.h"
+#include "PdfInspection.h"
+#include "reports/ChartsPDFView.h"
+#include "reports/PDFViewWindowController.h"
+#include "reports/ReportPaper.h"
+#include "reports/ReportWindowController.h"
+#include "reports/ThumbnailsWindowController.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reportstest;
+using Position = ThumbnailsWindowController::ChartPosition;
+
+namespace {
+
+struct ThumbnailsFixture : testing::Test {
+    ThumbnailsFixture()
+        : window(&dialogs)
+    {
+        window.loadExistingChartData(*spectrum.manager, *monitoring.frequencies, monitoring.bands.get());
+        window.showWindow();
+    }
+
+    LiveSpectrum spectrum;
+    LiveMonitoring monitoring;
+    FakeReportDialogs dialogs;
+    QTemporaryDir dir;
+    ThumbnailsWindowController window;
+};
+
+} // namespace
+
+TEST_F(ThumbnailsFixture, CopiesTheSpectrumChartsAndTheFrequencyColumns)
+{
+    ASSERT_TRUE(spectrum.demo.loaded());
+    EXPECT_EQ(SpectrumCharts(*window.saChartManager()), SpectrumCharts(*spectrum.manager));
+    const MonitoredCharts live(*monitoring.frequencies);
+    const MonitoredCharts copy(*window.mfChartManager());
+    EXPECT_TRUE(copy.columns.size() == live.columns.size() && copy.peaks.size() == live.peaks.size());
+    EXPECT_FALSE(window.mfChartManager()->firstHeatmapChartDataSource()); // the column chart alone
+    EXPECT_EQ(window.mfChartManager()->thresholdValue(), -100);
+}
+
+// Pages follow the charts' fixed order, whatever the order the boxes were ticked in; the window
+// closes once the file is written.
+TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
+{
+    EXPECT_FALSE(window.createReportButton()->isEnabled());
+    for (int position : { Position::MonFreqChart, Position::DeltaChart, Position::TraceChart })
+        window.checkBox(position)->click();
+    EXPECT_TRUE(window.createReportButton()->isEnabled());
+    EXPECT_TRUE(window.createReportButton()->isDefault());
+
+    dialogs.nextPath = dir.filePath(QStringLiteral("thumbnails-report.pdf"));
+    window.createReportButton()->click();
+    ASSERT_EQ(window.pdfReportImages().size(), 3);
+    const int expected[] = { Position::TraceChart, Position::DeltaChart, Position::MonFreqChart };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window.pdfReportImages()[i], window.chartView(expected[i])->captureScreenshot()) << i;
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.alerts.empty());
+    pdfinspection::expectReport(
+        *dialogs.nextPath, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+}
+
+TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert)
+{
+    window.checkBox(Position::WaterfallChart)->click();
+    window.checkBox(Position::WaterfallChart)->click();
+    EXPECT_FALSE(window.createReportButton()->isEnabled());
+    EXPECT_TRUE(window.createReportButton()->isDefault()); // left as it was
+
+    window.saveReport();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("No Charts Selected"));
+    EXPECT_EQ(dialogs.alerts[0].second, QStringLiteral("Please select one or more charts to save to the report."));
+    EXPECT_TRUE(dialogs.panelWindows.empty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ThumbnailsFixture, GrowsFivePointsAtEveryShow)
+{
+    const QSize before = window.size();
+    window.showWindow();
+    EXPECT_EQ(window.size(), before + QSize(5, 5));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    window.showWindow();
+    EXPECT_EQ(window.size(), before + QSize(10, 10));
+}
+
+TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)
+{
+    const ReportPaper paper = ReportPaper::a4();
+    auto* view = new ChartsPDFView({ window.chartView(Position::TraceChart)->captureScreenshot() }, paper.paperSize,
+        paper.contentRect);
+    window.showDiagnosticPDFWindow(view);
+    ASSERT_TRUE(window.pdfViewWC());
+    EXPECT_TRUE(window.pdfViewWC()->isVisible());
+    EXPECT_EQ(window.pdfViewWC()->scrollView()->widget(), view);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(view->size(), QSize(595, 842));
+    // On screen the page is the printed one: white sheet, the chart within its margins.
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_TRUE(pdfinspection::showsAChart(shown));
+}
