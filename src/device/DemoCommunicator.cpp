@@ -15,8 +15,7 @@ DemoCommunicator::DemoCommunicator(std::unique_ptr<DemoRFExplorer> demoRFExplore
 
 DemoCommunicator::~DemoCommunicator()
 {
-    continueReading_ = false;
-    ++generation_;
+    beginScan(); // outdates all queued work
     demoRFExplorer_->setDelegate(nullptr);
     cancelAllQueueOperations();
     readingQueue_.waitForRunningOperation();
@@ -33,8 +32,7 @@ void DemoCommunicator::startNewScan(
 {
     auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
     writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
-        ++generation_;
-        continueReading_ = false;
+        const uint64_t generation = beginScan();
         cancelAllQueueOperations();
         // A delivery still running belongs to the old plan: let it end before the new plan exists.
         readingQueue_.waitForRunningOperation();
@@ -55,9 +53,10 @@ void DemoCommunicator::startNewScan(
             std::lock_guard lock(mutex_);
             configuration_.clearValues();
         }
-        continueReading_ = true;
-        // The simulated analyzer begins at sub-scan 0 by itself.
-        demoRFExplorer_->start(static_cast<int64_t>(plan->requiredSubscans()), plan->pointsPerSubscan());
+        startReading(generation);
+        // The simulated analyzer begins at sub-scan 0 by itself; its sweeps carry the generation.
+        demoRFExplorer_->start(
+            static_cast<int64_t>(plan->requiredSubscans()), plan->pointsPerSubscan(), generation);
         done->post();
     });
 }
@@ -71,14 +70,14 @@ void DemoCommunicator::changeConfigurationFor(uint64_t generation, uint64_t star
 {
     // A move ordered for an earlier scan would put the analyzer out of step with the new plan.
     writingQueue_.addOperation([this, generation, startHz, stopHz] {
-        if (generation == generation_)
+        if (generation == scanGeneration())
             demoRFExplorer_->setNextSubscan(startHz, stopHz);
     });
 }
 
 void DemoCommunicator::stopReadingData()
 {
-    continueReading_ = false;
+    stopReading();
     demoRFExplorer_->stop();
 }
 
@@ -88,13 +87,16 @@ void DemoCommunicator::cancelAllQueueOperations()
     writingQueue_.cancelAll();
 }
 
-void DemoCommunicator::receiveDemoSubscan(std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t)
+void DemoCommunicator::receiveDemoSubscan(
+    std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t, uint64_t scanGeneration)
 {
-    if (!continueReading_ || !subscanningProperties())
+    // A sweep of an earlier scan (a tick of the replaced timer) is never taken.
+    const std::optional<uint64_t> reading = readingGeneration();
+    if (reading != scanGeneration || !subscanningProperties())
         return;
-    const uint64_t generation = generation_;
-    readingQueue_.addOperation([this, amplitudes = std::move(amplitudes), subscanIndex, generation] {
-        deliver(amplitudes, subscanIndex, generation);
+    runArrivalProbe();
+    readingQueue_.addOperation([this, amplitudes = std::move(amplitudes), subscanIndex, scanGeneration] {
+        deliver(amplitudes, subscanIndex, scanGeneration);
     });
 }
 
@@ -104,7 +106,7 @@ void DemoCommunicator::deliver(
     if (readingQueue_.operationCount() != 1)
         return; // a newer sweep is waiting
     const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
-    if (!plan || generation != generation_ || subscanIndex != plan->currentSubscanIndex())
+    if (!plan || generation != scanGeneration() || subscanIndex != plan->currentSubscanIndex())
         return;
     if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate()) {
         delegate->processSubscan(std::make_shared<const Subscan>(amplitudes, plan->currentSubscanIndex(),

@@ -28,7 +28,6 @@ public:
     SerialQueue& readingQueue() override { return readingQueue_; }
     SerialQueue& writingQueue() override { return writingQueue_; }
     std::optional<RFEProperties> rfeProperties() const override { return RFEProperties::demo(); }
-    bool continueReading() const override { return continueReading_; }
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
@@ -39,15 +38,14 @@ public:
 
     DemoRFExplorer& demoRFExplorer() { return *demoRFExplorer_; }
 
-    void receiveDemoSubscan(
-        std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t subscanStartHz) override;
+    void receiveDemoSubscan(std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t subscanStartHz,
+        uint64_t scanGeneration) override;
 
 private:
     void deliver(const std::vector<int64_t>& amplitudes, int64_t subscanIndex, uint64_t generation);
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
 
     QObject mainContext_;
-    std::atomic<bool> continueReading_ { false };
 
     std::unique_ptr<DemoRFExplorer> demoRFExplorer_;
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };

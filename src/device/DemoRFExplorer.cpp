@@ -67,7 +67,7 @@ bool DemoRFExplorer::isTimerReadyToResume() const
     return isTimerReadyToResume_;
 }
 
-void DemoRFExplorer::start(int64_t totalSubscans, int64_t pointsPerSubscan)
+void DemoRFExplorer::start(int64_t totalSubscans, int64_t pointsPerSubscan, uint64_t scanGeneration)
 {
     std::unique_ptr<RepeatingTimer> previous;
     uint64_t generation = 0;
@@ -78,7 +78,8 @@ void DemoRFExplorer::start(int64_t totalSubscans, int64_t pointsPerSubscan)
         currentSubscanIndex_ = 0;
         // Neither a running nor a never-started timer may go on beside the new one.
         previous = std::move(timer_);
-        timer_ = timerFactory_([this] { tick(); });
+        // The timer's own generation: a tick of a replaced timer still speaks for its scan.
+        timer_ = timerFactory_([this, scanGeneration] { tick(scanGeneration); });
         isTimerReadyToResume_ = true;
         generation = ++generation_;
     }
@@ -180,11 +181,11 @@ std::vector<int64_t> DemoRFExplorer::makeSweep(int64_t index)
     return sweep;
 }
 
-void DemoRFExplorer::tick()
+void DemoRFExplorer::tick(uint64_t scanGeneration)
 {
     const int64_t index = currentSubscanIndex_;
     const uint64_t startHz = currentSubscanStartHz_;
     std::vector<int64_t> sweep = makeSweep(index);
     if (DemoRFExplorerDelegate* delegate = delegate_)
-        delegate->receiveDemoSubscan(std::move(sweep), index, startHz);
+        delegate->receiveDemoSubscan(std::move(sweep), index, startHz, scanGeneration);
 }

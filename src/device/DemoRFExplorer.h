@@ -36,7 +36,8 @@ public:
     // Set once, right after creation.
     void setDelegate(DemoRFExplorerDelegate* delegate) { delegate_ = delegate; }
 
-    void start(int64_t totalSubscans, int64_t pointsPerSubscan);
+    // Every sweep of this start carries `scanGeneration` to the delegate.
+    void start(int64_t totalSubscans, int64_t pointsPerSubscan, uint64_t scanGeneration = 0);
     void setNextSubscan(uint64_t subscanStartHz, uint64_t subscanEndHz);
     void stop();
     void resumeTimer();
@@ -53,7 +54,7 @@ public:
     std::vector<int64_t> makeSweep(int64_t subscanIndex);
 
 private:
-    void tick();
+    void tick(uint64_t scanGeneration);
     void traceLoaded(uint64_t generation, std::vector<int> amplitudes);
 
     TimerFactory timerFactory_;

@@ -28,7 +28,7 @@ std::shared_ptr<SubscanningProperties> RFECommunicator::subscanningProperties() 
 
 void RFECommunicator::nextSubscan()
 {
-    moveToNextSubscan(subscanningProperties(), generation_);
+    moveToNextSubscan(subscanningProperties(), scanGeneration());
 }
 
 void RFECommunicator::moveToNextSubscan(
@@ -42,4 +42,46 @@ void RFECommunicator::moveToNextSubscan(
         startStopHz_ = next;
     }
     changeConfigurationFor(generation, next.first, next.second);
+}
+
+void RFECommunicator::setArrivalProbe(std::function<void()> probe)
+{
+    std::lock_guard lock(mutex_);
+    arrivalProbe_ = std::move(probe);
+}
+
+void RFECommunicator::runArrivalProbe() const
+{
+    std::function<void()> probe;
+    {
+        std::lock_guard lock(mutex_);
+        probe = arrivalProbe_;
+    }
+    if (probe)
+        probe();
+}
+
+uint64_t RFECommunicator::beginScan()
+{
+    uint64_t state = scanState_;
+    uint64_t next = 0;
+    do
+        next = ((state >> 1) + 1) << 1;
+    while (!scanState_.compare_exchange_weak(state, next));
+    return next >> 1;
+}
+
+void RFECommunicator::startReading(uint64_t generation)
+{
+    uint64_t idle = generation << 1;
+    // Fails only when the state has moved on: a later scan, or the flag already set.
+    scanState_.compare_exchange_strong(idle, idle | kReadingBit);
+}
+
+std::optional<uint64_t> RFECommunicator::readingGeneration() const
+{
+    const uint64_t state = scanState_;
+    if (!(state & kReadingBit))
+        return std::nullopt;
+    return state >> 1;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,13 @@ public:
     RFEConfiguration currentRFEConfiguration() const override;
     std::shared_ptr<SubscanningProperties> subscanningProperties() const override;
     void nextSubscan() override;
+    bool continueReading() const override { return (scanState_ & kReadingBit) != 0; }
+    // The scan of the latest Start (or of the link's teardown).
+    uint64_t scanGeneration() const { return scanState_ >> 1; }
+
+    // Test seam: runs when a sweep arrives, after the link has looked at its state and before it
+    // queues the sweep.
+    void setArrivalProbe(std::function<void()> probe);
 
 protected:
     RFECommunicator() = default;
@@ -26,13 +34,28 @@ protected:
     void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);
     // Asks for a range on behalf of the scan of `generation`; dropped once that scan is outdated.
     virtual void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) = 0;
+    void runArrivalProbe() const;
+
+    // A new scan: the next generation, not reading. Returns the generation.
+    uint64_t beginScan();
+    // Reading for the scan of `generation`, unless a later scan has begun meanwhile.
+    void startReading(uint64_t generation);
+    void stopReading() { scanState_.fetch_and(~kReadingBit); }
+    // The generation of the scan being read, or nothing while not reading: flag and generation
+    // as of one moment.
+    std::optional<uint64_t> readingGeneration() const;
 
     mutable std::mutex mutex_; // the state below, and the state a link adds to it
     std::shared_ptr<SubscanDelegate> delegate_;
     RFEConfiguration configuration_;
     std::shared_ptr<SubscanningProperties> plan_;
     std::optional<std::pair<uint64_t, uint64_t>> startStopHz_;
+    std::function<void()> arrivalProbe_;
 
-    // Bumped by every scan start: work queued for an earlier scan finds itself outdated.
-    std::atomic<uint64_t> generation_ { 0 };
+private:
+    static constexpr uint64_t kReadingBit = 1;
+    // The reading flag (lowest bit) and the scan generation (the bits above) in one word, so that
+    // no Start can come between reading one and the other. The generation is bumped by every
+    // Start: work queued for an earlier scan finds itself outdated.
+    std::atomic<uint64_t> scanState_ { 0 };
 };

@@ -45,8 +45,7 @@ SerialCommunicator::~SerialCommunicator()
     }
     if (port)
         port->setDelegate(nullptr);
-    continueReading_ = false;
-    ++generation_;
+    beginScan(); // outdates all queued work
     cancelAllQueueOperations();
     writingQueue_.waitForRunningOperation();
     readingQueue_.waitForRunningOperation();
@@ -140,7 +139,7 @@ void SerialCommunicator::changeConfigurationFor(uint64_t generation, uint64_t st
 {
     // A move ordered by a delivery of an earlier scan must not follow the new scan's first range.
     writingQueue_.addOperation([this, generation, startHz, stopHz] {
-        if (generation == generation_)
+        if (generation == scanGeneration())
             send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
     });
 }
@@ -150,8 +149,7 @@ void SerialCommunicator::startNewScan(
 {
     auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
     writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
-        const uint64_t generation = ++generation_;
-        continueReading_ = false;
+        const uint64_t generation = beginScan();
         cancelAllQueueOperations();
         // A delivery still running belongs to the old plan: let it end before the new plan exists.
         readingQueue_.waitForRunningOperation();
@@ -178,7 +176,7 @@ void SerialCommunicator::startNewScan(
             std::lock_guard lock(mutex_);
             configuration_.clearValues();
         }
-        continueReading_ = true;
+        startReading(generation);
         queryConfiguration();
         changeConfigurationFor(generation, first.first, first.second);
         done->post();
@@ -187,7 +185,7 @@ void SerialCommunicator::startNewScan(
 
 void SerialCommunicator::stopReadingData()
 {
-    continueReading_ = false;
+    stopReading();
 }
 
 void SerialCommunicator::cancelAllQueueOperations()
@@ -235,10 +233,10 @@ void SerialCommunicator::serialPortDidReceivePacket(
     SerialPort&, const QByteArray& packet, const PacketDescriptor&)
 {
     // Only flags are read here, when the packet arrives; the work of a scan is queued.
-    if (continueReading_ && subscanningProperties()) {
-        const uint64_t generation = generation_;
+    if (const std::optional<uint64_t> generation = readingGeneration(); generation && subscanningProperties()) {
+        runArrivalProbe();
         readingQueue_.addOperation(
-            [this, packet, generation] { handlePacketWhileReading(packet, generation); });
+            [this, packet, generation = *generation] { handlePacketWhileReading(packet, generation); });
     } else if (!propertiesKnown_ && packet.startsWith("#C2-F:")) {
         // Not queued: the mode switch that follows the link's creation cancels the queues, and the
         // answer to the first query is the only report that brings the limits.
@@ -261,7 +259,7 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
         return;
     // The plan is read once, so that a scan start running meanwhile cannot mix two plans.
     const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
-    if (!plan || generation != generation_)
+    if (!plan || generation != scanGeneration())
         return;
     const double reportedStartMhz = currentRFEConfiguration().startMhz;
     if (!doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz()))

@@ -32,7 +32,6 @@ public:
     SerialQueue& readingQueue() override { return readingQueue_; }
     SerialQueue& writingQueue() override { return writingQueue_; }
     std::optional<RFEProperties> rfeProperties() const override;
-    bool continueReading() const override { return continueReading_; }
     void startNewScan(
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
@@ -71,7 +70,6 @@ private:
     FailureHandler failureHandler_;
     std::optional<QString> pendingFailure_;
 
-    std::atomic<bool> continueReading_ { false };
     std::atomic<bool> propertiesKnown_ { false };
 
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };

@@ -86,7 +86,7 @@ TEST(DemoCommunicator, SubscansArriveInPlanOrderAndTheAnalyzerFollowsThePlan)
     EXPECT_EQ(d.link->demoRFExplorer().currentSubscanStartHz(), plan->subscanStartsHz()[2]);
 
     // A sweep of another sub-scan than the plan's is dropped and does not move the scan.
-    d.link->receiveDemoSubscan(std::vector<int64_t>(112, -1), 0, 0);
+    d.link->receiveDemoSubscan(std::vector<int64_t>(112, -1), 0, 0, d.link->scanGeneration());
     d.settle();
     EXPECT_EQ(d.modes->subscanCount(), 5u);
     EXPECT_EQ(plan->currentSubscanIndex(), 2);
@@ -110,7 +110,7 @@ TEST(DemoCommunicator, StopDropsLaterSweepsAndANewStartBeginsAtSubscanZero)
     d.tick();
     d.link->stopReadingData();
     EXPECT_FALSE(d.timers.latest()->running);
-    d.link->receiveDemoSubscan(std::vector<int64_t>(112, -1), 1, 0); // a late tick
+    d.link->receiveDemoSubscan(std::vector<int64_t>(112, -1), 1, 0, d.link->scanGeneration()); // a late tick
     d.settle();
     EXPECT_EQ(d.modes->subscanCount(), 1u);
 
@@ -138,4 +138,25 @@ TEST(DemoCommunicator, StartWithoutAModeStillRunsAndCompletesOnTheMainThread)
     EXPECT_TRUE(onMain);
     QTest::qWait(10);
     EXPECT_EQ(completions, 1);
+}
+
+// A sweep of the old scan that arrives as a Start begins, with the link paused between looking at
+// its state and queueing the sweep: it never enters the new scan.
+TEST(DemoCommunicator, ASweepThatArrivedBeforeAStartNeverEntersTheNewScan)
+{
+    DemoLink d;
+    d.start(100 * kMHz, 500 * kMHz, 0);
+    const auto oldTimer = d.timers.latest();
+    d.link->setArrivalProbe([&] {
+        d.link->setArrivalProbe({});
+        d.start(100 * kMHz, 300 * kMHz, 0);
+        d.settle();
+    });
+    ASSERT_TRUE(oldTimer->fire());
+    d.settle();
+    ASSERT_EQ(d.modes->setups().size(), 2u);
+    EXPECT_EQ(d.modes->events().back().kind, "setup");
+
+    d.tick(); // the new scan's own sweep
+    EXPECT_EQ(d.modes->events().back().kind, "subscan");
 }

@@ -15,11 +15,14 @@ struct Sweeps : DemoRFExplorerDelegate {
     std::mutex mutex;
     std::vector<std::vector<int64_t>> sweeps;
     std::vector<int64_t> indexes;
-    void receiveDemoSubscan(std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t) override
+    std::vector<uint64_t> generations;
+    void receiveDemoSubscan(
+        std::vector<int64_t> amplitudes, int64_t subscanIndex, uint64_t, uint64_t generation) override
     {
         std::lock_guard lock(mutex);
         sweeps.push_back(std::move(amplitudes));
         indexes.push_back(subscanIndex);
+        generations.push_back(generation);
     }
 };
 
@@ -195,9 +198,9 @@ TEST(DemoRFExplorer, ALoadForASupersededStartIsIgnored)
     Harness h;
     h.deferLoads = true;
     h.trace = ramp(100);
-    h.analyzer.start(1, 10);
+    h.analyzer.start(1, 10, 41);
     h.trace = ramp(1000);
-    h.analyzer.start(2, 10);
+    h.analyzer.start(2, 10, 42);
     ASSERT_EQ(h.pendingLoads.size(), 2u);
     h.pendingLoads[1]();
     h.pendingLoads[0](); // late, for the first start
@@ -205,6 +208,9 @@ TEST(DemoRFExplorer, ALoadForASupersededStartIsIgnored)
     const auto sweep = h.tick();
     EXPECT_EQ(sweep[1], maxOf(ramp(1000), 50, 100));
     EXPECT_EQ(h.timers.fireAll(), 1);
+    // A tick of the replaced timer still under way speaks for the first start.
+    h.timers.all()[0]->handler();
+    EXPECT_EQ(h.sweeps.generations, (std::vector<uint64_t> { 42, 42, 41 }));
 }
 
 TEST(DemoRFExplorer, DegenerateScansNeitherCrashNorReadOutsideTheTrace)

@@ -300,3 +300,25 @@ TEST(SerialCommunicator, PortFailuresAndRemoval)
     l.settle();
     EXPECT_EQ(l.sent().size(), before);
 }
+
+// A sweep that arrives while one scan runs and a Start that comes before it is queued: the sweep
+// belongs to the old scan, even where the analyzer has since reported the new scan's start.
+TEST(SerialCommunicator, ASweepThatArrivedBeforeAStartNeverEntersTheNewScan)
+{
+    Link l;
+    l.receive(report(100000));
+    l.start(100 * kMHz, 110 * kMHz, 0);
+    l.receive(report(100000));
+    l.link->setArrivalProbe([&] {
+        l.link->setArrivalProbe({});
+        l.start(100 * kMHz, 120 * kMHz, 0); // the same first start
+        l.receive(report(100000));
+    });
+    l.receive(sweep(112));
+    const auto events = l.modes->events();
+    ASSERT_EQ(l.modes->setups().size(), 2u);
+    EXPECT_EQ(events.back().kind, "setup");
+
+    l.receive(sweep(112)); // the new scan's own sweep
+    EXPECT_EQ(l.modes->events().back().kind, "subscan");
+}
