@@ -597,5 +597,6 @@ void UserDefaultsManager::removePersistentDomain()
 
 QString UserDefaultsManager::fileName() const
 {
+    std::lock_guard lock(mutex);
     return userDefaults->fileName();
 }
