@@ -7,5 +7,5 @@
 // (nesting) or memory (values, counted with every repeat of a shared binary object).
 struct PropertyListLimits {
     static constexpr int maximumNesting = 512;
-    static constexpr std::uint64_t maximumValues = 100000;
+    static constexpr std::uint64_t maximumValues = 20000;
 };
