@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/chartkit/SharedBlock.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace chartkit::detail {
 // A fixed-size array split into reference-counted chunks. Copying it copies only the chunk
 // pointers, so a painter can hold a snapshot while a writer goes on: a write to a chunk that a
 // snapshot still shares first clones that chunk (copy-on-write). Writers must be serialised by
-// the owner; snapshots are immutable and may be read from any thread.
+// the owner; snapshots are immutable and may be read and released on any thread (the chunks'
+// counts make a release happen before the writer's next in-place write).
 template <typename T> class ChunkedArray {
 public:
     ChunkedArray() = default;
@@ -23,7 +25,7 @@ public:
         const std::size_t count = (size + m_chunkSize - 1) / m_chunkSize;
         m_chunks.reserve(count);
         for (std::size_t k = 0; k < count; ++k)
-            m_chunks.push_back(std::make_shared<std::vector<T>>(chunkLength(k), fill));
+            m_chunks.emplace_back(chunkLength(k), fill);
     }
 
     std::size_t size() const { return m_size; }
@@ -31,29 +33,18 @@ public:
     std::size_t chunkSize() const { return m_chunkSize; }
     std::size_t chunkCount() const { return m_chunks.size(); }
 
-    const T& operator[](std::size_t i) const { return (*m_chunks[i / m_chunkSize])[i % m_chunkSize]; }
+    const T& operator[](std::size_t i) const { return m_chunks[i / m_chunkSize].data()[i % m_chunkSize]; }
 
-    T& mutableAt(std::size_t i)
-    {
-        auto& chunk = m_chunks[i / m_chunkSize];
-        detach(chunk);
-        return (*chunk)[i % m_chunkSize];
-    }
+    T& mutableAt(std::size_t i) { return m_chunks[i / m_chunkSize].mutableData()[i % m_chunkSize]; }
 
-    std::span<const T> chunk(std::size_t k) const { return { m_chunks[k]->data(), m_chunks[k]->size() }; }
+    std::span<const T> chunk(std::size_t k) const { return { m_chunks[k].data(), m_chunks[k].size() }; }
 
     // The chunk for writing. With `overwriteAll` a shared chunk is replaced by a fresh one
     // instead of being cloned, for callers that rewrite every element.
     std::span<T> mutableChunk(std::size_t k, bool overwriteAll = false)
     {
         auto& c = m_chunks[k];
-        if (c.use_count() > 1) {
-            if (overwriteAll)
-                c = std::make_shared<std::vector<T>>(c->size());
-            else
-                c = std::make_shared<std::vector<T>>(*c);
-        }
-        return { c->data(), c->size() };
+        return { c.mutableData(overwriteAll), c.size() };
     }
 
     // Copies `values` to positions first, first+1, ... (clipped to the array).
@@ -78,7 +69,7 @@ public:
     {
         std::size_t i = 0;
         for (const auto& c : m_chunks)
-            for (const T& v : *c)
+            for (const T& v : c.vector())
                 f(i++, v);
     }
 
@@ -87,20 +78,14 @@ public:
         std::vector<T> out;
         out.reserve(m_size);
         for (const auto& c : m_chunks)
-            out.insert(out.end(), c->begin(), c->end());
+            out.insert(out.end(), c.vector().begin(), c.vector().end());
         return out;
     }
 
 private:
     std::size_t chunkLength(std::size_t k) const { return std::min(m_chunkSize, m_size - k * m_chunkSize); }
 
-    static void detach(std::shared_ptr<std::vector<T>>& c)
-    {
-        if (c.use_count() > 1)
-            c = std::make_shared<std::vector<T>>(*c);
-    }
-
-    std::vector<std::shared_ptr<std::vector<T>>> m_chunks;
+    std::vector<SharedBlock<T>> m_chunks;
     std::size_t m_size = 0;
     std::size_t m_chunkSize = 1;
 };
