@@ -1,5 +1,6 @@
-// Speed and memory of the chart kit at the sizes the application draws: 125,000-point traces,
-// 51 x 125,000 and 121 x 125,000 heat maps, 125,000 threshold columns.
+// Speed of the chart kit at the sizes the application draws: 125,000-point traces, 51 x 125,000
+// and 121 x 125,000 heat maps, 125,000 threshold columns. Run pinned to one core, with
+// repetitions: taskset -c 0 bench_chartkit --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/HeatmapSeries.h"
@@ -7,7 +8,9 @@
 #include "platform/chartkit/SeriesDataSource.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
 
-#include <QGuiApplication>
+#include "platform/chartkit/ChartView.h"
+
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -29,9 +32,9 @@ void ensureApp()
     static int argc = 1;
     static char name[] = "bench_chartkit";
     static char* argv[] = { name, nullptr };
-    static QGuiApplication* app = [] {
+    static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
+        return new QApplication(argc, argv);
     }();
     (void)app;
 }
@@ -115,20 +118,6 @@ void setUp(Chart& chart, const std::shared_ptr<Source>& source)
     chart.cartesianSystem().yAxis().setDataSource(source);
 }
 
-std::vector<float> waterfallCells(int rows, std::mt19937& rng)
-{
-    std::vector<float> cells(static_cast<std::size_t>(kPoints) * static_cast<std::size_t>(rows));
-    for (int i = 0; i < kPoints; ++i)
-        for (int r = 0; r < rows; ++r) {
-            const double a = amplitude(i, rng);
-            cells[static_cast<std::size_t>(i) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r)]
-                = static_cast<float>(a < -100 ? 0.3
-                        : a > -50             ? 1000
-                                              : a * 19.994 + 1999.7);
-        }
-    return cells;
-}
-
 BrushScale spectrumScale()
 {
     std::vector<Brush> brushes { Brush(Qt::black) };
@@ -147,72 +136,209 @@ BrushScale spectrumScale()
     return BrushScale(std::move(brushes), std::move(bounds));
 }
 
-// Paints the chart into a 1920 x 1080 image after one streamed change, so nothing is reused
-// from an earlier frame.
-void paintLoop(benchmark::State& state, Chart& chart, const std::function<void(int)>& change)
+// The peer-work cases: the same work that general-purpose Qt chart libraries were measured
+// doing (see the definitions kept with their figures), drawn by a chart view's renderer, which
+// keeps its caches across frames as on screen.
+std::vector<double> spectrum(int n, unsigned seed)
 {
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        chart.beginTransaction();
-        change(n++);
-        chart.streamData();
-        chart.endTransaction();
-        state.ResumeTiming();
-        QPainter painter(&image);
-        chart.render(painter, QRectF(0, 0, 1920, 1080));
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(-7, 6);
+    std::vector<double> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        double s = -105 + noise(rng);
+        for (int c = 1; c <= 39; ++c) {
+            const double d = (x - c / 40.0) * n / 30;
+            s = std::max(s, -40 - c - 4 * d * d);
+        }
+        out[static_cast<std::size_t>(i)] = std::max(-120.0, s);
     }
+    return out;
 }
 
-void BM_PaintThreeTraces(benchmark::State& state)
+float colorValue(double dBm)
 {
-    ensureApp();
-    std::mt19937 rng(1);
-    auto chart = Chart::create();
-    auto source = std::make_shared<Source>();
-    source->yMax = -20;
-    for (int i = 0; i < kPoints; ++i)
-        source->lineY.push_back(amplitude(i, rng));
-    setUp(*chart, source);
-    std::vector<std::shared_ptr<LineSeries>> lines;
-    for (QColor c : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::white) }) {
-        auto s = std::make_shared<LineSeries>();
-        s->setBrush(Brush(c));
-        s->setLineThickness(0.7);
+    return static_cast<float>(dBm < -100 ? 0.3 : dBm > -50 ? 1000 : dBm * 19.994 + 1999.7);
+}
+
+struct PeerSource : SeriesDataSource, ValueAxisDataSource {
+    int n = 0;
+    double yMin = -120, yMax = 0;
+    std::vector<std::vector<double>> ys; // by series tag
+    int rows = 0;
+
+    double x(int i) const { return 2400 + 100.0 * i / n; }
+    std::vector<PointData> pointsForSeries(const Series& s) override
+    {
+        const auto& y = ys.at(static_cast<std::size_t>(s.tag()));
+        std::vector<PointData> out(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            out[static_cast<std::size_t>(i)].state = PointState(x(i), y[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    std::optional<HeatmapGrid> heatmapForSeries(const HeatmapSeries&) override
+    {
+        std::vector<double> xs(static_cast<std::size_t>(n)), rowYs(static_cast<std::size_t>(rows));
+        for (int i = 0; i < n; ++i)
+            xs[static_cast<std::size_t>(i)] = x(i);
+        for (int r = 0; r < rows; ++r)
+            rowYs[static_cast<std::size_t>(r)] = r;
+        return HeatmapGrid(std::move(xs), std::move(rowYs));
+    }
+    std::optional<double> minimumForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::X ? 2400.0 : yMin;
+    }
+    std::optional<double> maximumForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::X ? 2500.0 : yMax;
+    }
+    std::optional<double> stepForAxis(const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::X ? 100 * 0.0625 : 10.0;
+    }
+    std::optional<QString> textForValue(double v, const ValueAxis& a) override
+    {
+        return a.kind() == AxisKind::X ? QString::asprintf("%.1f", v) : QString::number(static_cast<long>(v));
+    }
+};
+
+struct PeerView {
+    explicit PeerView(std::shared_ptr<PeerSource> s)
+        : source(std::move(s))
+    {
+        view.resize(1920, 1080);
+        Chart& chart = *view.chart();
+        chart.setShouldAntialias(true);
+        chart.setMargin({ 0, 5, -10, -10 });
+        chart.setBackground(Brush(Qt::black));
+        chart.cartesianSystem().xAxis().setDataSource(source);
+        chart.cartesianSystem().yAxis().setDataSource(source);
+    }
+    void add(const std::shared_ptr<Series>& s)
+    {
         s->setDataSource(source);
-        chart->addSeries(s);
+        view.chart()->addSeries(s);
+    }
+    void draw()
+    {
+        view.render(&canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+
+    std::shared_ptr<PeerSource> source;
+    ChartView view;
+    QImage canvas { 1920, 1080, QImage::Format_ARGB32_Premultiplied };
+};
+
+std::vector<std::shared_ptr<LineSeries>> threeLines(PeerView& v, int n)
+{
+    std::vector<std::shared_ptr<LineSeries>> lines;
+    const QColor colors[] = { QColor(Qt::red), QColor(Qt::green), QColor(Qt::white) };
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        v.source->ys.push_back(spectrum(n, seed));
+        auto s = std::make_shared<LineSeries>();
+        s->setTag(static_cast<int>(seed - 1));
+        s->setBrush(Brush(colors[seed - 1]));
+        s->setLineThickness(0.7);
+        v.add(s);
         lines.push_back(s);
     }
-    chart->updateData();
-    paintLoop(
-        state, *chart, [&](int n) { lines[2]->point(static_cast<std::size_t>(n % kPoints)).setY(-60); });
+    v.view.chart()->updateData();
+    return lines;
 }
-BENCHMARK(BM_PaintThreeTraces)->Unit(benchmark::kMillisecond);
 
-void BM_PaintHeatmap(benchmark::State& state)
+void BM_PeerLinesPaint(benchmark::State& state)
+{
+    ensureApp();
+    const int n = static_cast<int>(state.range(0));
+    auto source = std::make_shared<PeerSource>();
+    source->n = n;
+    PeerView v(source);
+    const auto lines = threeLines(v, n);
+    for (auto _ : state)
+        v.draw();
+}
+BENCHMARK(BM_PeerLinesPaint)->Arg(125000)->Arg(23787)->Unit(benchmark::kMillisecond);
+
+void BM_PeerLinesReplace(benchmark::State& state)
+{
+    ensureApp();
+    const int n = static_cast<int>(state.range(0));
+    auto source = std::make_shared<PeerSource>();
+    source->n = n;
+    PeerView v(source);
+    const auto lines = threeLines(v, n);
+    const std::vector<double> replacement = spectrum(n, 9);
+    Chart& chart = *v.view.chart();
+    for (auto _ : state) {
+        chart.beginTransaction();
+        lines[0]->setYValues(0, replacement);
+        chart.streamData();
+        chart.endTransaction();
+        v.draw();
+    }
+}
+BENCHMARK(BM_PeerLinesReplace)->Arg(125000)->Unit(benchmark::kMillisecond);
+
+void BM_PeerHeatmapNewRow(benchmark::State& state)
 {
     ensureApp();
     const int rows = static_cast<int>(state.range(0));
-    std::mt19937 rng(2);
-    auto chart = Chart::create();
-    auto source = std::make_shared<Source>();
+    constexpr int n = 125000;
+    auto source = std::make_shared<PeerSource>();
+    source->n = n;
     source->rows = rows;
-    source->rowStart = rows == 121 ? -120 : 0;
-    source->yMin = source->rowStart;
-    source->yMax = source->rowStart + rows - 1;
-    setUp(*chart, source);
+    source->yMin = 0;
+    source->yMax = rows - 1;
+    PeerView v(source);
     auto heat = std::make_shared<HeatmapSeries>();
     heat->setScale(spectrumScale());
-    heat->setDataSource(source);
-    chart->addSeries(heat);
-    chart->updateData();
-    heat->setCellValues(0, waterfallCells(rows, rng));
-    paintLoop(state, *chart, [&](int n) { heat->setCellValue(static_cast<std::size_t>(n), 500); });
+    v.add(heat);
+    Chart& chart = *v.view.chart();
+    chart.updateData();
+    chart.beginTransaction();
+    for (int r = rows - 1; r >= 0; --r) {
+        std::vector<float> row;
+        for (double a : spectrum(n, 100 + static_cast<unsigned>(r)))
+            row.push_back(colorValue(a));
+        heat->insertFirstRow(row);
+    }
+    chart.streamData();
+    chart.endTransaction();
+    v.draw();
+    std::vector<float> newRow;
+    for (double a : spectrum(n, 7))
+        newRow.push_back(colorValue(a));
+    for (auto _ : state) {
+        chart.beginTransaction();
+        heat->insertFirstRow(newRow);
+        chart.streamData();
+        chart.endTransaction();
+        v.draw();
+    }
 }
-BENCHMARK(BM_PaintHeatmap)->Arg(51)->Arg(121)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerHeatmapNewRow)->Arg(51)->Arg(121)->Unit(benchmark::kMillisecond);
+
+void BM_PeerColumnsPaint(benchmark::State& state)
+{
+    ensureApp();
+    const int n = static_cast<int>(state.range(0));
+    auto source = std::make_shared<PeerSource>();
+    source->n = n;
+    source->yMin = 0;
+    source->yMax = 120;
+    std::vector<double> heights = spectrum(n, 3);
+    for (double& h : heights)
+        h += 120;
+    source->ys.push_back(std::move(heights));
+    PeerView v(source);
+    v.add(std::make_shared<ColumnSeries>());
+    v.view.chart()->updateData();
+    for (auto _ : state)
+        v.draw();
+}
+BENCHMARK(BM_PeerColumnsPaint)->Arg(125000)->Unit(benchmark::kMillisecond);
 
 // The threshold chart's recolour: every column against a new threshold, in one transaction.
 void BM_ThresholdRecolour(benchmark::State& state)

@@ -1,7 +1,8 @@
 // Sub-scans per second through the spectrum chart manager and its five data sources, on one
 // thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
 // scans of 23,787 and 125,000 points fed as 112-point sub-scans (the waterfall and density take
-// the stitched scan at the last one). Run pinned to one core: taskset -c 0 bench_spectrum
+// the stitched scan at the last one), and the end of a 125,000-point scan alone. Run pinned to
+// one core: taskset -c 0 bench_spectrum --benchmark_repetitions=9
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
 #include "spectrum/SAChartManager.h"
@@ -86,6 +87,22 @@ void BM_CompleteScan(benchmark::State& state)
     state.SetLabel("sub-scans");
 }
 BENCHMARK(BM_CompleteScan)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMillisecond);
+
+// The end of a scan alone: the last sub-scan, whose handler stitches the scan and feeds the
+// whole of it to the waterfall and density besides the in-progress charts. The sub-scans before
+// it are fed untimed.
+void BM_EndOfScan(benchmark::State& state)
+{
+    Charts charts(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i + 1 < charts.sweeps.size(); ++i)
+            charts.manager->chartSubscan(charts.sweeps[i]);
+        state.ResumeTiming();
+        charts.manager->chartSubscan(charts.sweeps.back());
+    }
+}
+BENCHMARK(BM_EndOfScan)->Arg(125'000)->Unit(benchmark::kMillisecond);
 
 // The intermediate sub-scans alone (no stitch): the cost the trace, delta and threshold charts
 // pay for each sweep of a wide scan.

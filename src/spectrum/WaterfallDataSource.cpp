@@ -5,7 +5,6 @@
 #include "spectrum/HeatmapColorScale.h"
 
 #include <algorithm>
-#include <cstring>
 
 std::shared_ptr<WaterfallDataSource> WaterfallDataSource::create(std::shared_ptr<chartkit::Chart> chart,
     std::int64_t sweepCount, std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz,
@@ -25,7 +24,16 @@ WaterfallDataSource::WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart,
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
     , m_sweepCount(std::max<std::int64_t>(sweepCount, 1))
 {
-    m_cells.assign(static_cast<std::size_t>(m_sweepCount * this->xValCount()), 0.0f);
+    m_matrix = emptyMatrix();
+}
+
+chartkit::HeatmapGrid WaterfallDataSource::emptyMatrix() const
+{
+    std::vector<double> ys;
+    ys.reserve(static_cast<std::size_t>(m_sweepCount));
+    for (std::int64_t y = 0; y < m_sweepCount; ++y)
+        ys.push_back(static_cast<double>(y));
+    return chartkit::HeatmapGrid(gridXValues(), std::move(ys));
 }
 
 void WaterfallDataSource::setupChart()
@@ -47,7 +55,7 @@ void WaterfallDataSource::prepareForNewScan(
 {
     std::lock_guard lock(m_mutex);
     setScanRange(startFreqHz, newStopFreqHz, newXValCount);
-    m_cells.assign(static_cast<std::size_t>(m_sweepCount * xValCount()), 0.0f);
+    m_matrix = emptyMatrix();
     resetChart();
 }
 
@@ -63,17 +71,16 @@ void WaterfallDataSource::chartLastSubscan(std::span<const std::int64_t> amplitu
 
 void WaterfallDataSource::addSweepToWaterfall(std::span<const std::int64_t> amplitudes)
 {
-    const auto rows = static_cast<std::size_t>(m_sweepCount);
+    // The oldest sweep drops off and the others move one row up: the grid turns its ring of
+    // rows, so only the new row is written.
     const auto columns = static_cast<std::size_t>(xValCount());
-    for (std::size_t x = 0; x < columns; ++x) {
-        float* column = m_cells.data() + x * rows;
-        // The oldest sweep drops off the end; every other moves one row up.
-        std::memmove(column + 1, column, (rows - 1) * sizeof(float));
-        column[0] = x < amplitudes.size()
+    m_row.resize(columns);
+    for (std::size_t x = 0; x < columns; ++x)
+        m_row[x] = x < amplitudes.size()
             ? static_cast<float>(HeatmapColorScale::amplitudeToColor(amplitudes[x]))
             : 0.0f;
-    }
-    m_series->setCellValues(0, m_cells);
+    m_matrix.insertFirstRow(m_row);
+    m_series->setGrid(m_matrix);
 }
 
 void WaterfallDataSource::setWaterfallSeriesPoints(std::optional<chartkit::HeatmapGrid> grid)
@@ -87,7 +94,7 @@ double WaterfallDataSource::colorValue(std::int64_t row, std::int64_t column) co
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_sweepCount || column < 0 || column >= xValCount())
         return 0.0;
-    return m_cells[static_cast<std::size_t>(column * m_sweepCount + row)];
+    return m_matrix.value(m_matrix.cellIndex(static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
 }
 
 std::vector<chartkit::PointData> WaterfallDataSource::pointsForSeries(const chartkit::Series&)
@@ -100,11 +107,7 @@ std::optional<chartkit::HeatmapGrid> WaterfallDataSource::heatmapForSeries(const
     std::lock_guard lock(m_mutex);
     if (m_waterfallSeriesPoints)
         return *m_waterfallSeriesPoints;
-    std::vector<double> ys;
-    ys.reserve(static_cast<std::size_t>(m_sweepCount));
-    for (std::int64_t y = 0; y < m_sweepCount; ++y)
-        ys.push_back(static_cast<double>(y));
-    return chartkit::HeatmapGrid(gridXValues(), std::move(ys));
+    return m_matrix;
 }
 
 QString WaterfallDataSource::nameForSeries(const chartkit::Series& series)

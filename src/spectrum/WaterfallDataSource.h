@@ -52,11 +52,13 @@ private:
     void setupChart();
     void prepareSeries();
     void addSweepToWaterfall(std::span<const std::int64_t> amplitudes);
+    chartkit::HeatmapGrid emptyMatrix() const;
 
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;
     const std::int64_t m_sweepCount;
-    // The colour-scale value of every cell, column by column (cell of column x, row y at
-    // x × sweepCount + y), the order of the chart's cells. Guarded by m_mutex.
-    std::vector<float> m_cells;
+    // The colour-scale value of every cell, row 0 the newest sweep; the chart's series shares its
+    // storage, so the cells are held once. Guarded by m_mutex.
+    chartkit::HeatmapGrid m_matrix;
+    std::vector<float> m_row; // scratch for one sweep
     std::optional<chartkit::HeatmapGrid> m_waterfallSeriesPoints;
 };

@@ -8,9 +8,11 @@
 #include "platform/chartkit/SeriesDataSource.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace chartkit;
 
@@ -79,6 +81,27 @@ TEST(ChartkitBrushScale, ValueTakesBrushOfBoundariesStrictlyBelowItClamped)
     EXPECT_EQ(wide.brushIndex(1000.0), 1023);
     EXPECT_EQ(wide.brushIndex(1050.0), 1024);
     EXPECT_EQ(BrushScale().brushIndex(3), -1);
+}
+
+TEST(ChartkitBrushScale, EvenlySpacedBoundariesGiveWhatTheSearchGives)
+{
+    // The colour scale's boundaries i x 1000 / 1023 are computed, not searched, for every
+    // value at, just below and just above each boundary, and beyond both ends.
+    std::vector<double> bounds;
+    for (int i = 0; i <= 1023; ++i)
+        bounds.push_back(i * 1000.0 / 1023);
+    const BrushScale scale(std::vector<Brush>(1025, Brush(Qt::blue)), bounds);
+    auto searched = [&](double v) {
+        return static_cast<int>(std::min<std::ptrdiff_t>(
+            std::lower_bound(bounds.begin(), bounds.end(), v) - bounds.begin(), 1024));
+    };
+    std::vector<double> values { -1e300, -0.0, 1e300, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity() };
+    for (double b : bounds)
+        for (double v : { b, std::nextafter(b, -1e9), std::nextafter(b, 1e9), static_cast<double>(static_cast<float>(b)) })
+            values.push_back(v);
+    for (double v : values)
+        EXPECT_EQ(scale.brushIndex(v), searched(v)) << v;
 }
 
 TEST(ChartkitAxis, TicksStandAtMinimumPlusStepsWithinTheVisibleRange)
@@ -266,6 +289,54 @@ TEST(ChartkitHeatmap, GridIsColumnMajorAndCopiesDoNotSeeLaterWrites)
     EXPECT_EQ(fromPoints.columnXs(), (std::vector<double> { 1, 2 }));
     EXPECT_EQ(fromPoints.rowYs(), (std::vector<double> { 5, 6 }));
     EXPECT_EQ(fromPoints.values(), (std::vector<float> { 2, 0, 1, 3 }));
+}
+
+TEST(ChartkitHeatmap, NewFirstRowsTurnTheRingAndEveryAccessSeesTheRowsInOrder)
+{
+    // 2,500 columns span three tiles; 4 rows wrap after four new rows. The reference shifts a
+    // column-major copy as a waterfall did before the grid kept a ring.
+    constexpr std::size_t columns = 2500, rows = 4;
+    std::vector<double> xs(columns);
+    for (std::size_t c = 0; c < columns; ++c)
+        xs[c] = static_cast<double>(c);
+    HeatmapGrid grid(xs, { 0, 1, 2, 3 });
+    std::vector<float> reference(columns * rows, 0.0f);
+    auto insert = [&](std::size_t length, float base) {
+        std::vector<float> row(length);
+        for (std::size_t c = 0; c < length; ++c)
+            row[c] = base + static_cast<float>(c % 7);
+        grid.insertFirstRow(row);
+        for (std::size_t c = 0; c < columns; ++c) {
+            float* column = reference.data() + c * rows;
+            std::copy_backward(column, column + rows - 1, column + rows);
+            column[0] = c < length ? row[c] : 0.0f;
+        }
+    };
+    std::optional<HeatmapGrid> before;
+    for (int k = 0; k < 7; ++k) {
+        insert(k == 2 ? 1500 : k == 5 ? 3000 : columns, 10.0f * static_cast<float>(k + 1)); // short, long
+        if (k == 3)
+            before = grid;
+    }
+    const std::vector<float> atCopy = before->values();
+    EXPECT_EQ(grid.values(), reference);
+    for (std::size_t cell : { std::size_t { 0 }, std::size_t { 3 }, rows * 1499 + 1, rows * 2499 + 3 }) {
+        EXPECT_EQ(grid.value(cell), reference[cell]) << cell;
+        EXPECT_EQ(grid.stateAt(cell).y(), static_cast<double>(cell % rows));
+    }
+    EXPECT_EQ(grid.column(2000), std::vector<float>(reference.begin() + 8000, reference.begin() + 8004));
+
+    // Writes after the wrap reach the row they name, and the copy taken earlier keeps its picture.
+    grid.setValue(grid.cellIndex(5, 3), -1);
+    reference[grid.cellIndex(5, 3)] = -1;
+    const std::size_t hits[] = { grid.cellIndex(6, 0), grid.cellIndex(2400, 2), 99999 };
+    grid.addToValues(hits, 50);
+    reference[hits[0]] += 50;
+    reference[hits[1]] += 50;
+    grid.setValues(grid.cellIndex(1000, 1), std::vector<float>(6, 4.0f));
+    std::fill_n(reference.begin() + static_cast<std::ptrdiff_t>(grid.cellIndex(1000, 1)), 6, 4.0f);
+    EXPECT_EQ(grid.values(), reference);
+    EXPECT_EQ(before->values(), atCopy);
 }
 
 TEST(ChartkitCapture, RendersAtTheRequestedSizeAndRefusesImpossibleOnes)

@@ -3,6 +3,7 @@
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ChartRenderer.h"
 #include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/HeatmapRaster.h"
 #include "platform/chartkit/HeatmapSeries.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/SeriesDataSource.h"
@@ -175,6 +176,46 @@ TEST(ChartkitRender, HeatmapCellsTakeTheirBrushAndASingleHotCellSurvivesDecimati
     const QImage raster = detail::rasterizeHeatmap(wide, threeColors(), x, y, 300, 90);
     EXPECT_GE(countColor(raster, qRgb(255, 0, 0), [](int, int) { return true; }), 30);
     EXPECT_EQ(detail::rasterizeHeatmap(wide, threeColors(), x, y, 40000, 10).width(), 32767);
+}
+
+TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
+{
+    // 3,000 uneven columns over three tiles. Seven rows in 50 pixel rows give fractional row
+    // heights; 121 rows in 50 share pixel rows. The kept raster sees every change in turn; a
+    // fresh one draws a grid that never had a ring.
+    std::vector<double> xs(3000);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i) + (i % 3 == 0 ? 0.4 : 0.0);
+    const BrushScale scale = threeColors();
+    const auto shared = std::make_shared<const BrushScale>(scale);
+    for (std::size_t rows : { std::size_t { 7 }, std::size_t { 121 } }) {
+        std::vector<double> ys(rows);
+        for (std::size_t r = 0; r < rows; ++r)
+            ys[r] = static_cast<double>(r);
+        HeatmapGrid grid(xs, ys);
+        const detail::AxisScale x { 0, 3000, -20, 3020, 500, 0 };
+        const detail::AxisScale y { 0, 1, -0.5, static_cast<double>(rows) - 0.5, 1, 0 };
+        detail::HeatmapRaster kept;
+        auto same = [&](const char* step) {
+            HeatmapGrid fresh(xs, ys);
+            fresh.setValues(0, grid.values());
+            const QImage expected = detail::rasterizeHeatmap(fresh, scale, x, y, 310, 50);
+            EXPECT_TRUE(kept.update(grid, shared, x, y, 310, 50) == expected) << rows << " rows, " << step;
+        };
+        same("empty");
+        for (std::size_t k = 0; k < rows + 3; ++k) {
+            std::vector<float> row(k % 4 == 1 ? 1200 : 3000, 0.0f);
+            for (std::size_t c = 0; c < row.size(); ++c)
+                row[c] = (c + k) % 97 == 0 ? 20.0f : (c / 500 + k) % 3 == 0 ? 5.0f : 0.0f;
+            grid.insertFirstRow(row);
+            same("new row");
+        }
+        grid.setValue(grid.cellIndex(2999, rows - 1), 20);
+        same("one cell");
+        const std::size_t hits[] = { grid.cellIndex(10, 2), grid.cellIndex(1500, 3), grid.cellIndex(2100, 3) };
+        grid.addToValues(hits, 50);
+        same("hits");
+    }
 }
 
 TEST(ChartkitRender, OwnTickTextsAreLocaleFree)

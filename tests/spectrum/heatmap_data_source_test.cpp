@@ -64,6 +64,13 @@ TEST(WaterfallDataSource, NewestSweepInRowZeroAndTheOldestDropsOff)
     EXPECT_EQ(row(*ds, 1), std::vector<float>(3, color(-50)));
     EXPECT_EQ(row(*ds, 50), std::vector<float>(3, color(-99))) << "the 52nd sweep pushed the first out";
     EXPECT_EQ(ds->colorValue(50, 2), color(-99));
+    // A report copy made after the rows wrapped shows them in the same order.
+    auto copy = WaterfallDataSource::create(chartkit::Chart::create(), 51, 100'000'000, 200'000'000, 3);
+    copy->setWaterfallSeriesPoints(ds->series()->grid());
+    copy->resetChart();
+    copy->setWaterfallSeriesPoints(std::nullopt);
+    for (std::size_t r : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 50 } })
+        EXPECT_EQ(row(*copy, r), row(*ds, r)) << r;
 
     ds->prepareForNewScan(100'000'000, 200'000'000, 4);
     EXPECT_EQ(ds->series()->grid().values(), std::vector<float>(51 * 4, 0.0f));

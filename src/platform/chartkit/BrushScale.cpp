@@ -1,6 +1,7 @@
 #include "platform/chartkit/BrushScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace chartkit {
 
@@ -9,6 +10,15 @@ BrushScale::BrushScale(std::vector<Brush> brushes, std::vector<double> values)
     , m_values(std::move(values))
     , m_sorted(std::is_sorted(m_values.begin(), m_values.end()))
 {
+    const std::size_t n = m_values.size();
+    if (n < 2 || !m_sorted || !std::isfinite(m_values.front()) || !std::isfinite(m_values.back()))
+        return;
+    m_step = (m_values.back() - m_values.front()) / static_cast<double>(n - 1);
+    if (!(m_step > 0))
+        return;
+    m_uniform = true;
+    for (std::size_t i = 0; i < n && m_uniform; ++i)
+        m_uniform = std::abs(m_values[i] - (m_values.front() + static_cast<double>(i) * m_step)) <= m_step * 1e-6;
 }
 
 int BrushScale::brushIndex(double value) const
@@ -16,7 +26,18 @@ int BrushScale::brushIndex(double value) const
     if (m_brushes.empty())
         return -1;
     std::size_t below = 0;
-    if (m_sorted)
+    if (m_uniform) {
+        // The estimate is at most one off through rounding; the neighbours settle it exactly.
+        const std::size_t n = m_values.size();
+        if (value > m_values.front()) {
+            const double t = std::ceil((value - m_values.front()) / m_step);
+            below = t >= static_cast<double>(n) ? n : static_cast<std::size_t>(t);
+            while (below > 0 && m_values[below - 1] >= value)
+                --below;
+            while (below < n && m_values[below] < value)
+                ++below;
+        }
+    } else if (m_sorted)
         below = static_cast<std::size_t>(
             std::lower_bound(m_values.begin(), m_values.end(), value) - m_values.begin());
     else

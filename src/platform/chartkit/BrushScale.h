@@ -29,6 +29,9 @@ private:
     std::vector<Brush> m_brushes;
     std::vector<double> m_values;
     bool m_sorted = true;
+    // Evenly spaced boundaries (b0 + i * step) let the index be computed, not searched.
+    bool m_uniform = false;
+    double m_step = 0;
 };
 
 } // namespace chartkit

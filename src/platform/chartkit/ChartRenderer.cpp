@@ -4,6 +4,7 @@
 #include "platform/chartkit/Tooltip.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -13,9 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <optional>
 
 namespace chartkit::detail {
 
@@ -105,45 +104,66 @@ void drawClippedPolyline(QPainter& painter, const std::vector<QPointF>& points, 
     flush();
 }
 
-// The cells whose centres lie in [a, b), or the cell whose area holds the middle of it.
-std::pair<std::size_t, std::size_t> coveredCells(const std::vector<double>& c, double a, double b)
+// Where painting can write pixels itself: a raster engine on a 32-bit image, moved by whole
+// pixels only, full opacity, source-over, a rectangular clip. Anything else goes through
+// QPainter.
+struct PixelTarget {
+    QImage* image = nullptr;
+    int dx = 0, dy = 0; // logical to device
+    QRect clip; // device pixels that may be written
+};
+
+std::optional<PixelTarget> pixelTarget(QPainter& painter)
 {
-    const std::size_t n = c.size();
-    const auto lo = static_cast<std::size_t>(std::lower_bound(c.begin(), c.end(), a) - c.begin());
-    const auto hi = static_cast<std::size_t>(
-        std::lower_bound(c.begin() + static_cast<std::ptrdiff_t>(lo), c.end(), b) - c.begin());
-    if (lo < hi)
-        return { lo, hi };
-    const double mid = (a + b) / 2;
-    std::size_t k;
-    if (lo == 0)
-        k = 0;
-    else if (lo >= n)
-        k = n - 1;
-    else
-        k = (mid - c[lo - 1] <= c[lo] - mid) ? lo - 1 : lo;
-    const double left = k > 0 ? (c[k] - c[k - 1]) / 2 : (n > 1 ? (c[1] - c[0]) / 2 : 0.5);
-    const double right = k + 1 < n ? (c[k + 1] - c[k]) / 2 : (n > 1 ? (c[k] - c[k - 1]) / 2 : 0.5);
-    if (mid >= c[k] - left && mid <= c[k] + right)
-        return { k, k + 1 };
-    return { 0, 0 };
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const auto format = image->format();
+    // A shared image would be copied by bits(), away from the buffer the painter draws on.
+    if (!image->isDetached())
+        return std::nullopt;
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
+        && format != QImage::Format_ARGB32)
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
+        || image->devicePixelRatio() != 1.0 || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    PixelTarget target;
+    target.image = image;
+    target.dx = static_cast<int>(t.dx());
+    target.dy = static_cast<int>(t.dy());
+    target.clip = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1)
+            return std::nullopt;
+        target.clip &= clip.boundingRect().translated(target.dx, target.dy);
+    }
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() > 1)
+            return std::nullopt;
+        target.clip &= system.boundingRect();
+    }
+    return target;
 }
 
-// acc[r] = max(acc[r], values[r]); a NaN value leaves acc as it is.
-void maxInto(float* __restrict acc, const float* __restrict values, std::size_t n)
+// Fills column x, rows top .. bottom - 1 (logical pixels) with an opaque colour, within the clip.
+void fillColumn(const PixelTarget& t, int x, int top, int bottom, QRgb rgb)
 {
-    std::size_t r = 0;
-#ifdef __SSE2__
-    for (; r + 4 <= n; r += 4)
-        _mm_storeu_ps(acc + r, _mm_max_ps(_mm_loadu_ps(values + r), _mm_loadu_ps(acc + r)));
-#endif
-    for (; r < n; ++r)
-        acc[r] = values[r] > acc[r] ? values[r] : acc[r];
-}
-
-bool isAscending(const std::vector<double>& v)
-{
-    return std::is_sorted(v.begin(), v.end());
+    x += t.dx;
+    if (x < t.clip.left() || x > t.clip.right())
+        return;
+    const int y0 = std::max(top + t.dy, t.clip.top());
+    const int y1 = std::min(bottom + t.dy, t.clip.bottom() + 1);
+    const qsizetype stride = t.image->bytesPerLine();
+    uchar* row = t.image->bits() + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
+    for (int y = y0; y < y1; ++y, row += stride)
+        *reinterpret_cast<QRgb*>(row) = rgb;
 }
 
 QStringList tooltipLines(const QString& text)
@@ -157,89 +177,8 @@ QStringList tooltipLines(const QString& text)
 QImage rasterizeHeatmap(const HeatmapGrid& grid, const BrushScale& scale, const AxisScale& xs,
     const AxisScale& ys, int width, int height)
 {
-    width = std::clamp(width, 0, kMaxImageSide);
-    height = std::clamp(height, 0, kMaxImageSide);
-    if (width == 0 || height == 0)
-        return {};
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const auto& X = grid.columnXs();
-    const auto& Y = grid.rowYs();
-    if (X.empty() || Y.empty() || scale.isEmpty() || !isAscending(X) || !isAscending(Y))
-        return image;
-
-    // Columns of cells under every pixel column.
-    const double dx = xs.span() / width;
-    std::vector<std::pair<std::size_t, std::size_t>> colRanges(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i)
-        colRanges[static_cast<std::size_t>(i)] = coveredCells(X, xs.from + i * dx, xs.from + (i + 1) * dx);
-    // Rows of cells under every pixel row (row 0 of the image is the top of the plot).
-    const double dy = ys.span() / height;
-    std::vector<std::pair<std::size_t, std::size_t>> rowRanges(static_cast<std::size_t>(height));
-    std::size_t rmin = Y.size(), rmax = 0;
-    for (int j = 0; j < height; ++j) {
-        const double top = ys.to - j * dy;
-        auto r = coveredCells(Y, top - dy, top);
-        rowRanges[static_cast<std::size_t>(j)] = r;
-        if (r.first < r.second) {
-            rmin = std::min(rmin, r.first);
-            rmax = std::max(rmax, r.second);
-        }
-    }
-    if (rmin >= rmax)
-        return image;
-    const std::size_t rows = rmax - rmin;
-
-    // Highest value per pixel column and cell row, as a brush index (-1: no cell).
-    std::vector<QRgb> lut;
-    lut.reserve(scale.brushes().size());
-    for (const Brush& b : scale.brushes())
-        lut.push_back(premultiplied(b));
-    const std::size_t w = static_cast<std::size_t>(width);
-    std::vector<int> index(rows * w, -1);
-    std::vector<float> acc(rows);
-    for (std::size_t i = 0; i < w; ++i) {
-        const auto [lo, hi] = colRanges[i];
-        if (lo >= hi)
-            continue;
-        std::fill(acc.begin(), acc.end(), -std::numeric_limits<float>::infinity());
-        float* a = acc.data();
-        for (std::size_t c = lo; c < hi; ++c)
-            maxInto(a, grid.column(c).data() + rmin, rows);
-        for (std::size_t r = 0; r < rows; ++r)
-            index[r * w + i] = scale.brushIndex(acc[r]);
-    }
-
-    // Pixel rows: a copy of the colour line of their cell row, or the highest of several.
-    std::vector<std::vector<QRgb>> lines(rows);
-    auto lineFor = [&](std::size_t r) -> const std::vector<QRgb>& {
-        auto& line = lines[r];
-        if (line.empty()) {
-            line.resize(w);
-            const int* idx = index.data() + r * w;
-            for (std::size_t i = 0; i < w; ++i)
-                line[i] = idx[i] < 0 ? 0u : lut[static_cast<std::size_t>(idx[i])];
-        }
-        return line;
-    };
-    std::vector<QRgb> merged(w);
-    for (int j = 0; j < height; ++j) {
-        const auto [lo, hi] = rowRanges[static_cast<std::size_t>(j)];
-        if (lo >= hi)
-            continue;
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(j));
-        if (hi - lo == 1) {
-            std::memcpy(dst, lineFor(lo - rmin).data(), w * sizeof(QRgb));
-            continue;
-        }
-        for (std::size_t i = 0; i < w; ++i) {
-            int best = -1;
-            for (std::size_t r = lo; r < hi; ++r)
-                best = std::max(best, index[(r - rmin) * w + i]);
-            dst[i] = best < 0 ? 0u : lut[static_cast<std::size_t>(best)];
-        }
-    }
-    return image;
+    HeatmapRaster raster;
+    return raster.update(grid, std::make_shared<const BrushScale>(scale), xs, ys, width, height);
 }
 
 Layout ChartRenderer::layout(const ChartFrame& frame, const QRectF& bounds) const
@@ -338,30 +277,19 @@ void ChartRenderer::drawHeatmap(QPainter& painter, const SeriesFrame& s, const L
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize size(std::min(kMaxImageSide, static_cast<int>(std::lround(L.plot.width() * dpr))),
         std::min(kMaxImageSide, static_cast<int>(std::lround(L.plot.height() * dpr))));
-    const Series* key = s.series.get();
-    auto it
-        = std::find_if(m_rasters.begin(), m_rasters.end(), [&](const Raster& r) { return r.series == key; });
+    // Rasters of series no longer drawn are dropped; each series keeps its own.
+    std::erase_if(m_rasters, [](const Raster& r) { return r.series.expired(); });
+    auto it = std::find_if(m_rasters.begin(), m_rasters.end(),
+        [&](const Raster& r) { return r.series.lock() == s.series; });
     if (it == m_rasters.end()) {
-        m_rasters.push_back({});
+        m_rasters.push_back({ s.series, {} });
         it = std::prev(m_rasters.end());
-        it->series = key;
     }
-    Raster& r = *it;
-    if (r.image.isNull() || r.version != s.version || r.scale != s.scale.get() || r.size != size
-        || r.x0 != L.x.from || r.x1 != L.x.to || r.y0 != L.y.from || r.y1 != L.y.to) {
-        r.image = rasterizeHeatmap(s.grid, *s.scale, L.x, L.y, size.width(), size.height());
-        r.version = s.version;
-        r.scale = s.scale.get();
-        r.size = size;
-        r.x0 = L.x.from;
-        r.x1 = L.x.to;
-        r.y0 = L.y.from;
-        r.y1 = L.y.to;
-    }
-    if (!r.image.isNull()) {
+    const QImage& image = it->raster.update(s.grid, s.scale, L.x, L.y, size.width(), size.height());
+    if (!image.isNull()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(L.plot, r.image);
+        painter.drawImage(L.plot, image);
         painter.restore();
     }
 }
@@ -484,6 +412,10 @@ bool ChartRenderer::drawDenseLine(
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int x0 = static_cast<int>(std::lround(left));
+    // Each column's span is written straight into the image rows where the painter allows it;
+    // the pixels are those fillRect would set.
+    const auto target = color.alpha() == 255 ? pixelTarget(painter) : std::nullopt;
+    const QRgb rgb = color.rgba();
     for (long b = 0; b < columns; ++b) {
         const Span& sp = spans[static_cast<std::size_t>(b + 1)];
         if (!sp.used)
@@ -496,7 +428,10 @@ bool ChartRenderer::drawDenseLine(
         }
         const int top = static_cast<int>(std::floor(lo));
         const int bottom = std::max(top + 1, static_cast<int>(std::ceil(hi)));
-        painter.fillRect(QRect(x0 + static_cast<int>(b), top, 1, bottom - top), color);
+        if (target)
+            fillColumn(*target, x0 + static_cast<int>(b), top, bottom, rgb);
+        else
+            painter.fillRect(QRect(x0 + static_cast<int>(b), top, 1, bottom - top), color);
     }
     painter.restore();
     return true;
@@ -577,8 +512,19 @@ void ChartRenderer::drawColumns(QPainter& painter, const SeriesFrame& s, const L
     const bool dense = rects.size() > 1 && rects[0].rect.width() <= 1.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, antialias && !dense);
-    for (const auto& c : rects)
+    // One-pixel columns of opaque colours are written straight into the image rows, rounded
+    // as the raster engine rounds an aliased rectangle.
+    const auto target = dense ? pixelTarget(painter) : std::nullopt;
+    for (const auto& c : rects) {
+        if (target && qAlpha(c.color) == 255) {
+            const int x = qRound(c.rect.left());
+            if (qRound(c.rect.right()) == x + 1) {
+                fillColumn(*target, x, qRound(c.rect.top()), qRound(c.rect.bottom()), c.color);
+                continue;
+            }
+        }
         painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
+    }
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/AxisScale.h"
 #include "platform/chartkit/ChartFrame.h"
+#include "platform/chartkit/HeatmapRaster.h"
 #include "platform/chartkit/Point.h"
 
 #include <QImage>
@@ -72,12 +73,8 @@ private:
     static void drawTooltips(QPainter& painter, const ChartFrame& frame, const Layout& layout);
 
     struct Raster {
-        const Series* series = nullptr;
-        std::uint64_t version = 0;
-        const BrushScale* scale = nullptr;
-        QSize size;
-        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        QImage image;
+        std::weak_ptr<const Series> series;
+        HeatmapRaster raster;
     };
     std::vector<Raster> m_rasters;
 };

@@ -1,23 +1,36 @@
 #include "platform/chartkit/HeatmapGrid.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace chartkit {
 
 namespace {
 const std::vector<double> kNone;
-constexpr std::size_t kCellsPerChunk = 1 << 16;
+
+std::uint64_t nextGeneration()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }
 
 HeatmapGrid::HeatmapGrid(std::vector<double> columnXs, std::vector<double> rowYs)
     : m_xs(std::make_shared<const std::vector<double>>(std::move(columnXs)))
     , m_ys(std::make_shared<const std::vector<double>>(std::move(rowYs)))
 {
+    const std::size_t columns = m_xs->size();
     const std::size_t rows = m_ys->size();
-    // Each chunk holds whole columns, so a column is always contiguous.
-    m_columnsPerChunk = rows == 0 ? 1 : std::max<std::size_t>(1, kCellsPerChunk / rows);
-    m_cells = detail::ChunkedArray<float>(
-        m_xs->size() * rows, m_columnsPerChunk * std::max<std::size_t>(rows, 1), 0.0f);
+    m_tilesPerRow = (columns + kTileColumns - 1) / kTileColumns;
+    // Every tile starts as one shared block of zeros: memory is taken only by tiles written.
+    m_tiles.reserve(rows * m_tilesPerRow);
+    const detail::SharedBlock<float> zeros(kTileColumns, 0.0f);
+    const detail::SharedBlock<float> lastZeros(m_tilesPerRow > 0 ? tileLength(m_tilesPerRow - 1) : 0, 0.0f);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t k = 0; k < m_tilesPerRow; ++k)
+            m_tiles.push_back(k + 1 == m_tilesPerRow ? lastZeros : zeros);
+    m_layoutId = nextGeneration();
+    m_generations.assign(m_tiles.size(), m_layoutId);
 }
 
 HeatmapGrid HeatmapGrid::fromStates(std::span<const PointState> states)
@@ -55,49 +68,135 @@ const std::vector<double>& HeatmapGrid::rowYs() const
     return m_ys ? *m_ys : kNone;
 }
 
+std::size_t HeatmapGrid::tileLength(std::size_t k) const
+{
+    return std::min(kTileColumns, columnCount() - k * kTileColumns);
+}
+
+float* HeatmapGrid::mutableTile(std::size_t slot, std::uint64_t generation, bool overwriteAll)
+{
+    m_generations[slot] = generation;
+    return m_tiles[slot].mutableData(overwriteAll);
+}
+
 float HeatmapGrid::value(std::size_t cell) const
 {
-    return cell < m_cells.size() ? m_cells[cell] : 0.0f;
+    if (cell >= cellCount())
+        return 0.0f;
+    const std::size_t rows = rowCount();
+    const std::size_t c = cell / rows;
+    return m_tiles[slot(physicalRow(cell % rows), c / kTileColumns)].data()[c % kTileColumns];
 }
 
 void HeatmapGrid::setValue(std::size_t cell, float value)
 {
-    if (cell < m_cells.size())
-        m_cells.mutableAt(cell) = value;
+    if (cell >= cellCount())
+        return;
+    const std::size_t rows = rowCount();
+    const std::size_t c = cell / rows;
+    mutableTile(slot(physicalRow(cell % rows), c / kTileColumns), nextGeneration())[c % kTileColumns] = value;
 }
 
 void HeatmapGrid::setValues(std::size_t firstCell, std::span<const float> values)
 {
-    m_cells.assign(firstCell, values);
+    const std::size_t cells = cellCount();
+    if (firstCell >= cells)
+        return;
+    const std::size_t n = std::min(values.size(), cells - firstCell);
+    const std::size_t rows = rowCount();
+    const std::uint64_t generation = nextGeneration();
+    // Row by row, so each tile is detached once and written in column order.
+    for (std::size_t r = 0; r < rows; ++r) {
+        // The first cell at or after firstCell that lies in row r.
+        std::size_t cell = firstCell + (r + rows - firstCell % rows) % rows;
+        const std::size_t p = physicalRow(r);
+        while (cell < firstCell + n) {
+            const std::size_t c = cell / rows;
+            const std::size_t k = c / kTileColumns;
+            float* tile = mutableTile(slot(p, k), generation);
+            const std::size_t end = std::min((k + 1) * kTileColumns, (firstCell + n + rows - 1 - r) / rows);
+            for (std::size_t col = c; col < end; ++col, cell += rows)
+                tile[col - k * kTileColumns] = values[cell - firstCell];
+        }
+    }
 }
 
 void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
 {
-    for (std::size_t cell : cells)
-        if (cell < m_cells.size())
-            m_cells.mutableAt(cell) += delta;
+    const std::size_t count = cellCount();
+    const std::size_t rows = rowCount();
+    const std::uint64_t generation = nextGeneration();
+    for (std::size_t cell : cells) {
+        if (cell >= count)
+            continue;
+        const std::size_t c = cell / rows;
+        mutableTile(slot(physicalRow(cell % rows), c / kTileColumns), generation)[c % kTileColumns] += delta;
+    }
 }
 
 std::vector<float> HeatmapGrid::values() const
 {
-    return m_cells.toVector();
+    const std::size_t rows = rowCount();
+    std::vector<float> out(cellCount());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t p = physicalRow(r);
+        for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
+            const float* tile = m_tiles[slot(p, k)].data();
+            const std::size_t first = k * kTileColumns;
+            for (std::size_t i = 0, n = tileLength(k); i < n; ++i)
+                out[(first + i) * rows + r] = tile[i];
+        }
+    }
+    return out;
 }
 
-std::span<const float> HeatmapGrid::column(std::size_t column) const
+std::vector<float> HeatmapGrid::column(std::size_t column) const
 {
     const std::size_t rows = rowCount();
-    if (column >= columnCount() || rows == 0)
-        return {};
-    const auto chunk = m_cells.chunk(column / m_columnsPerChunk);
-    return chunk.subspan((column % m_columnsPerChunk) * rows, rows);
+    std::vector<float> out;
+    if (column >= columnCount())
+        return out;
+    out.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        out.push_back(value(cellIndex(column, r)));
+    return out;
+}
+
+void HeatmapGrid::insertFirstRow(std::span<const float> values)
+{
+    const std::size_t rows = rowCount();
+    if (rows == 0)
+        return;
+    m_head = (m_head + rows - 1) % rows;
+    const std::uint64_t generation = nextGeneration();
+    for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
+        float* tile = mutableTile(slot(m_head, k), generation, true);
+        const std::size_t first = k * kTileColumns;
+        const std::size_t length = tileLength(k);
+        const std::size_t given = first < values.size() ? std::min(length, values.size() - first) : 0;
+        if (given > 0)
+            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), given, tile);
+        std::fill(tile + given, tile + length, 0.0f);
+    }
 }
 
 PointState HeatmapGrid::stateAt(std::size_t cell) const
 {
     const std::size_t rows = rowCount();
-    if (cell >= m_cells.size() || rows == 0)
+    if (cell >= cellCount() || rows == 0)
         return {};
-    return PointState((*m_xs)[cell / rows], (*m_ys)[cell % rows], m_cells[cell]);
+    return PointState((*m_xs)[cell / rows], (*m_ys)[cell % rows], value(cell));
+}
+
+std::span<const float> HeatmapGrid::tile(std::size_t row, std::size_t k) const
+{
+    const auto& t = m_tiles[slot(physicalRow(row), k)];
+    return { t.data(), t.size() };
+}
+
+std::uint64_t HeatmapGrid::tileGeneration(std::size_t row, std::size_t k) const
+{
+    return m_generations[slot(physicalRow(row), k)];
 }
 
 } // namespace chartkit

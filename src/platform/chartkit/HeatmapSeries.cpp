@@ -88,6 +88,27 @@ void HeatmapSeries::addToCellValues(std::span<const std::size_t> cells, double d
     changed();
 }
 
+void HeatmapSeries::setGrid(HeatmapGrid grid)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        std::swap(m_grid, grid);
+        ++m_version;
+    }
+    changed();
+    // `grid` now holds the old cells; they are released outside the lock.
+}
+
+void HeatmapSeries::insertFirstRow(std::span<const float> values)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_grid.insertFirstRow(values);
+        ++m_version;
+    }
+    changed();
+}
+
 void HeatmapSeries::reload()
 {
     HeatmapGrid grid;

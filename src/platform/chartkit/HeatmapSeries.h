@@ -11,7 +11,8 @@ namespace chartkit {
 
 // A grid of cells coloured through a brush scale. Each cell is drawn as the area nearest to its
 // X and Y position; where several cells share a pixel, the highest value is shown. The grid is
-// rasterised per pixel into a plot-sized image.
+// rasterised per pixel into a plot-sized image, one colour line per row, so a change redoes only
+// the rows (and columns) it touched.
 //
 // A point handle (Series::point) addresses cell i of the grid (see HeatmapGrid); only its value
 // can be changed, and it has no label or tooltip.
@@ -33,6 +34,11 @@ public:
     void setCellValue(std::size_t cell, double value);
     void setCellValues(std::size_t firstCell, std::span<const float> values);
     void addToCellValues(std::span<const std::size_t> cells, double delta);
+    // Every cell, column and row from `grid` (cheap: the cells stay shared until written).
+    void setGrid(HeatmapGrid grid);
+    // A new row 0 (see HeatmapGrid::insertFirstRow): the rows move up one, the last drops off.
+    // Writes one row, whatever the grid's size.
+    void insertFirstRow(std::span<const float> values);
 
 private:
     void reload() override;

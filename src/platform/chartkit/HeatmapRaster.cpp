@@ -1,0 +1,230 @@
+#include "platform/chartkit/HeatmapRaster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace chartkit::detail {
+
+namespace {
+
+constexpr int kMaxImageSide = 32767;
+
+// The cells whose centres lie in [a, b), or the cell whose area holds the middle of it.
+std::pair<std::size_t, std::size_t> coveredCells(const std::vector<double>& c, double a, double b)
+{
+    const std::size_t n = c.size();
+    const auto lo = static_cast<std::size_t>(std::lower_bound(c.begin(), c.end(), a) - c.begin());
+    const auto hi = static_cast<std::size_t>(
+        std::lower_bound(c.begin() + static_cast<std::ptrdiff_t>(lo), c.end(), b) - c.begin());
+    if (lo < hi)
+        return { lo, hi };
+    const double mid = (a + b) / 2;
+    std::size_t k;
+    if (lo == 0)
+        k = 0;
+    else if (lo >= n)
+        k = n - 1;
+    else
+        k = (mid - c[lo - 1] <= c[lo] - mid) ? lo - 1 : lo;
+    const double left = k > 0 ? (c[k] - c[k - 1]) / 2 : (n > 1 ? (c[1] - c[0]) / 2 : 0.5);
+    const double right = k + 1 < n ? (c[k + 1] - c[k]) / 2 : (n > 1 ? (c[k] - c[k - 1]) / 2 : 0.5);
+    if (mid >= c[k] - left && mid <= c[k] + right)
+        return { k, k + 1 };
+    return { 0, 0 };
+}
+
+bool isAscending(const std::vector<double>& v)
+{
+    return std::is_sorted(v.begin(), v.end());
+}
+
+} // namespace
+
+bool HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+    const AxisScale& xs, const AxisScale& ys, int width, int height)
+{
+    if (grid.layoutId() == m_layoutId && scale == m_scale && width == m_width && height == m_height
+        && xs.from == m_x0 && xs.to == m_x1 && ys.from == m_y0 && ys.to == m_y1
+        && m_lines.size() == grid.rowCount())
+        return false;
+    m_layoutId = grid.layoutId();
+    m_scale = scale;
+    m_width = width;
+    m_height = height;
+    m_x0 = xs.from;
+    m_x1 = xs.to;
+    m_y0 = ys.from;
+    m_y1 = ys.to;
+    m_lines.assign(grid.rowCount(), {});
+    m_stackedRows.clear();
+    m_drawable = false;
+    m_image = QImage();
+    if (width == 0 || height == 0)
+        return true;
+    m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    const auto& X = grid.columnXs();
+    const auto& Y = grid.rowYs();
+    if (X.empty() || Y.empty() || !scale || scale->isEmpty() || !isAscending(X) || !isAscending(Y))
+        return true;
+
+    const auto w = static_cast<std::size_t>(width);
+    const double dx = xs.span() / width;
+    m_columnRanges.resize(w);
+    for (std::size_t i = 0; i < w; ++i)
+        m_columnRanges[i] = coveredCells(X, xs.from + static_cast<double>(i) * dx, xs.from + static_cast<double>(i + 1) * dx);
+    // Row 0 of the image is the top of the plot.
+    const double dy = ys.span() / height;
+    m_rowRanges.resize(static_cast<std::size_t>(height));
+    m_firstRow = Y.size();
+    m_endRow = 0;
+    for (int j = 0; j < height; ++j) {
+        const double top = ys.to - j * dy;
+        const auto r = coveredCells(Y, top - dy, top);
+        m_rowRanges[static_cast<std::size_t>(j)] = r;
+        if (r.first < r.second) {
+            m_firstRow = std::min(m_firstRow, r.first);
+            m_endRow = std::max(m_endRow, r.second);
+        }
+    }
+    if (m_firstRow >= m_endRow)
+        return true;
+
+    // The pixel columns that read each tile, so a changed tile recolours only those.
+    const std::size_t tiles = grid.tilesPerRow();
+    m_tilePixels.assign(tiles, { w, 0 });
+    for (std::size_t i = 0; i < w; ++i) {
+        const auto [lo, hi] = m_columnRanges[i];
+        if (lo >= hi)
+            continue;
+        for (std::size_t k = lo / HeatmapGrid::kTileColumns; k <= (hi - 1) / HeatmapGrid::kTileColumns; ++k) {
+            m_tilePixels[k].first = std::min(m_tilePixels[k].first, i);
+            m_tilePixels[k].second = std::max(m_tilePixels[k].second, i + 1);
+        }
+    }
+    m_lut.clear();
+    for (const Brush& b : scale->brushes())
+        m_lut.push_back(qPremultiply(b.effectiveRgba()));
+    m_drawable = true;
+    return true;
+}
+
+void HeatmapRaster::colorPixels(
+    const HeatmapGrid& grid, std::size_t row, Line& line, std::size_t from, std::size_t to) const
+{
+    constexpr std::size_t T = HeatmapGrid::kTileColumns;
+    for (std::size_t i = from; i < to; ++i) {
+        auto [lo, hi] = m_columnRanges[i];
+        if (lo >= hi) {
+            line.index[i] = -1;
+            line.colors[i] = 0;
+            continue;
+        }
+        // A NaN cell leaves the highest as it is.
+        float acc = -std::numeric_limits<float>::infinity();
+        while (lo < hi) {
+            const std::size_t k = lo / T;
+            const float* tile = grid.tile(row, k).data() - k * T;
+            const std::size_t end = std::min(hi, (k + 1) * T);
+            for (std::size_t c = lo; c < end; ++c)
+                acc = tile[c] > acc ? tile[c] : acc;
+            lo = end;
+        }
+        const int index = m_scale->brushIndex(acc);
+        line.index[i] = index;
+        line.colors[i] = m_lut[static_cast<std::size_t>(index)];
+    }
+}
+
+bool HeatmapRaster::refreshLine(const HeatmapGrid& grid, std::size_t row)
+{
+    Line& line = m_lines[grid.physicalRow(row)];
+    const std::size_t tiles = grid.tilesPerRow();
+    const auto w = static_cast<std::size_t>(m_width);
+    if (line.generations.empty()) {
+        line.index.assign(w, -1);
+        line.colors.assign(w, 0);
+        line.generations.resize(tiles);
+        for (std::size_t k = 0; k < tiles; ++k)
+            line.generations[k] = grid.tileGeneration(row, k);
+        colorPixels(grid, row, line, 0, w);
+        return true;
+    }
+    bool changed = false;
+    std::size_t k = 0;
+    while (k < tiles) {
+        if (line.generations[k] == grid.tileGeneration(row, k)) {
+            ++k;
+            continue;
+        }
+        // A run of changed tiles is recoloured in one pass.
+        std::size_t from = w, to = 0;
+        for (; k < tiles && line.generations[k] != grid.tileGeneration(row, k); ++k) {
+            line.generations[k] = grid.tileGeneration(row, k);
+            from = std::min(from, m_tilePixels[k].first);
+            to = std::max(to, m_tilePixels[k].second);
+        }
+        if (from < to) {
+            colorPixels(grid, row, line, from, to);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void HeatmapRaster::stack(const HeatmapGrid& grid, const std::vector<bool>& changedRows)
+{
+    const auto w = static_cast<std::size_t>(m_width);
+    std::vector<int> best;
+    for (int j = 0; j < m_height; ++j) {
+        const auto [lo, hi] = m_rowRanges[static_cast<std::size_t>(j)];
+        if (lo >= hi)
+            continue;
+        bool dirty = false;
+        for (std::size_t r = lo; r < hi && !dirty; ++r)
+            dirty = changedRows[r - m_firstRow];
+        if (!dirty)
+            continue;
+        auto* dst = reinterpret_cast<QRgb*>(m_image.scanLine(j));
+        if (hi - lo == 1) {
+            std::memcpy(dst, m_lines[grid.physicalRow(lo)].colors.data(), w * sizeof(QRgb));
+            continue;
+        }
+        best.assign(w, -1);
+        for (std::size_t r = lo; r < hi; ++r) {
+            const int* index = m_lines[grid.physicalRow(r)].index.data();
+            for (std::size_t i = 0; i < w; ++i)
+                best[i] = std::max(best[i], index[i]);
+        }
+        for (std::size_t i = 0; i < w; ++i)
+            dst[i] = best[i] < 0 ? 0u : m_lut[static_cast<std::size_t>(best[i])];
+    }
+}
+
+const QImage& HeatmapRaster::update(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+    const AxisScale& xs, const AxisScale& ys, int width, int height)
+{
+    width = std::clamp(width, 0, kMaxImageSide);
+    height = std::clamp(height, 0, kMaxImageSide);
+    relayout(grid, scale, xs, ys, width, height);
+    if (!m_drawable)
+        return m_image;
+    // A cell row is restacked when its line changed or another row's storage took its place.
+    const std::size_t rows = m_endRow - m_firstRow;
+    std::vector<bool> changed(rows, false);
+    m_stackedRows.resize(rows, SIZE_MAX);
+    bool any = false;
+    for (std::size_t r = m_firstRow; r < m_endRow; ++r) {
+        const std::size_t p = grid.physicalRow(r);
+        const bool moved = m_stackedRows[r - m_firstRow] != p;
+        m_stackedRows[r - m_firstRow] = p;
+        changed[r - m_firstRow] = refreshLine(grid, r) || moved;
+        any = any || changed[r - m_firstRow];
+    }
+    if (any)
+        stack(grid, changed);
+    return m_image;
+}
+
+} // namespace chartkit::detail

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/chartkit/AxisScale.h"
+#include "platform/chartkit/BrushScale.h"
+#include "platform/chartkit/HeatmapGrid.h"
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace chartkit::detail {
+
+// The picture of one heat map at one size and range, kept between frames. Each pixel shows the
+// highest value among the cells whose centres fall in it, or else the cell nearest to its
+// centre; pixels beyond the grid stay transparent. The picture is kept as one colour line per
+// cell row, which the pixel rows copy (or, where several cell rows share one, take the highest
+// of): a change recolours only the tiles of the rows it touched, and a new first row recolours
+// one line and restacks the rows.
+class HeatmapRaster {
+public:
+    // Brings the picture up to date with `grid` and returns it (null for no area).
+    const QImage& update(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+        const AxisScale& x, const AxisScale& y, int width, int height);
+
+private:
+    struct Line {
+        std::vector<std::uint64_t> generations; // of the row's tiles when coloured; empty: never
+        std::vector<int> index; // brush index per pixel column (-1: no cell)
+        std::vector<QRgb> colors;
+    };
+
+    bool relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+        const AxisScale& x, const AxisScale& y, int width, int height);
+    bool refreshLine(const HeatmapGrid& grid, std::size_t row);
+    void colorPixels(const HeatmapGrid& grid, std::size_t row, Line& line, std::size_t from, std::size_t to) const;
+    void stack(const HeatmapGrid& grid, const std::vector<bool>& changedRows);
+
+    // What the layout was computed for.
+    std::uint64_t m_layoutId = 0;
+    std::shared_ptr<const BrushScale> m_scale;
+    int m_width = -1, m_height = -1;
+    double m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
+    bool m_drawable = false;
+
+    std::vector<std::pair<std::size_t, std::size_t>> m_columnRanges; // cells under each pixel column
+    std::vector<std::pair<std::size_t, std::size_t>> m_rowRanges; // cell rows under each pixel row
+    std::vector<std::pair<std::size_t, std::size_t>> m_tilePixels; // pixel columns reading each tile
+    std::size_t m_firstRow = 0, m_endRow = 0; // cell rows any pixel row reads
+    std::vector<QRgb> m_lut;
+    std::vector<Line> m_lines; // by physical row
+    std::vector<std::size_t> m_stackedRows; // physical row of each cell row as last stacked
+    QImage m_image;
+};
+
+} // namespace chartkit::detail
