@@ -4,14 +4,13 @@
 #include "device/RFEProperties.h"
 #include "device/SubscanDelegate.h"
 #include "device/SubscanningProperties.h"
+#include "platform/dispatch/SerialQueue.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class SerialQueue;
 
 // The device link as the application sees it: the serial link to an attached analyzer or the
 // demo link. Every call comes from the main thread; none blocks on the analyzer.
@@ -49,4 +48,17 @@ public:
     // case the last failure is handed over when it is set.
     using FailureHandler = std::function<void(const QString& description)>;
     virtual void setFailureHandler(FailureHandler handler) = 0;
+
+    // Ends the link's work for its owner: no failure is reported any more, reading stops, pending
+    // work is dropped, the delegate is let go and the running operations are waited for. After it
+    // the link calls nobody, so that its owner and the modes may go.
+    void detach()
+    {
+        setFailureHandler({});
+        cancelAllQueueOperations();
+        stopReadingData();
+        setSubscanDelegate(nullptr);
+        writingQueue().waitForRunningOperation();
+        readingQueue().waitForRunningOperation();
+    }
 };

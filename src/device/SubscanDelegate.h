@@ -7,8 +7,9 @@
 #include <memory>
 
 // What a device link calls on the shown mode. `setupCharts` arrives on the link's writing queue,
-// `processSubscan` on its reading queue, `setRFEProperties` on the reading queue (serial link) or
-// the main thread (mode switch): implementations move every widget change to the main thread.
+// `processSubscan` on its reading queue, `setRFEProperties` on the serial port's I/O thread (the
+// serial link hands over the limits of the analyzer's first report as it arrives) or on the main
+// thread (mode switch): implementations move every widget change to the main thread.
 class SubscanDelegate {
 public:
     virtual ~SubscanDelegate() = default;

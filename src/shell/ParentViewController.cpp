@@ -3,7 +3,7 @@
 #include "modes/ChildViewController.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "monitoring/MonitoringAlerts.h"
-#include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/DeleteOnMain.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/CheckUpdatesWindowController.h"
@@ -40,19 +40,14 @@ ParentViewController::~ParentViewController()
 {
     // No link work may reach a mode once the modes start to go.
     if (rfeDataSource_) {
-        rfeDataSource_->setFailureHandler({});
-        rfeDataSource_->cancelAllQueueOperations();
-        rfeDataSource_->stopReadingData();
-        rfeDataSource_->setSubscanDelegate(nullptr);
-        rfeDataSource_->writingQueue().waitForRunningOperation();
-        rfeDataSource_->readingQueue().waitForRunningOperation();
+        rfeDataSource_->detach();
         rfeDataSource_.reset();
     }
 }
 
 ChildViewController* ParentViewController::childViewController(int index) const
 {
-    return index >= 0 && index < static_cast<int>(modes_.size()) ? modes_[index] : nullptr;
+    return index >= 0 && index < static_cast<int>(modes_.size()) ? modes_[index].get() : nullptr;
 }
 
 WindowController* ParentViewController::windowController() const
@@ -160,8 +155,7 @@ void ParentViewController::createModes()
             = services_.makeMode ? services_.makeMode(static_cast<ModeKind>(i)) : nullptr;
         if (!mode)
             continue;
-        modes_[i] = mode;
-        delegates_[i] = std::shared_ptr<SubscanDelegate>(mode, [](SubscanDelegate*) {});
+        modes_[i] = adoptDeletedOnMain(mode);
         stack_->insertWidget(i, mode->view());
     }
 }
@@ -171,7 +165,7 @@ void ParentViewController::switchChildViewController(int index)
     if (index == currentChildViewControllerIndex_ || index < 0 || index >= static_cast<int>(modes_.size()))
         return;
     createModes();
-    ChildViewController* mode = modes_[index];
+    ChildViewController* mode = modes_[index].get();
     if (!mode)
         return;
     stack_->setCurrentWidget(mode->view());
@@ -182,7 +176,7 @@ void ParentViewController::switchChildViewController(int index)
         windowController_->disableStartStopButton();
     if (rfeDataSource_) {
         rfeDataSource_->cancelAllQueueOperations();
-        rfeDataSource_->setSubscanDelegate(delegates_[index]);
+        rfeDataSource_->setSubscanDelegate(modes_[index]);
         const std::optional<RFEProperties> limits = rfeDataSource_->rfeProperties();
         if (const std::shared_ptr<SubscanDelegate> delegate = rfeDataSource_->subscanDelegate();
             limits && delegate)
@@ -266,7 +260,7 @@ void ParentViewController::loadProfile()
                     self->mainWindow(), QStringLiteral("Could Not Load Profile"), result.message);
                 return;
             }
-            for (ChildViewController* mode : self->modes_) {
+            for (const std::shared_ptr<ChildViewController>& mode : self->modes_) {
                 if (mode)
                     mode->refreshSettings();
             }
@@ -287,7 +281,7 @@ void ParentViewController::saveProfile()
                 ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
                 return;
             }
-            for (ChildViewController* mode : self->modes_) {
+            for (const std::shared_ptr<ChildViewController>& mode : self->modes_) {
                 if (mode)
                     mode->saveCurrentSettings();
             }

@@ -115,10 +115,9 @@ private:
 
     Services services_;
     QStackedLayout* stack_ = nullptr;
-    std::array<ChildViewController*, modeCount> modes_ {};
-    // The link holds its delegate as a shared pointer; the modes belong to this widget, which
-    // stops the link before they go, so these handles own nothing.
-    std::array<std::shared_ptr<SubscanDelegate>, modeCount> delegates_ {};
+    // Shared with the link, which holds the shown mode as its delegate until it is detached; a
+    // mode goes on the main thread, whoever lets go of it last.
+    std::array<std::shared_ptr<ChildViewController>, modeCount> modes_ {};
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

@@ -7,16 +7,22 @@
 #include <memory>
 #include <utility>
 
-// Makes a T on the main thread, shared with other threads, that is deleted on the main thread
-// whichever thread lets go of it last: for objects that own widgets or are otherwise tied to the
-// main thread. A deletion left pending when the application object is gone does not happen.
-template <typename T, typename... Args> std::shared_ptr<T> makeSharedDeletedOnMain(Args&&... args)
+// Owns `object`, shared with other threads, and deletes it on the main thread whichever thread
+// lets go of it last: for objects that are widgets, own widgets or are otherwise tied to the main
+// thread. A deletion left pending when the application object is gone does not happen.
+template <typename T> std::shared_ptr<T> adoptDeletedOnMain(T* object)
 {
-    return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T* object) {
+    return std::shared_ptr<T>(object, [](T* owned) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() == app->thread())
-            delete object;
+            delete owned;
         else
-            postToMain(app, [object] { delete object; });
+            postToMain(app, [owned] { delete owned; });
     });
+}
+
+// Makes a T (on the main thread) owned as adoptDeletedOnMain owns it.
+template <typename T, typename... Args> std::shared_ptr<T> makeSharedDeletedOnMain(Args&&... args)
+{
+    return adoptDeletedOnMain(new T(std::forward<Args>(args)...));
 }

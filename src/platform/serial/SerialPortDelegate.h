@@ -7,8 +7,9 @@
 
 class SerialPort;
 
-// Events of a serial port, delivered on the port's I/O thread: receivers do no more there than
-// test flags and queue work.
+// Events of a serial port, delivered on the port's I/O thread: receivers keep the work done there
+// short (test flags and queue work, or handle at once a packet that must not wait behind queued
+// work) and never block on another thread.
 class SerialPortDelegate {
 public:
     virtual ~SerialPortDelegate() = default;
