@@ -11,6 +11,21 @@ QString MonBandsListKind::title()
     return QCoreApplication::translate("MonBandsListKind", "Monitored Bands");
 }
 
+QString MonBandsListKind::editButtonTitle()
+{
+    return QCoreApplication::translate("MonBandsListKind", "Edit Monitored Bands...");
+}
+
+std::int64_t MonBandsListKind::storedThreshold()
+{
+    return UserDefaultsManager::sharedInstance().monitoredBandThreshold();
+}
+
+void MonBandsListKind::storeThreshold(std::int64_t value)
+{
+    UserDefaultsManager::sharedInstance().setMonitoredBandThreshold(value);
+}
+
 QStringList MonBandsListKind::valueHeaders()
 {
     return { QCoreApplication::translate("MonBandsListKind", "Start (MHz)"),

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "device/RFEProperties.h"
+#include "modes/ModeKind.h"
 #include "monitoring/EditMonBandsDelegate.h"
+#include "monitoring/MonBandChartManager.h"
+#include "monitoring/MonBandsPlanner.h"
 #include "monitoring/MonitoredAlert.h"
 #include "settings/MonitoredBand.h"
 
@@ -12,9 +15,16 @@
 // What the monitored-band list is made of, for the generic editor and mode (see MonFreqsListKind).
 struct MonBandsListKind {
     using Record = MonitoredBand;
+    using Planner = MonBandsPlanner;
+    using ChartManager = MonBandChartManager;
+    static constexpr ModeKind modeKind = ModeKind::monitoredBands;
     using Delegate = EditMonBandsDelegate;
 
     static QString title();
+    static QString editButtonTitle();
+    // The mode's threshold in the settings store.
+    static std::int64_t storedThreshold();
+    static void storeThreshold(std::int64_t value);
     static QStringList valueHeaders();
     static QStringList values(const Record& item);
     static Record make(bool enabled, const QString& ID, const QStringList& values);

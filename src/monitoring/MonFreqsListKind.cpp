@@ -11,6 +11,21 @@ QString MonFreqsListKind::title()
     return QCoreApplication::translate("MonFreqsListKind", "Monitored Frequencies");
 }
 
+QString MonFreqsListKind::editButtonTitle()
+{
+    return QCoreApplication::translate("MonFreqsListKind", "Edit Monitored Frequencies...");
+}
+
+std::int64_t MonFreqsListKind::storedThreshold()
+{
+    return UserDefaultsManager::sharedInstance().monitoredFrequencyThreshold();
+}
+
+void MonFreqsListKind::storeThreshold(std::int64_t value)
+{
+    UserDefaultsManager::sharedInstance().setMonitoredFrequencyThreshold(value);
+}
+
 QStringList MonFreqsListKind::valueHeaders()
 {
     return { QCoreApplication::translate("MonFreqsListKind", "Frequency (MHz)"),

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "device/RFEProperties.h"
+#include "modes/ModeKind.h"
 #include "monitoring/EditMonFreqsDelegate.h"
+#include "monitoring/MonFreqChartManager.h"
+#include "monitoring/MonFreqsPlanner.h"
 #include "monitoring/MonitoredAlert.h"
 #include "settings/MonitoredFrequency.h"
 
@@ -13,9 +16,16 @@
 // texts, its slots in the settings store, its check and its delegate.
 struct MonFreqsListKind {
     using Record = MonitoredFrequency;
+    using Planner = MonFreqsPlanner;
+    using ChartManager = MonFreqChartManager;
+    static constexpr ModeKind modeKind = ModeKind::monitoredFrequencies;
     using Delegate = EditMonFreqsDelegate;
 
     static QString title();
+    static QString editButtonTitle();
+    // The mode's threshold in the settings store.
+    static std::int64_t storedThreshold();
+    static void storeThreshold(std::int64_t value);
     static QStringList valueHeaders();
     static QStringList values(const Record& item);
     static Record make(bool enabled, const QString& ID, const QStringList& values);

@@ -1,5 +1,7 @@
 #include "shell/ModeFactory.h"
 
+#include "monitoring/MonBandsController.h"
+#include "monitoring/MonFreqsController.h"
 #include "monitoring/PlaceholderModeController.h"
 #include "spectrum/SpectrumAnalysisController.h"
 
@@ -11,10 +13,9 @@ ChildViewController* ModeFactory::createMode(ModeKind kind)
     case ModeKind::spectrumAnalysis:
         return new SpectrumAnalysisController;
     case ModeKind::monitoredFrequencies:
-        return new PlaceholderModeController(
-            QCoreApplication::translate("ModeFactory", "Monitored Frequencies"));
+        return new MonFreqsController;
     case ModeKind::monitoredBands:
-        return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Monitored Bands"));
+        return new MonBandsController;
     case ModeKind::logging:
         return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Logging"));
     }

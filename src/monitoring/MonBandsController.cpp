@@ -1,0 +1,12 @@
+#include "monitoring/MonBandsController.h"
+
+MonBandsController::MonBandsController(MonitoringDialogs* dialogs, QWidget* parent)
+    : MonitoredModeOf(QStringLiteral("MonBandsController"), dialogs, parent)
+{
+}
+
+void MonBandsController::editMonBandsControllerDismissed(
+    std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands)
+{
+    editorDismissed(result, invalidBands);
+}

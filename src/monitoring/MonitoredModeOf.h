@@ -1,0 +1,112 @@
+#pragma once
+
+#include "device/ScanProperties.h"
+#include "modes/ModeParent.h"
+#include "modes/PDFReportSource.h"
+#include "modes/ReportWindowFactory.h"
+#include "monitoring/MonitoredListEditorOf.h"
+#include "monitoring/MonitoredModeController.h"
+#include "settings/UserDefaultsManager.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// A monitoring mode over one list kind (MonFreqsListKind, MonBandsListKind): reads the list at
+// Start and plans the scan with the kind's planner, owns the kind's chart manager for its whole
+// life, and feeds it the link's scans. The subclass implements the kind's editor delegate by
+// passing the call to editorDismissed.
+//
+// Threads: setupCharts runs on the link's writing queue and processSubscan on its reading queue;
+// the chart manager is fixed from construction, and the kept items are behind a lock (a late
+// set-up of an earlier scan may meet the next Start).
+template <class Kind>
+class MonitoredModeOf : public MonitoredModeController, public Kind::Delegate, public PDFReportSource {
+public:
+    using Record = typename Kind::Record;
+    using ChartManager = typename Kind::ChartManager;
+
+    const std::shared_ptr<ChartManager>& chartManager() const { return chartManager_; }
+
+    // The items the last Start kept, in slot order.
+    std::vector<Record> validMonitoredItems() const
+    {
+        std::lock_guard lock(itemsMutex_);
+        return validMonitoredItems_;
+    }
+
+    void setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
+        std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override
+    {
+        chartManager_->prepareChartsForNewScan(
+            std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans),
+            validMonitoredItems());
+    }
+
+    void processSubscan(std::shared_ptr<const Subscan> subscan) override
+    {
+        if (subscan)
+            chartManager_->chartSubscan(subscan);
+    }
+
+    // "Create Report...": the report window of this mode's kind over its live charts.
+    void createPDFReport() override
+    {
+        ModeParent* parent = ModeParent::of(this);
+        if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
+            reports->openReportWindow(Kind::modeKind, chartManager_, window());
+    }
+
+protected:
+    MonitoredModeOf(const QString& name, MonitoringDialogs* dialogs, QWidget* parent)
+        : MonitoredModeController(name, Kind::editButtonTitle(), dialogs, parent)
+    {
+        // The threshold first: the manager starts with it.
+        setThresholdControls(Kind::storedThreshold());
+        chartManager_ = std::make_shared<ChartManager>(firstColumnChartView(), firstHeatmapChartView(),
+            thresholdValue().value_or(0), subscanProgressIndicator());
+    }
+
+    ~MonitoredModeOf() override
+    {
+        // Threshold changes still queued finish before the chart views go.
+        chartManager_->waitForControlChanges();
+    }
+
+    void editorDismissed(std::int64_t result, const std::optional<std::vector<Record>>& rejected)
+    {
+        MonitoredModeController::editorDismissed(result, rejected.has_value(),
+            rejected && !rejected->empty() ? std::optional(Kind::rejectedAlert(*rejected)) : std::nullopt);
+    }
+
+    Plan planScan() override
+    {
+        std::vector<std::optional<Record>> stored;
+        for (std::int64_t slot = 0; slot < UserDefaultsManager::monFreqBandCount(); ++slot)
+            stored.push_back(Kind::load(slot));
+        auto plan = Kind::Planner::plan(stored, rfeProperties());
+        {
+            std::lock_guard lock(itemsMutex_);
+            validMonitoredItems_ = plan.validItems;
+        }
+        if (plan.refusal)
+            return { 0, 0, 0, plan.refusal };
+        return { plan.range->startHz, plan.range->stopHz, plan.range->rbwHz, std::nullopt };
+    }
+
+    void openEditor() override { MonitoredListEditorOf<Kind>::show(window(), this, rfeProperties()); }
+    std::int64_t storedThreshold() const override { return Kind::storedThreshold(); }
+    void storeThreshold(std::int64_t value) override { Kind::storeThreshold(value); }
+    void chartThreshold(std::int64_t value) override
+    {
+        if (chartManager_)
+            chartManager_->updateThreshold(value);
+    }
+    void resetProgressIndicator() override { chartManager_->resetProgressIndicator(); }
+
+private:
+    std::shared_ptr<ChartManager> chartManager_;
+    mutable std::mutex itemsMutex_;
+    std::vector<Record> validMonitoredItems_;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "AnalyzerEmulator.h"
+#include "device/DemoCommunicator.h"
+#include "device/SerialCommunicator.h"
+#include "shell/ModeFactory.h"
+#include "shell/ParentViewController.h"
+#include "shell/ShellDialogs.h"
+#include "shell/WindowController.h"
+#include "shell/Workspace.h"
+#include "support/DeviceTestSupport.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class E2EPorts : public AnalyzerPorts {
+public:
+    QList<SerialPortInfo> availablePorts() const override { return ports; }
+    // The emulated analyzer's port, as an attached analyzer shows it.
+    void attach(const AnalyzerEmulator& emulator)
+    {
+        SerialPortInfo port;
+        port.systemLocation = QString::fromStdString(emulator.portPath());
+        port.portName = port.systemLocation.section(QLatin1Char('/'), -1);
+        port.vendorId = AnalyzerPorts::analyzerVendorID;
+        ports = { port };
+    }
+    QList<SerialPortInfo> ports;
+};
+
+class E2EDialogs : public ShellDialogs {
+public:
+    void chooseFileToOpen(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
+    void chooseFileToSave(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
+    void runWarningAlert(QWidget*, const QString& title, const QString& text) override
+    {
+        alerts.push_back(title + QStringLiteral(": ") + text);
+    }
+    QStringList alerts;
+};
+
+class E2EWorkspace : public Workspace {
+public:
+    void openUrl(const QUrl&) override { }
+};
+
+// The application's main window, parent controller and modes over a real device link.
+class EndToEndWindow : public ::testing::Test {
+protected:
+    void start(bool demo)
+    {
+        ParentViewController::Services s;
+        s.ports = &ports;
+        s.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+        s.makeSerialLink = [](const SerialPortInfo& port) -> std::shared_ptr<RFEDataSource> {
+            return std::make_shared<SerialCommunicator>(port);
+        };
+        s.makeMode = &ModeFactory::createMode;
+        s.dialogs = &dialogs;
+        s.workspace = &workspace;
+        s.terminate = [this](int status) { terminations.push_back(status); };
+        window = std::make_unique<WindowController>();
+        parent = new ParentViewController(s);
+        window->setParentViewController(parent);
+        parent->setDemoMode(demo);
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return parent->windowController() != nullptr; }));
+    }
+
+    void TearDown() override
+    {
+        // The window owns the parent controller, which stops the link before the modes go.
+        window.reset();
+    }
+
+    QPushButton* button() const { return window->startStopButton(); }
+
+    // Starts an emulated analyzer with carriers at 115 MHz (-30 dBm) and 125 MHz (-45 dBm) and
+    // shows its port as an attached analyzer's; null (and a failure) when it cannot start.
+    std::unique_ptr<AnalyzerEmulator> attachTwoCarrierAnalyzer()
+    {
+        AnalyzerEmulator::Options options;
+        options.carriers = { { 115'000'000, -30 }, { 125'000'000, -45 } };
+        options.sweepIntervalMs = 4;
+        auto emulator = std::make_unique<AnalyzerEmulator>(options);
+        std::string error;
+        if (!emulator->start(&error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        ports.attach(*emulator);
+        return emulator;
+    }
+
+    E2EPorts ports;
+    E2EDialogs dialogs;
+    E2EWorkspace workspace;
+    std::vector<int> terminations;
+    std::unique_ptr<WindowController> window;
+    ParentViewController* parent = nullptr;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "modes/MainWindowControls.h"
+#include "modes/ModeParent.h"
+#include "modes/ReportWindowFactory.h"
+#include "monitoring/MonBandsController.h"
+#include "monitoring/MonFreqsController.h"
+#include "monitoring/MonitoringDialogs.h"
+#include "settings/UserDefaultsManager.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace montest {
+
+// Sheets are kept until the test dismisses them; modal alerts are recorded.
+class FakeMonitoringDialogs : public MonitoringDialogs {
+public:
+    struct Shown {
+        QWidget* window;
+        MonitoredAlert alert;
+        std::function<void()> dismissed;
+    };
+    void showWarningSheet(
+        QWidget* window, const MonitoredAlert& alert, std::function<void()> dismissed) override
+    {
+        sheets.push_back({ window, alert, std::move(dismissed) });
+    }
+    void runWarningAlert(QWidget* parent, const MonitoredAlert& alert) override
+    {
+        alerts.push_back({ parent, alert, {} });
+    }
+    void dismissLastSheet()
+    {
+        ASSERT_FALSE(sheets.empty());
+        if (auto done = std::exchange(sheets.back().dismissed, nullptr))
+            done();
+    }
+    std::vector<Shown> sheets;
+    std::vector<Shown> alerts;
+};
+
+// The report windows a mode asks for.
+class FakeReports : public ReportWindowFactory {
+public:
+    struct Opened {
+        ModeKind kind;
+        std::shared_ptr<ChartManager> chartManager;
+        QWidget* window;
+    };
+    void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override
+    {
+        opened.push_back({ kind, std::move(chartManager), window });
+    }
+    std::vector<Opened> opened;
+};
+
+// The parent controller as a mode sees it: the collections it is asked to start and its report
+// windows.
+class FakeParent : public QWidget, public ModeParent {
+public:
+    void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
+    std::optional<std::uint64_t> currentSALogStartHz() const override { return {}; }
+    std::optional<std::uint64_t> currentSALogStopHz() const override { return {}; }
+    void setCurrentSALogStartHz(std::optional<std::uint64_t>) override { }
+    void setCurrentSALogStopHz(std::optional<std::uint64_t>) override { }
+    ReportWindowFactory* reportWindowFactory() const override { return &reports; }
+
+    std::vector<ScanParameters> started;
+    mutable FakeReports reports;
+};
+
+// The main window as a mode sees it: its Start/Stop button.
+class FakeMainWindow : public QMainWindow, public MainWindowControls {
+public:
+    FakeMainWindow()
+    {
+        button = new QPushButton(QStringLiteral("Start"), this);
+        button->setEnabled(false);
+    }
+    void enableStartStopButton() override { button->setEnabled(true); }
+    void disableStartStopButton() override { button->setEnabled(false); }
+    QPushButton* startStopButton() const override { return button; }
+
+    QPushButton* button = nullptr;
+};
+
+// What differs between the two modes in these tests.
+template <class Mode> struct ModeUnderTest;
+
+template <> struct ModeUnderTest<MonFreqsController> {
+    using Kind = MonFreqsListKind;
+    static MonitoredFrequency item(bool enabled, int id, const char* mhz)
+    {
+        return MonitoredFrequency(enabled, QString::number(id), QString::fromLatin1(mhz), QString());
+    }
+    static std::int64_t storedThreshold()
+    {
+        return UserDefaultsManager::sharedInstance().monitoredFrequencyThreshold();
+    }
+    static const char* noItemsMessage() { return "No Frequencies to Monitor"; }
+    static void dismiss(MonFreqsController* mode, std::int64_t result,
+        const std::optional<std::vector<MonitoredFrequency>>& rejected)
+    {
+        mode->editMonFreqsControllerDismissed(result, rejected);
+    }
+};
+
+template <> struct ModeUnderTest<MonBandsController> {
+    using Kind = MonBandsListKind;
+    // A band from `mhz`, 10 MHz wide.
+    static MonitoredBand item(bool enabled, int id, const char* mhz)
+    {
+        const QString start = QString::fromLatin1(mhz);
+        return MonitoredBand(
+            enabled, QString::number(id), start, QString::number(start.toDouble() + 10), QString());
+    }
+    static std::int64_t storedThreshold()
+    {
+        return UserDefaultsManager::sharedInstance().monitoredBandThreshold();
+    }
+    static const char* noItemsMessage() { return "No Bands to Monitor"; }
+    static void dismiss(MonBandsController* mode, std::int64_t result,
+        const std::optional<std::vector<MonitoredBand>>& rejected)
+    {
+        mode->editMonBandsControllerDismissed(result, rejected);
+    }
+};
+
+// A mode inside a main window and a parent controller, over a fresh settings store.
+template <class Mode> class MonitoringMode : public ::testing::Test {
+protected:
+    using Under = ModeUnderTest<Mode>;
+
+    void SetUp() override
+    {
+        UserDefaultsManager::sharedInstance().removePersistentDomain();
+        window = std::make_unique<FakeMainWindow>();
+        parent = new FakeParent;
+        window->setCentralWidget(parent);
+        mode = new Mode(&dialogs);
+        auto* layout = new QVBoxLayout(parent);
+        layout->addWidget(mode);
+        window->resize(1100, 700);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Runs what was posted to the main thread.
+    static void drainPosted()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    FakeMonitoringDialogs dialogs;
+    std::unique_ptr<FakeMainWindow> window;
+    FakeParent* parent = nullptr;
+    Mode* mode = nullptr;
+};
+
+using Modes = ::testing::Types<MonFreqsController, MonBandsController>;
+
+} // namespace montest
