@@ -1,11 +1,10 @@
 #include "shell/ModeFactory.h"
 
+#include "monitoring/LoggingController.h"
 #include "monitoring/MonBandsController.h"
 #include "monitoring/MonFreqsController.h"
-#include "monitoring/PlaceholderModeController.h"
 #include "spectrum/SpectrumAnalysisController.h"
 
-#include <QCoreApplication>
 
 ChildViewController* ModeFactory::createMode(ModeKind kind)
 {
@@ -17,7 +16,7 @@ ChildViewController* ModeFactory::createMode(ModeKind kind)
     case ModeKind::monitoredBands:
         return new MonBandsController;
     case ModeKind::logging:
-        return new PlaceholderModeController(QCoreApplication::translate("ModeFactory", "Logging"));
+        return new LoggingController;
     }
     return nullptr;
 }

@@ -64,8 +64,9 @@ QString DefaultStartStop::key(const RFEProperties& limits, const QLocale& locale
         + keyNumber(limits.maximumFrequencyHz, locale);
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> DefaultStartStop::storedRange(
-    const QString& path, const RFEProperties& limits, const QLocale& locale)
+namespace {
+
+std::optional<QVariantMap> readRanges(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,15 +74,11 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> DefaultStartStop::storedR
     const std::optional<QVariant> root = PropertyList::parse(file.readAll());
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap ranges = root->toMap();
-    QString name = key(limits, locale);
-    if (!ranges.contains(name)) {
-        const QString pointKey = key(limits, QLocale::c());
-        if (pointKey == name || !ranges.contains(pointKey))
-            return std::nullopt;
-        name = pointKey;
-    }
-    const QVariant value = ranges.value(name);
+    return root->toMap();
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> rangeOf(const QVariant& value)
+{
     if (value.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const QVariantList numbers = value.toList();
@@ -92,4 +89,37 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> DefaultStartStop::storedR
     if (!start || !stop)
         return std::nullopt;
     return std::pair { *start, *stop };
+}
+
+} // namespace
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> DefaultStartStop::storedRange(
+    const QString& path, const RFEProperties& limits, const QLocale& locale)
+{
+    const std::optional<QVariantMap> ranges = readRanges(path);
+    if (!ranges)
+        return std::nullopt;
+    QString name = key(limits, locale);
+    if (!ranges->contains(name)) {
+        const QString pointKey = key(limits, QLocale::c());
+        if (pointKey == name || !ranges->contains(pointKey))
+            return std::nullopt;
+        name = pointKey;
+    }
+    return rangeOf(ranges->value(name));
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> DefaultStartStop::storedRange(
+    const QString& path, const QString& key)
+{
+    const std::optional<QVariantMap> ranges = readRanges(path);
+    if (!ranges || !ranges->contains(key))
+        return std::nullopt;
+    return rangeOf(ranges->value(key));
+}
+
+QString DefaultStartStop::wholeMegahertzKey(const RFEProperties& limits)
+{
+    return QString::number(limits.minimumFrequencyHz / 1'000'000) + QLatin1Char('_')
+        + QString::number(limits.maximumFrequencyHz / 1'000'000);
 }

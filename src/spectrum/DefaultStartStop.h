@@ -22,4 +22,8 @@ public:
     // with ".") is missing.
     static std::optional<std::pair<std::uint64_t, std::uint64_t>> storedRange(
         const QString& path, const RFEProperties& limits, const QLocale& locale);
+    // The stored default range under exactly `key`.
+    static std::optional<std::pair<std::uint64_t, std::uint64_t>> storedRange(const QString& path, const QString& key);
+    // The whole-MHz key of `limits` ("240_960" for 240.5 MHz to 960 MHz), locale-free.
+    static QString wholeMegahertzKey(const RFEProperties& limits);
 };

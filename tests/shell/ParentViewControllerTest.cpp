@@ -313,9 +313,9 @@ TEST_F(Shell, ModesReachTheWindowAndTheParentOnlyWhileInThem)
 
 namespace {
 
-TEST_F(Shell, ThePlaceholderModesCollectOverTheLinksLimits)
+TEST_F(Shell, TheApplicationsSpectrumModeCollectsItsDefaultRange)
 {
-    // The application's own modes until their screens exist.
+    // The application's own modes.
     ParentViewController::Services s = services();
     s.makeMode = &ModeFactory::createMode;
     window = std::make_unique<WindowController>();
@@ -324,9 +324,8 @@ TEST_F(Shell, ThePlaceholderModesCollectOverTheLinksLimits)
     parent->setDemoMode(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
-    // Logging is still a placeholder; spectrum analysis collects its own (registered default) range.
-    for (const auto& [mode, start] : { std::pair { 3, "link: start 15000000 615000000 0" },
-             std::pair { 0, "link: start 470000000 700000000 0" } }) {
+    // Spectrum analysis collects its own (registered default) range.
+    for (const auto& [mode, start] : { std::pair { 0, "link: start 470000000 700000000 0" } }) {
         clickSegment(mode);
         ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
         log.clear();

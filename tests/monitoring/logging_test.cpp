@@ -1,0 +1,229 @@
+#include "MonitoringTestSupport.h"
+#include "monitoring/LoggingChartManager.h"
+#include "monitoring/LoggingController.h"
+#include "monitoring/LoggingDialogs.h"
+#include "spectrum/DefaultStartStop.h"
+#include "spectrum/SpectrumAnalysisController.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace monitoringtest;
+
+namespace {
+
+QStringList logLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+// Scan s of a run: every amplitude -(s % 100) - 1, so that each row tells which scan it is.
+std::vector<std::int64_t> scanNumbered(std::int64_t s, std::size_t points)
+{
+    return std::vector<std::int64_t>(points, -(s % 100) - 1);
+}
+
+TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    chartkit::ChartView view;
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, &view,
+        [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
+    manager.setFileURL(path);
+    EXPECT_EQ(manager.waterfallDataSource()->sweepCount(), 101);
+
+    // The logging mode's plan: one sub-scan of the analyzer's points per scan.
+    constexpr std::int64_t points = 112;
+    auto run = [&](std::int64_t scans, std::uint64_t startHz) {
+        manager.prepareChartsForNewScan(scanOf(points, startHz, 100'000));
+        for (std::int64_t s = 0; s < scans; ++s) {
+            // The link may deliver a sweep longer than the plan; the row keeps the scan's points.
+            auto sweep = scanNumbered(s, points + 3);
+            manager.chartSubscan(subscan(sweep));
+        }
+        manager.waitForLogWrites();
+    };
+    run(2000, 100'000'000);
+    QStringList lines = logLines(path);
+    ASSERT_EQ(lines.size(), 3 + 1 + 2000 + 1); // three empty lines, header, rows, after the last "\n"
+    EXPECT_EQ(lines[0], QStringLiteral("\r"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  ,  , 100.00, 100.10, 100.20")));
+    EXPECT_EQ(lines[3].count(QLatin1Char(',')), 1 + points);
+    for (std::int64_t s = 0; s < 2000; ++s) {
+        const QString& row = lines[4 + s];
+        ASSERT_EQ(row.count(QLatin1Char(',')), 1 + points) << s;
+        ASSERT_TRUE(row.startsWith(QStringLiteral("14 Dec 2026 09:05,  , %1,").arg(-(s % 100) - 1))) << row.toStdString();
+    }
+    EXPECT_EQ(lines.last(), QString());
+
+    // A second Start rewrites the file from its header.
+    run(3, 150'000'000);
+    lines = logLines(path);
+    ASSERT_EQ(lines.size(), 3 + 1 + 3 + 1);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  ,  , 150.00,")));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("14 Dec 2026 09:05,  , -3,")));
+}
+
+TEST(LoggingChartManager, ScansOfSeveralSubscansLogOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, nullptr);
+    manager.setFileURL(path);
+    manager.prepareChartsForNewScan(scanOf(40, 100'000'000, 250'000, 14, 3));
+    for (std::int64_t i = 0; i < 6; ++i)
+        manager.chartSubscan(subscan(ramp(14), i % 3, 3));
+    manager.waitForLogWrites();
+    const QStringList lines = logLines(path);
+    ASSERT_EQ(lines.size(), 3 + 1 + 2 + 1);
+    EXPECT_EQ(lines[4].count(QLatin1Char(',')), 1 + 40); // the stitched scan, cut to 40 points
+    EXPECT_EQ(manager.waterfallDataSource()->colorValue(1, 0), manager.waterfallDataSource()->colorValue(0, 0));
+}
+
+TEST(LoggingChartManager, RowsOfAnEarlierStartNeverLandUnderANewHeaderAndNoFileMeansNoWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, nullptr);
+    auto first = scanOf(10);
+    manager.prepareChartsForNewScan(first);
+    manager.chartSubscan(subscan(ramp(10)));
+    manager.waitForLogWrites();
+    EXPECT_FALSE(QFile::exists(path));
+
+    manager.setFileURL(path);
+    manager.prepareChartsForNewScan(first);
+    manager.prepareChartsForNewScan(scanOf(20));
+    // A late sweep of the earlier scan on the reading queue.
+    manager.onlySubscan(subscan(ramp(10)), *first);
+    manager.chartSubscan(subscan(ramp(20)));
+    manager.waitForLogWrites();
+    const QStringList lines = logLines(path);
+    ASSERT_EQ(lines.size(), 3 + 1 + 1 + 1);
+    EXPECT_EQ(lines[3].count(QLatin1Char(',')), 1 + 20);
+    EXPECT_EQ(lines[4].count(QLatin1Char(',')), 1 + 20);
+}
+
+struct FakeDialogs : LoggingDialogs {
+    void showWarningSheet(QWidget*, const QString& message, const QString& informativeText,
+        std::function<void()> dismissed) override
+    {
+        sheets.push_back(message + QStringLiteral(" | ") + informativeText);
+        if (dismissed)
+            dismissed();
+    }
+    void chooseLogFile(QWidget*, std::function<void(std::optional<QString>)> done) override { done(choice); }
+    std::vector<QString> sheets;
+    std::optional<QString> choice;
+};
+
+struct Logging {
+    Logging()
+    {
+        QFile plist(dir.filePath(QStringLiteral("DefaultStartStop.plist")));
+        EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+        plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                    "<key>15_2700</key><array><integer>2400000000</integer><integer>2500000000</integer></array>"
+                    "<key>240_960</key><array><integer>400000000</integer><integer>500000000</integer></array>"
+                    "</dict></plist>\n");
+        plist.close();
+        controller.setDefaultStartStopPath(plist.fileName());
+    }
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    LoggingController controller { &dialogs };
+};
+
+TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
+{
+    const std::pair<double, const char*> times[] = { { 0, "0:00:00" }, { 7.9, "0:00:07" }, { 3599.9, "0:59:59" },
+        { 3600, "1:00:00" }, { 3725, "1:02:05" }, { 360000, "100:00:00" }, { -5, "0:00:00" } };
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(LoggingController::elapsedText(seconds), QString::fromLatin1(text)) << seconds;
+    const std::pair<std::int64_t, const char*> sizes[]
+        = { { 0, "0 kB" }, { 999, "0 kB" }, { 1000, "1 kB" }, { 1999, "1 kB" }, { 12'345'678, "12345 kB" } };
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(LoggingController::fileSizeText(bytes), QString::fromLatin1(text)) << bytes;
+
+    Logging f;
+    const std::pair<std::uint64_t, const char*> ranges[] = { { 868'000'000, "868.0" }, { 433'920'000, "433.92" },
+        { 100'000'001, "100.000001" }, { 50, "0.00005" } };
+    for (const auto& [hz, text] : ranges) {
+        f.controller.setStartStopFrequencies(hz, hz);
+        EXPECT_EQ(f.controller.startFreqLabel()->text(), QString::fromLatin1(text)) << hz;
+    }
+    f.controller.viewDidAppear();
+    EXPECT_EQ(f.controller.elapsedTimeLabel()->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("0 kB"));
+
+    // The file name is plain text; cancelling the panel clears it.
+    f.dialogs.choice = f.dir.filePath(QStringLiteral("<b>log.csv"));
+    f.controller.setPath();
+    EXPECT_EQ(f.controller.filePathLabel()->text(), QStringLiteral("<b>log.csv"));
+    EXPECT_EQ(f.controller.filePathLabel()->textFormat(), Qt::PlainText);
+    f.dialogs.choice.reset();
+    f.controller.setPath();
+    EXPECT_FALSE(f.controller.logFileURL());
+    EXPECT_TRUE(f.controller.filePathLabel()->text().isEmpty());
+}
+
+TEST(LoggingController, StartChecksThePathAndTheRange)
+{
+    Logging f;
+    f.controller.setStartStopFrequencies(100'000'000, 200'000'000);
+    f.controller.setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
+    f.controller.prepareForScan();
+    ASSERT_EQ(f.dialogs.sheets.size(), 1u);
+    EXPECT_EQ(f.dialogs.sheets[0], QStringLiteral("Missing Path | Please set a path for the log file."));
+    EXPECT_FALSE(f.controller.isTimerRunning());
+
+    f.controller.setLogFileURL(f.dir.filePath(QStringLiteral("log.csv")));
+    f.controller.prepareForScan();
+    EXPECT_EQ(f.dialogs.sheets.size(), 1u);
+    EXPECT_TRUE(f.controller.isTimerRunning());
+    f.controller.scanStopped();
+    EXPECT_FALSE(f.controller.isTimerRunning());
+
+    // A crafted range: start at the stop. The stored default range takes its place.
+    f.controller.setStartStopFrequencies(300'000'000, 300'000'000);
+    f.controller.prepareForScan();
+    EXPECT_EQ(f.controller.startFrequencyHz(), 2'400'000'000u);
+    EXPECT_EQ(f.controller.stopFrequencyHz(), 2'500'000'000u);
+    EXPECT_TRUE(f.controller.isTimerRunning());
+    f.controller.scanStopped();
+
+    // No stored default range fits either: nothing starts.
+    f.controller.setRFEProperties(RFEProperties(1'000'000'000, 1'100'000'000, 2'000'000, 100'000'000, 112));
+    f.controller.setStartStopFrequencies(5, 4);
+    f.controller.prepareForScan();
+    ASSERT_EQ(f.dialogs.sheets.size(), 2u);
+    EXPECT_EQ(f.dialogs.sheets[1], SpectrumAnalysisController::invalidRangeMessage + QStringLiteral(" | ")
+            + SpectrumAnalysisController::invalidRangeInformativeText);
+    EXPECT_FALSE(f.controller.isTimerRunning());
+}
+
+TEST(LoggingController, LimitsTakeTheStoredRangeUnderTheWholeMegahertzKey)
+{
+    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(RFEProperties(240'500'000, 960'000'000, 2'000'000, 100'000'000, 112)),
+        QStringLiteral("240_960"));
+    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112)),
+        QStringLiteral("15_2700"));
+
+    Logging f;
+    f.controller.setStartStopFrequencies(100'000'000, 200'000'000);
+    f.controller.setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
+    EXPECT_EQ(f.controller.startFrequencyHz(), 100'000'000u); // fits: kept
+    f.controller.setStartStopFrequencies(1'000'000'000, 3'000'000'000);
+    f.controller.setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
+    EXPECT_EQ(f.controller.startFrequencyHz(), 2'400'000'000u);
+    EXPECT_EQ(f.controller.startFreqLabel()->text(), QStringLiteral("2400.0"));
+    f.controller.setRFEProperties(RFEProperties(240'500'000, 960'000'000, 2'000'000, 100'000'000, 112));
+    EXPECT_EQ(f.controller.startFrequencyHz(), 400'000'000u);
+}
+
+} // namespace
