@@ -88,6 +88,16 @@ protected:
     int expectColoursFollowTheThreshold(std::int64_t threshold)
     {
         const auto manager = mode->chartManager();
+        // A scan still in flight after Stop may land between the reads below: wait until the
+        // columns show the amplitudes the manager last measured.
+        EXPECT_TRUE(waitUntil([&] {
+            const MonitoredAmplitudes measured = manager->amplitudeDict();
+            const auto shown = manager->firstColumnChartDataSource()->series()->states();
+            for (const auto& [item, dBm] : measured)
+                if (shown.at(static_cast<std::size_t>(item - 1)).y() != static_cast<double>(dBm + 120))
+                    return false;
+            return measured == manager->amplitudeDict();
+        }));
         const auto columns = manager->firstColumnChartDataSource()->series()->states();
         const auto& waterfall = manager->firstHeatmapChartDataSource();
         const MonitoredAmplitudes readings = manager->amplitudeDict();
@@ -135,9 +145,9 @@ TYPED_TEST(MonitoringEndToEnd, DemoScansReachBothChartsAgainstTheThreshold)
     this->collect(3);
     EXPECT_EQ(this->mode->chartManager()->scanProperties()->startFreqHz(), TestFixture::Items::startHz);
     EXPECT_EQ(this->mode->chartManager()->scanProperties()->stopFreqHz(), TestFixture::Items::stopHz);
+    this->stop();
     EXPECT_GE(this->expectColoursFollowTheThreshold(-119), 1);
     EXPECT_EQ(TestFixture::Items::Kind::storedThreshold(), -119) << "the threshold is saved at Start";
-    this->stop();
 }
 
 TYPED_TEST(MonitoringEndToEnd, AnEmulatedAnalyzersCarriersStandOutInBothCharts)
@@ -148,14 +158,14 @@ TYPED_TEST(MonitoringEndToEnd, AnEmulatedAnalyzersCarriersStandOutInBothCharts)
     this->start(false);
     this->mode->thresholdSlider()->setValue(-40);
     this->collect(3);
+    this->stop();
+    // Only the strong carrier's item is above the threshold.
+    EXPECT_EQ(this->expectColoursFollowTheThreshold(-40), 1);
     const MonitoredAmplitudes readings = this->mode->chartManager()->amplitudeDict();
     EXPECT_EQ(readings.at(1), -30);
     EXPECT_EQ(readings.at(2), -45);
     EXPECT_LT(readings.at(3), -80);
-    // Only the strong carrier's item is above the threshold.
-    EXPECT_EQ(this->expectColoursFollowTheThreshold(-40), 1);
     EXPECT_GE(emulator->rangeCommands().size(), 1u);
-    this->stop();
 }
 
 } // namespace
