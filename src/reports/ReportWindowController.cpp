@@ -3,6 +3,7 @@
 #include "platform/chartkit/ChartView.h"
 #include "reports/ChartsPDFView.h"
 #include "reports/ReportDialogs.h"
+#include "settings/WholeFileWriter.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -263,13 +264,9 @@ FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view
         if (painter.isActive())
             drawn = painter.end() && drawn;
     }
-    // A failed write may stay in the buffer until the final flush, which commit does not report.
-    if (!drawn || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = drawn ? file.errorString() : QStringLiteral("The report could not be drawn.");
+    if (!drawn) {
         file.cancelWriting();
-        return FileResult::failure(reason);
+        return FileResult::failure(QStringLiteral("The report could not be drawn."));
     }
-    if (!file.commit())
-        return FileResult::failure(file.errorString());
-    return FileResult::success();
+    return WholeFileWriter::commit(file);
 }
