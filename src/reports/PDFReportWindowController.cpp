@@ -162,8 +162,6 @@ void PDFReportWindowController::saveReport()
             ReportWindowController::noChartsSelectedInformativeText);
         return;
     }
-    m_dialogs->chooseReportFile(this, [self = QPointer(this), images](std::optional<QString> path) {
-        if (self && path)
-            ReportWindowController::writeReport(*self->m_dialogs, self, images, *path, self->m_commentsString);
-    });
+    ReportWindowController::chooseFileAndWriteReport(
+        *m_dialogs, this, images, m_commentsString, ReportWindowController::AfterWriting::keepWindowOpen);
 }

@@ -215,10 +215,18 @@ void ReportWindowController::cancelButtonClicked()
 
 void ReportWindowController::saveScreenshotsAsPDF(const QList<QImage>& images)
 {
-    m_dialogs->chooseReportFile(this, [self = QPointer(this), images](std::optional<QString> path) {
-        if (self && path && writeReport(*self->m_dialogs, self, images, *path))
-            self->close();
-    });
+    chooseFileAndWriteReport(*m_dialogs, this, images, std::nullopt, AfterWriting::closeWindow);
+}
+
+void ReportWindowController::chooseFileAndWriteReport(ReportDialogs& dialogs, QWidget* window,
+    const QList<QImage>& images, const std::optional<QString>& comments, AfterWriting after)
+{
+    dialogs.chooseReportFile(window,
+        [&dialogs, window = QPointer(window), images, comments, after](std::optional<QString> path) {
+            if (window && path && writeReport(dialogs, window, images, *path, comments)
+                && after == AfterWriting::closeWindow)
+                window->close();
+        });
 }
 
 bool ReportWindowController::writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images,

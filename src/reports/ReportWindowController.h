@@ -65,6 +65,12 @@ public:
     // Writes every page of `view` into the file at `path` on sheets of `paperSize` points. The file
     // is replaced only when the whole document was written; otherwise it is left as it was.
     static FileResult printViewToURLAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize);
+    // What a report window does once its report is written.
+    enum class AfterWriting { closeWindow, keepWindowOpen };
+    // Asks for a file on `window` and writes the report into it (see writeReport); nothing happens
+    // once `window` is gone.
+    static void chooseFileAndWriteReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images,
+        const std::optional<QString>& comments, AfterWriting after);
     // Writes `images` as a report into `path` on the system locale's paper; a failure is shown on
     // `window` as an alert. True when the file was written.
     static bool writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images, const QString& path,

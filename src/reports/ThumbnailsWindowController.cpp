@@ -101,20 +101,13 @@ void ThumbnailsWindowController::saveReport()
             ReportWindowController::noChartsSelectedInformativeText);
         return;
     }
-    m_dialogs->chooseReportFile(this, [self = QPointer(this), images = m_pdfReportImages](std::optional<QString> path) {
-        if (self && path && ReportWindowController::writeReport(*self->m_dialogs, self, images, *path))
-            self->close();
-    });
+    ReportWindowController::chooseFileAndWriteReport(*m_dialogs, this, m_pdfReportImages, std::nullopt,
+        ReportWindowController::AfterWriting::closeWindow);
 }
 
 void ThumbnailsWindowController::cancelClicked()
 {
     close();
-}
-
-FileResult ThumbnailsWindowController::saveViewAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize)
-{
-    return ReportWindowController::printViewToURLAsPDF(view, path, paperSize);
 }
 
 void ThumbnailsWindowController::showDiagnosticPDFWindow(QWidget* view)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "settings/FileResult.h"
-
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -9,7 +7,6 @@
 #include <array>
 #include <memory>
 
-class ChartsPDFView;
 class MonBandChartManager;
 class MonFreqChartManager;
 class PDFViewWindowController;
@@ -45,8 +42,6 @@ public:
     // Captures the ticked charts and saves them; with none captured, an alert.
     void saveReport();
     void cancelClicked();
-    // Prints `view` into a PDF file at `path` on sheets of `paperSize` points.
-    static FileResult saveViewAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize);
     // Shows `view` in a new view window (which takes it over) and closes this window.
     void showDiagnosticPDFWindow(QWidget* view);
 
