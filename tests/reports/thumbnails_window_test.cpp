@@ -39,9 +39,9 @@ TEST_F(ThumbnailsFixture, CopiesTheSpectrumChartsAndTheFrequencyColumns)
 {
     ASSERT_TRUE(spectrum.demo.loaded());
     EXPECT_EQ(SpectrumCharts(*window.saChartManager()), SpectrumCharts(*spectrum.manager));
-    const MonitoredCharts live(*monitoring.frequencies);
-    const MonitoredCharts copy(*window.mfChartManager());
-    EXPECT_TRUE(copy.columns.size() == live.columns.size() && copy.peaks.size() == live.peaks.size());
+    MonitoredCharts columnsAlone(*monitoring.frequencies);
+    columnsAlone.heatmap.clear();
+    EXPECT_EQ(MonitoredCharts(*window.mfChartManager()), columnsAlone);
     EXPECT_FALSE(window.mfChartManager()->firstHeatmapChartDataSource()); // the column chart alone
     EXPECT_EQ(window.mfChartManager()->thresholdValue(), -100);
 }
