@@ -5,6 +5,7 @@
 #include "modes/ScanParameters.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -47,8 +48,11 @@ public:
     virtual void enableScanControls() = 0;
     virtual void disableScanControls() = 0;
     // Through MainWindowControls::of(view()); nothing while the view is in no main window.
-    virtual void enableStartButton() = 0;
-    virtual void disableStartButton() = 0;
+    virtual void enableStartButton();
+    virtual void disableStartButton();
+    // What a refused Start hands its sheet: turns the Start/Stop button on again once the sheet is
+    // dismissed, and does nothing when the mode's view is gone by then.
+    std::function<void()> enableStartButtonWhenDismissed();
     // Collection stopped: end the display of the running scan.
     virtual void scanStopped() = 0;
 };

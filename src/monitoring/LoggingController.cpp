@@ -1,6 +1,5 @@
 #include "monitoring/LoggingController.h"
 
-#include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingDialogs.h"
@@ -183,13 +182,7 @@ void LoggingController::applyLimits()
 
 void LoggingController::refuseStart(const QString& message, const QString& informativeText)
 {
-    dialogs_->showWarningSheet(window(), message, informativeText, [self = QPointer<LoggingController>(this)] {
-        if (!self)
-            return;
-        if (auto* controls = MainWindowControls::of(self))
-            if (QPushButton* button = controls->startStopButton())
-                button->setEnabled(true);
-    });
+    dialogs_->showWarningSheet(window(), message, informativeText, enableStartButtonWhenDismissed());
 }
 
 void LoggingController::prepareForScan()
@@ -252,18 +245,6 @@ void LoggingController::disableScanControls()
 {
     collecting_ = true;
     setPathButton_->setEnabled(false);
-}
-
-void LoggingController::enableStartButton()
-{
-    if (auto* controls = MainWindowControls::of(this))
-        controls->enableStartStopButton();
-}
-
-void LoggingController::disableStartButton()
-{
-    if (auto* controls = MainWindowControls::of(this))
-        controls->disableStartStopButton();
 }
 
 void LoggingController::scanStopped()

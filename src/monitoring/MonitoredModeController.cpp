@@ -1,7 +1,6 @@
 #include "monitoring/MonitoredModeController.h"
 
 #include "modes/CustomDividerSplitView.h"
-#include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
 #include "modes/Stepper.h"
 #include "monitoring/MonitoredThreshold.h"
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -156,14 +154,7 @@ void MonitoredModeController::prepareForScan()
 {
     const Plan plan = planScan();
     if (plan.refusal) {
-        dialogs_->showWarningSheet(window(), *plan.refusal, [self = QPointer(this)] {
-            if (!self)
-                return;
-            postToMain(self, [self] {
-                if (MainWindowControls* window = MainWindowControls::of(self))
-                    window->startStopButton()->setEnabled(true);
-            });
-        });
+        dialogs_->showWarningSheet(window(), *plan.refusal, enableStartButtonWhenDismissed());
         return;
     }
     startFrequencyHz_ = plan.startHz;
@@ -207,18 +198,6 @@ void MonitoredModeController::enableScanControls()
 void MonitoredModeController::disableScanControls()
 {
     editButton_->setEnabled(false);
-}
-
-void MonitoredModeController::enableStartButton()
-{
-    if (MainWindowControls* window = MainWindowControls::of(this))
-        window->enableStartStopButton();
-}
-
-void MonitoredModeController::disableStartButton()
-{
-    if (MainWindowControls* window = MainWindowControls::of(this))
-        window->disableStartStopButton();
 }
 
 void MonitoredModeController::scanStopped()

@@ -47,8 +47,6 @@ public:
     void saveCurrentSettings() override;
     void enableScanControls() override;
     void disableScanControls() override;
-    void enableStartButton() override;
-    void disableStartButton() override;
     void scanStopped() override;
     void setRFEProperties(const RFEProperties& properties) override;
 

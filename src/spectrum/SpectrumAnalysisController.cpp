@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QThread>
 #include <cmath>
 
@@ -338,14 +337,7 @@ void SpectrumAnalysisController::loadCharts()
 
 void SpectrumAnalysisController::refuseStart(const QString& message, const QString& informativeText)
 {
-    dialogs_->showWarningSheet(window(), message, informativeText, [self = QPointer(this)] {
-        if (!self)
-            return;
-        postToMain(self, [self] {
-            if (MainWindowControls* window = MainWindowControls::of(self))
-                window->startStopButton()->setEnabled(true);
-        });
-    });
+    dialogs_->showWarningSheet(window(), message, informativeText, enableStartButtonWhenDismissed());
 }
 
 void SpectrumAnalysisController::prepareForScan()
@@ -415,18 +407,6 @@ void SpectrumAnalysisController::disableScanControls()
 {
     MainWindowControls::setAnalysisItemsEnabled(this, { AnalysisMenuTitle::compareTraces }, false);
     controls_->setScanControlsEnabled(false);
-}
-
-void SpectrumAnalysisController::enableStartButton()
-{
-    if (MainWindowControls* window = MainWindowControls::of(this))
-        window->enableStartStopButton();
-}
-
-void SpectrumAnalysisController::disableStartButton()
-{
-    if (MainWindowControls* window = MainWindowControls::of(this))
-        window->disableStartStopButton();
 }
 
 void SpectrumAnalysisController::scanStopped()

@@ -68,8 +68,6 @@ public:
     void saveCurrentSettings() override;
     void enableScanControls() override;
     void disableScanControls() override;
-    void enableStartButton() override;
-    void disableStartButton() override;
     void scanStopped() override;
 
     // SubscanDelegate

@@ -145,16 +145,6 @@ public:
     }
     void enableScanControls() override { record("enableScanControls"); }
     void disableScanControls() override { record("disableScanControls"); }
-    void enableStartButton() override
-    {
-        if (MainWindowControls* window = MainWindowControls::of(this))
-            window->enableStartStopButton();
-    }
-    void disableStartButton() override
-    {
-        if (MainWindowControls* window = MainWindowControls::of(this))
-            window->disableStartStopButton();
-    }
     void scanStopped() override { record("scanStopped"); }
     void setupCharts(uint64_t, uint64_t, uint64_t, int64_t, int64_t) override { }
     void processSubscan(std::shared_ptr<const Subscan>) override { }
