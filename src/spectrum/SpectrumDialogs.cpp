@@ -2,10 +2,10 @@
 
 #include "spectrum/ExportTraceAccessoryViewController.h"
 
-#include <QFileDialog>
+#include "platform/dialogs/FileSheet.h"
+#include "platform/dialogs/WarningBox.h"
+
 #include <QGridLayout>
-#include <QLabel>
-#include <QMessageBox>
 
 namespace {
 
@@ -21,68 +21,32 @@ public:
     void showWarningSheet(QWidget* window, const QString& message, const QString& informativeText,
         std::function<void()> dismissed) override
     {
-        auto* box = new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::Ok, window);
-        box->setTextFormat(Qt::PlainText);
-        if (!informativeText.isEmpty())
-            box->setInformativeText(informativeText);
-        // File names and reasons in the texts are never taken as markup.
-        for (QLabel* label : box->findChildren<QLabel*>())
-            label->setTextFormat(Qt::PlainText);
-        box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)](int) {
-            if (dismissed)
-                dismissed();
-        });
-        box->open();
+        WarningBox::openSheet(window, message, informativeText, std::move(dismissed));
     }
 
     void chooseExportFile(QWidget* window, ExportChosen done) override
     {
-        auto* panel = new QFileDialog(window, QObject::tr("Export Trace"));
-        panel->setOption(QFileDialog::DontUseNativeDialog);
-        panel->setAcceptMode(QFileDialog::AcceptSave);
-        panel->setFileMode(QFileDialog::AnyFile);
-        panel->setNameFilter(QObject::tr("CSV files (*.csv)"));
-        panel->setDefaultSuffix(QStringLiteral("csv"));
-        panel->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
+        QFileDialog* panel = FileSheet::make(window, QObject::tr("Export Trace"), QFileDialog::AcceptSave,
+            QObject::tr("CSV files (*.csv)"), QStringLiteral("csv"));
         auto* accessory = new ExportTraceAccessoryViewController(panel);
         accessory->setSavePanel(panel);
         if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
             grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
         else if (panel->layout())
             panel->layout()->addWidget(accessory);
-        QObject::connect(
-            panel, &QFileDialog::finished, panel, [panel, accessory, done = std::move(done)](int result) {
-                const QStringList files = panel->selectedFiles();
-                if (result != QDialog::Accepted || files.isEmpty()) {
-                    done(std::nullopt, ExportTraceFormat::IAS);
-                    return;
-                }
-                done(withCsvSuffix(files.first()), accessory->selectedFormat());
-            });
-        panel->open();
+        FileSheet::open(panel, [accessory, done = std::move(done)](std::optional<QString> path) {
+            if (path)
+                done(withCsvSuffix(*path), accessory->selectedFormat());
+            else
+                done(std::nullopt, ExportTraceFormat::IAS);
+        });
     }
 
     void chooseTraceFile(QWidget* window, FileChosen done) override
     {
-        auto* panel = new QFileDialog(window, QObject::tr("Choose a Trace"));
-        panel->setOption(QFileDialog::DontUseNativeDialog);
-        panel->setAcceptMode(QFileDialog::AcceptOpen);
-        panel->setFileMode(QFileDialog::ExistingFile);
-        panel->setNameFilter(QObject::tr("CSV files (*.csv)"));
-        panel->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(panel, &QFileDialog::finished, panel, [panel, done = std::move(done)](int result) {
-            const QStringList files = panel->selectedFiles();
-            if (result != QDialog::Accepted || files.isEmpty()) {
-                done(std::nullopt);
-                return;
-            }
-            done(files.first());
-        });
-        panel->open();
+        FileSheet::open(FileSheet::make(window, QObject::tr("Choose a Trace"), QFileDialog::AcceptOpen,
+                            QObject::tr("CSV files (*.csv)")),
+            std::move(done));
     }
 };
 
