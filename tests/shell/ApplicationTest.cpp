@@ -2,7 +2,6 @@
 #include "ShellFakes.h"
 #include "monitoring/MonitoredListEditor.h"
 #include "monitoring/MonitoredListModel.h"
-#include "monitoring/PlaceholderModeController.h"
 #include "platform/serial/SystemPortEnumerator.h"
 #include "shell/AppDelegate.h"
 #include "shell/SplashWindowController.h"
@@ -47,12 +46,9 @@ protected:
     {
         return delegate->mainWindowController()->parentViewController()->shownMode();
     }
-    // Whether sweeps have reached the shown mode: a placeholder counts them, spectrum analysis
-    // charts complete scans.
+    // Whether sweeps have reached the shown mode, spectrum analysis: it charts complete scans.
     bool sweepsArrived() const
     {
-        if (auto* placeholder = dynamic_cast<PlaceholderModeController*>(shownMode()))
-            return placeholder->sweepsReceived() >= 3;
         auto* analysis = dynamic_cast<SpectrumAnalysisController*>(shownMode());
         const std::shared_ptr<SAChartManager> charts = analysis ? analysis->chartManager() : nullptr;
         return charts && charts->getLastTrace().has_value();
