@@ -4,7 +4,6 @@
 #include "spectrum/ChartConventions.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -47,7 +46,22 @@ MonitoredWaterfallDataSource::MonitoredWaterfallDataSource(std::shared_ptr<chart
     , m_itemType(itemType)
     , m_thresholdValue(thresholdValue)
 {
-    m_cells.assign(static_cast<std::size_t>((m_monItemCount + 1) * 2 * m_sweepCount), 0.0f);
+    m_matrix = emptyMatrix();
+}
+
+chartkit::HeatmapGrid MonitoredWaterfallDataSource::emptyMatrix() const
+{
+    std::vector<double> xs;
+    xs.reserve(static_cast<std::size_t>(2 * (m_monItemCount + 1)));
+    for (std::int64_t x = m_firstMonItemIndex; x <= m_firstMonItemIndex + m_monItemCount; ++x) {
+        xs.push_back(static_cast<double>(x) - 0.25);
+        xs.push_back(static_cast<double>(x) + 0.5);
+    }
+    std::vector<double> ys;
+    ys.reserve(static_cast<std::size_t>(m_sweepCount));
+    for (std::int64_t y = 0; y < m_sweepCount; ++y)
+        ys.push_back(static_cast<double>(y));
+    return chartkit::HeatmapGrid(std::move(xs), std::move(ys));
 }
 
 void MonitoredWaterfallDataSource::setupChart()
@@ -74,7 +88,7 @@ void MonitoredWaterfallDataSource::resetChart()
 void MonitoredWaterfallDataSource::prepareForNewScan()
 {
     std::lock_guard lock(m_mutex);
-    std::fill(m_cells.begin(), m_cells.end(), 0.0f);
+    m_matrix = emptyMatrix();
     resetChart();
 }
 
@@ -87,22 +101,16 @@ void MonitoredWaterfallDataSource::updateMonitoredWaterfall(const MonitoredAmpli
     m_chart->endTransaction();
 }
 
-std::size_t MonitoredWaterfallDataSource::cellOf(std::size_t column, std::size_t row) const
-{
-    return 2 * column * static_cast<std::size_t>(m_sweepCount) + row;
-}
-
 void MonitoredWaterfallDataSource::addSweepToWaterfall(const MonitoredAmplitudes& amplitudes)
 {
-    const std::vector<float> row = amplitudesToColors(amplitudes);
-    const auto rows = static_cast<std::size_t>(m_sweepCount);
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        float* column = m_cells.data() + cellOf(c, 0);
-        // The oldest scan drops off the end; every other moves one row along.
-        std::memmove(column + 1, column, (rows - 1) * sizeof(float));
-        column[0] = row[c];
-    }
-    m_series->setCellValues(0, m_cells);
+    // The oldest scan drops off and the others move one row up: the grid turns its ring of rows,
+    // so only the new row is written.
+    const std::vector<float> colors = amplitudesToColors(amplitudes);
+    m_row.assign(2 * colors.size(), 0.0f);
+    for (std::size_t c = 0; c < colors.size(); ++c)
+        m_row[2 * c] = colors[c];
+    m_matrix.insertFirstRow(m_row);
+    m_series->setGrid(m_matrix);
 }
 
 std::vector<float> MonitoredWaterfallDataSource::amplitudesToColors(const MonitoredAmplitudes& amplitudes) const
@@ -122,7 +130,7 @@ float MonitoredWaterfallDataSource::colorValue(std::int64_t row, std::int64_t co
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_sweepCount || column < 0 || column >= m_monItemCount)
         return 0.0f;
-    return m_cells[cellOf(static_cast<std::size_t>(column), static_cast<std::size_t>(row))];
+    return m_matrix.value(m_matrix.cellIndex(2 * static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
 }
 
 void MonitoredWaterfallDataSource::setHeatmapPoints(std::optional<chartkit::HeatmapGrid> grid)
@@ -141,19 +149,7 @@ std::optional<chartkit::HeatmapGrid> MonitoredWaterfallDataSource::heatmapForSer
     std::lock_guard lock(m_mutex);
     if (m_heatmapPoints)
         return *m_heatmapPoints;
-    std::vector<double> xs;
-    xs.reserve(static_cast<std::size_t>(2 * (m_monItemCount + 1)));
-    for (std::int64_t x = m_firstMonItemIndex; x <= m_firstMonItemIndex + m_monItemCount; ++x) {
-        xs.push_back(static_cast<double>(x) - 0.25);
-        xs.push_back(static_cast<double>(x) + 0.5);
-    }
-    std::vector<double> ys;
-    ys.reserve(static_cast<std::size_t>(m_sweepCount));
-    for (std::int64_t y = 0; y < m_sweepCount; ++y)
-        ys.push_back(static_cast<double>(y));
-    chartkit::HeatmapGrid grid(std::move(xs), std::move(ys));
-    grid.setValues(0, m_cells);
-    return grid;
+    return m_matrix;
 }
 
 QString MonitoredWaterfallDataSource::nameForSeries(const chartkit::Series& series)
@@ -183,9 +179,12 @@ std::optional<double> MonitoredWaterfallDataSource::stepForAxis(const chartkit::
 
 std::optional<QString> MonitoredWaterfallDataSource::nameForAxis(const chartkit::ValueAxis& axis)
 {
-    if (axis.kind() == chartkit::AxisKind::Y)
-        return QStringLiteral("Sweeps");
-    return m_itemType == ItemType::MonitoredBand ? QStringLiteral("Band ID") : QStringLiteral("Frequency ID");
+    return axis.kind() == chartkit::AxisKind::Y ? QStringLiteral("Sweeps") : itemAxisName(m_itemType);
+}
+
+QString MonitoredWaterfallDataSource::itemAxisName(ItemType itemType)
+{
+    return itemType == ItemType::MonitoredBand ? QStringLiteral("Band ID") : QStringLiteral("Frequency ID");
 }
 
 std::optional<QString> MonitoredWaterfallDataSource::textForValue(double value, const chartkit::ValueAxis&)

@@ -55,6 +55,9 @@ public:
     // Report copies: while set, a reload shows these cells instead of a black grid.
     void setHeatmapPoints(std::optional<chartkit::HeatmapGrid> grid);
 
+    // The title of the item axis of both monitored charts.
+    static QString itemAxisName(ItemType itemType);
+
     // The cell values of one scan's row, one per item column.
     std::vector<float> amplitudesToColors(const MonitoredAmplitudes& amplitudes) const;
     // The value of the cell of item column `column` (0 = first) in `row` (0 = newest); 0 outside.
@@ -91,8 +94,7 @@ private:
     void setupChart();
     void prepareSeries();
     void addSweepToWaterfall(const MonitoredAmplitudes& amplitudes);
-    // Index of the first cell of item column `column` in the chart's grid.
-    std::size_t cellOf(std::size_t column, std::size_t row) const;
+    chartkit::HeatmapGrid emptyMatrix() const;
 
     mutable std::recursive_mutex m_mutex;
     const std::shared_ptr<chartkit::Chart> m_chart;
@@ -102,8 +104,9 @@ private:
     const std::int64_t m_sweepCount;
     const ItemType m_itemType;
     std::atomic<std::int64_t> m_thresholdValue;
-    // Every cell of the chart's grid in its order (grid column by grid column, rows contiguous);
-    // the spacer columns stay 0. Guarded by m_mutex.
-    std::vector<float> m_cells;
+    // Every cell, row 0 the newest scan, item column c at grid column 2c (the spacers stay 0);
+    // the chart's series shares its storage, so the cells are held once. Guarded by m_mutex.
+    chartkit::HeatmapGrid m_matrix;
+    std::vector<float> m_row; // scratch for one scan
     std::optional<chartkit::HeatmapGrid> m_heatmapPoints;
 };
