@@ -47,11 +47,10 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_scan = scanProperties.get();
-        generation = m_scanGeneration = ++*m_generation;
+        setScanProperties(scanProperties);
+        generation = ++*m_generation;
         path = m_fileURL;
     }
-    setScanProperties(scanProperties);
     if (!path)
         return;
     std::vector<double> frequencies;
@@ -96,10 +95,10 @@ void LoggingChartManager::logScan(const ScanProperties& scan)
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (m_scan != &scan)
+        if (scanProperties().get() != &scan)
             return;
         path = m_fileURL;
-        generation = m_scanGeneration;
+        generation = *m_generation;
     }
     if (!path)
         return;

@@ -60,12 +60,10 @@ private:
     std::shared_ptr<WaterfallDataSource> m_waterfallDataSource;
     const std::shared_ptr<SerialQueue> m_logQueue;
     const Clock m_clock;
-    // The set-up the queued writes belong to; bumped by each one.
+    // The set-up the queued writes belong to; bumped, with the scan record swapped, under m_mutex
+    // by each one.
     const std::shared_ptr<std::atomic<std::uint64_t>> m_generation;
 
     mutable std::mutex m_mutex;
-    // Guarded by m_mutex.
-    std::optional<QString> m_fileURL;
-    const ScanProperties* m_scan = nullptr;
-    std::uint64_t m_scanGeneration = 0;
+    std::optional<QString> m_fileURL; // guarded by m_mutex
 };

@@ -6,6 +6,8 @@
 #include "platform/dispatch/SerialQueue.h"
 #include "settings/UserDefaultsManager.h"
 
+#include <tuple>
+
 template <class Item, class ColumnDataSource>
 MonitoredChartManager<Item, ColumnDataSource>::MonitoredChartManager(chartkit::ChartView* firstColumnChartView,
     std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue, QProgressBar* progressIndicator)
@@ -42,8 +44,6 @@ void MonitoredChartManager<Item, ColumnDataSource>::prepareChartsForNewScan(
         return;
     std::lock_guard lock(m_mutex);
     m_amplitudeDict.clear();
-    m_scan = scanProperties;
-    m_items = items;
     m_column->prepareForNewScan(std::move(items));
     if (m_waterfall)
         m_waterfall->prepareForNewScan();
@@ -85,7 +85,7 @@ void MonitoredChartManager<Item, ColumnDataSource>::measureAndChart(ScanProperti
 {
     std::lock_guard lock(m_mutex);
     // A sub-scan of a scan this manager has moved on from.
-    if (m_scan.get() != &scan)
+    if (scanProperties().get() != &scan)
         return;
     updateMonitoredFrequencies();
     // The column chart first, then the waterfall, each with the same readings.
@@ -98,11 +98,13 @@ template <class Item, class ColumnDataSource>
 void MonitoredChartManager<Item, ColumnDataSource>::updateMonitoredFrequencies()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_scan)
+    const auto record = scanProperties();
+    const auto items = m_column->monitoredItems();
+    if (!record || !items)
         return;
-    const MonitoredItemMeasurement scan(*m_scan);
+    const MonitoredItemMeasurement scan(*record);
     // Items sharing a number leave the later one's reading.
-    for (const Item& item : m_items)
+    for (const Item& item : *items)
         m_amplitudeDict[monitoredItemNumber(item)] = MonitoredItemTraits<Item>::amplitude(item, scan);
 }
 
@@ -117,8 +119,8 @@ template <class Item, class ColumnDataSource>
 typename MonitoredChartManager<Item, ColumnDataSource>::Items
 MonitoredChartManager<Item, ColumnDataSource>::monitoredItems() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_items;
+    const auto items = m_column->monitoredItems();
+    return items ? *items : Items {};
 }
 
 template <class Item, class ColumnDataSource>
@@ -155,11 +157,13 @@ void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(std::vector<c
 template <class Item, class ColumnDataSource>
 void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(const MonitoredChartManager& live)
 {
-    const auto& column = live.firstColumnChartDataSource();
+    const auto& column = *live.firstColumnChartDataSource();
+    auto [columns, peaks]
+        = column.whileLocked([&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });
     std::optional<chartkit::HeatmapGrid> heatmap;
-    if (live.firstHeatmapChartDataSource())
-        heatmap = live.firstHeatmapChartDataSource()->series()->grid();
-    setChartPoints(column->series()->points(), column->maxSeries()->points(), std::move(heatmap));
+    if (const auto& waterfall = live.firstHeatmapChartDataSource())
+        heatmap = waterfall->whileLocked([&] { return waterfall->series()->grid(); });
+    setChartPoints(std::move(columns), std::move(peaks), std::move(heatmap));
 }
 
 template class MonitoredChartManager<MonitoredFrequency, MonFreqColumnDataSource>;

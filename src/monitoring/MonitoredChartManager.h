@@ -25,9 +25,9 @@ class SerialQueue;
 //
 // Threads: construct, change the threshold and copy report points on the main thread;
 // prepareChartsForNewScan on the writing queue; chartSubscan on the reading queue. The scan
-// record, the item list and the readings are behind one lock, so a late sub-scan of an earlier
-// scan cannot meet the next scan's preparation: it is dropped. Lock order: this manager, then a
-// data source, then the kit.
+// record and the item list change together, and the readings are written, under one lock, so a
+// late sub-scan of an earlier scan cannot meet the next scan's preparation: it is dropped. Lock
+// order: this manager, then a data source, then the kit.
 template <class Item, class ColumnDataSource> class MonitoredChartManager : public ChartManager {
 public:
     using Items = std::vector<Item>;
@@ -45,8 +45,6 @@ public:
     // Main thread; the column chart applies changes in the order made, the waterfall colours the
     // following scans by it.
     void updateThreshold(std::int64_t thresholdValue);
-    // The monitored charts have a fixed scale.
-    void updateChartScaling(std::int64_t, bool) { }
     // Blocks until every threshold change made so far has been applied.
     void waitForControlChanges();
 
@@ -56,7 +54,8 @@ public:
     Items monitoredItems() const;
 
     // Report copy (main thread, on a manager built for the report): loads copies of the live
-    // column, peak-marker and waterfall points; later live changes never reach them.
+    // column, peak-marker and waterfall points, each chart's read under its data source's lock;
+    // later live changes never reach them.
     void setChartPoints(std::vector<chartkit::PointData> columnPoints, std::vector<chartkit::PointData> maxPoints,
         std::optional<chartkit::HeatmapGrid> heatmapPoints);
     void setChartPoints(const MonitoredChartManager& live);
@@ -79,7 +78,8 @@ protected:
     template <class Read> std::int64_t readLastScan(Read read) const
     {
         std::lock_guard lock(m_mutex);
-        return m_scan ? read(MonitoredItemMeasurement(*m_scan)) : MonitoredItemMeasurement::kNoReadingDbm;
+        const auto scan = scanProperties();
+        return scan ? read(MonitoredItemMeasurement(*scan)) : MonitoredItemMeasurement::kNoReadingDbm;
     }
 
 private:
@@ -90,9 +90,8 @@ private:
     std::shared_ptr<MonitoredWaterfallDataSource> m_waterfall;
     std::atomic<std::int64_t> m_thresholdValue;
 
+    // Held while the scan record and the column chart's items change together (the record is the
+    // base's scanProperties(), the items the column chart's), and while the readings are written.
     mutable std::recursive_mutex m_mutex;
-    // Guarded by m_mutex.
-    std::shared_ptr<ScanProperties> m_scan;
-    Items m_items;
-    MonitoredAmplitudes m_amplitudeDict;
+    MonitoredAmplitudes m_amplitudeDict; // guarded by m_mutex
 };

@@ -2,13 +2,8 @@
 
 #include "monitoring/MonBandChartManager.h"
 #include "monitoring/MonFreqChartManager.h"
-#include "platform/chartkit/BubbleSeries.h"
-#include "platform/chartkit/ColumnSeries.h"
-#include "platform/chartkit/HeatmapSeries.h"
 
 #include <memory>
-#include <optional>
-#include <tuple>
 
 // A copy of a monitoring mode's live charts on other chart views, for the report windows: a chart
 // manager of the live one's kind with its threshold, filled once with the live column, peak-marker
@@ -35,14 +30,5 @@ public:
     }
 
 private:
-    template <class Manager> static void fill(Manager& copy, const Manager& live)
-    {
-        const auto& column = *live.firstColumnChartDataSource();
-        auto [columns, peaks] = column.whileLocked(
-            [&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });
-        std::optional<chartkit::HeatmapGrid> heatmap;
-        if (const auto& waterfall = live.firstHeatmapChartDataSource())
-            heatmap = waterfall->whileLocked([&] { return waterfall->series()->grid(); });
-        copy.setChartPoints(std::move(columns), std::move(peaks), std::move(heatmap));
-    }
+    template <class Manager> static void fill(Manager& copy, const Manager& live) { copy.setChartPoints(live); }
 };
