@@ -57,6 +57,12 @@ template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::belowBrus
     return chartkit::Brush(QColor::fromRgbF(0, 1, 0));
 }
 
+template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::brushAt(double y, double thresholdLevel)
+{
+    // Strictly above: a column at the threshold is green (the waterfall's cell is red).
+    return y > thresholdLevel ? aboveBrush() : belowBrush();
+}
+
 template <class Item> void MonitoredColumnDataSource<Item>::setupChart()
 {
     ChartConventions::applyLook(*m_chart, this->shared_from_this(),
@@ -122,8 +128,7 @@ void MonitoredColumnDataSource<Item>::updateMonitoredItems(const MonitoredAmplit
         const double y = levelOf(dbm);
         auto& column = m_columns[static_cast<std::size_t>(i)];
         column.setY(y);
-        // Strictly above: a column at the threshold is green (the waterfall's cell is red).
-        column.setBrush(y > threshold ? aboveBrush() : belowBrush());
+        column.setBrush(brushAt(y, threshold));
         auto& marker = m_markers[static_cast<std::size_t>(i)];
         if (marker.y() < y)
             marker.setY(y);
@@ -145,7 +150,7 @@ template <class Item> void MonitoredColumnDataSource<Item>::updateThresholdSerie
         const std::vector<double> line(self->m_linePointCount, level);
         self->m_thresholdSeries->setYValues(0, line);
         for (auto& column : self->m_columns)
-            column.setBrush(column.y() > level ? aboveBrush() : belowBrush());
+            column.setBrush(brushAt(column.y(), level));
         self->pushStates();
         self->m_chart->streamData();
         self->m_chart->endTransaction();

@@ -108,6 +108,7 @@ protected:
     void build();
 
 private:
+    static chartkit::Brush brushAt(double y, double thresholdLevel);
     void setupChart();
     void prepareSeries();
     // Hands the columns and markers as they stand to the kit.

@@ -1,10 +1,5 @@
 #include "monitoring/MonitoredItemTraits.h"
 
-QString MonitoredItemTraits<MonitoredFrequency>::axisName()
-{
-    return QStringLiteral("Frequency ID");
-}
-
 QString MonitoredItemTraits<MonitoredFrequency>::tooltipText(const MonitoredFrequency& item)
 {
     return QStringLiteral("ID: ") + item.ID + QStringLiteral("\r\nFrequency: ") + item.frequency
@@ -15,11 +10,6 @@ std::int64_t MonitoredItemTraits<MonitoredFrequency>::amplitude(
     const MonitoredFrequency& item, const MonitoredItemMeasurement& scan)
 {
     return scan.amplitudeAtFrequency(item.frequencyHz());
-}
-
-QString MonitoredItemTraits<MonitoredBand>::axisName()
-{
-    return QStringLiteral("Band ID");
 }
 
 QString MonitoredItemTraits<MonitoredBand>::tooltipText(const MonitoredBand& item)

@@ -23,7 +23,7 @@ template <> struct MonitoredItemTraits<MonitoredFrequency> {
     static constexpr auto waterfallItemType = MonitoredWaterfallDataSource::ItemType::MonitoredFrequency;
     // The user can neither pan nor zoom the frequency columns; hovering still works.
     static constexpr auto interaction = chartkit::UserInteractionMode::None;
-    static QString axisName();
+    static QString axisName() { return MonitoredWaterfallDataSource::itemAxisName(waterfallItemType); }
     static QString tooltipText(const MonitoredFrequency& item);
     static std::int64_t amplitude(const MonitoredFrequency& item, const MonitoredItemMeasurement& scan);
 };
@@ -31,7 +31,7 @@ template <> struct MonitoredItemTraits<MonitoredFrequency> {
 template <> struct MonitoredItemTraits<MonitoredBand> {
     static constexpr auto waterfallItemType = MonitoredWaterfallDataSource::ItemType::MonitoredBand;
     static constexpr auto interaction = chartkit::UserInteractionMode::All;
-    static QString axisName();
+    static QString axisName() { return MonitoredWaterfallDataSource::itemAxisName(waterfallItemType); }
     static QString tooltipText(const MonitoredBand& item);
     static std::int64_t amplitude(const MonitoredBand& item, const MonitoredItemMeasurement& scan);
 };
