@@ -3,6 +3,7 @@
 #include "modes/ModeParent.h"
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingDialogs.h"
+#include "monitoring/MonitoredLimits.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/PostToMain.h"
 #include "settings/MHzText.h"
@@ -146,14 +147,7 @@ void LoggingController::setStartStopFrequencies(std::uint64_t startHz, std::uint
 
 bool LoggingController::isStartStopValid(std::uint64_t startHz, std::uint64_t stopHz) const
 {
-    const auto limits = rfeProperties();
-    if (!limits || startHz >= stopHz)
-        return false;
-    auto within = [&](std::uint64_t hz) {
-        return hz >= limits->minimumFrequencyHz && hz <= limits->maximumFrequencyHz;
-    };
-    const std::uint64_t span = stopHz - startHz;
-    return within(startHz) && within(stopHz) && span >= limits->minimumSpanHz && span <= limits->maximumSpanHz;
+    return MonitoredLimits::isBandValid(rfeProperties(), startHz, stopHz);
 }
 
 void LoggingController::setRFEProperties(const RFEProperties& properties)
@@ -171,8 +165,18 @@ void LoggingController::setRFEProperties(const RFEProperties& properties)
 void LoggingController::applyLimits()
 {
     enableStartButton();
+    takeDefaultRangeUnlessValid();
+}
+
+bool LoggingController::isRangeValid() const
+{
+    return isStartStopValid(startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0));
+}
+
+void LoggingController::takeDefaultRangeUnlessValid()
+{
     const auto limits = rfeProperties();
-    if (!limits || isStartStopValid(startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0)))
+    if (!limits || isRangeValid())
         return;
     // Whole MHz, unlike spectrum analysis's key.
     if (const auto range
@@ -193,16 +197,11 @@ void LoggingController::prepareForScan()
     }
     // A crafted profile or a start at the stop can hold any range: try the stored default range,
     // and start nothing when that does not fit either.
-    if (!isStartStopValid(startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0))) {
-        if (const auto limits = rfeProperties())
-            if (const auto range = DefaultStartStop::storedRange(
-                    defaultStartStopPath_, DefaultStartStop::wholeMegahertzKey(*limits)))
-                setStartStopFrequencies(range->first, range->second);
-        if (!isStartStopValid(startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0))) {
-            refuseStart(SpectrumAnalysisController::invalidRangeMessage,
-                SpectrumAnalysisController::invalidRangeInformativeText);
-            return;
-        }
+    takeDefaultRangeUnlessValid();
+    if (!isRangeValid()) {
+        refuseStart(
+            SpectrumAnalysisController::invalidRangeMessage, SpectrumAnalysisController::invalidRangeInformativeText);
+        return;
     }
     saveCurrentSettings();
     if (ModeParent* parent = ModeParent::of(this))
@@ -252,27 +251,23 @@ void LoggingController::scanStopped()
     timer_.stop();
 }
 
+std::shared_ptr<LoggingChartManager> LoggingController::sharedChartManager() const
+{
+    std::lock_guard lock(managerMutex_);
+    return chartManager_;
+}
+
 void LoggingController::setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
     std::int64_t totalSubscans, std::int64_t pointsPerSubscan)
 {
-    std::shared_ptr<LoggingChartManager> manager;
-    {
-        std::lock_guard lock(managerMutex_);
-        manager = chartManager_;
-    }
-    if (manager)
+    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
         manager->prepareChartsForNewScan(
             std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
 }
 
 void LoggingController::processSubscan(std::shared_ptr<const Subscan> subscan)
 {
-    std::shared_ptr<LoggingChartManager> manager;
-    {
-        std::lock_guard lock(managerMutex_);
-        manager = chartManager_;
-    }
-    if (manager)
+    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
         manager->chartSubscan(subscan);
 }
 

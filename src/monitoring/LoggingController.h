@@ -98,6 +98,11 @@ protected:
 
 private:
     void applyLimits();
+    bool isRangeValid() const;
+    // When the range does not fit the analyzer, the stored default range for it, if there is one.
+    void takeDefaultRangeUnlessValid();
+    // The manager the link's queues use, read under the lock.
+    std::shared_ptr<LoggingChartManager> sharedChartManager() const;
     void loadCharts();
     void refuseStart(const QString& message, const QString& informativeText);
     QString nowText() const;
