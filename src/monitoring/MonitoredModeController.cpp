@@ -115,7 +115,7 @@ void MonitoredModeController::showEvent(QShowEvent* event)
 
 // ----- Threshold -----
 
-void MonitoredModeController::setThresholdValue(std::int64_t value)
+void MonitoredModeController::setThresholdControls(std::int64_t value)
 {
     thresholdValue_ = value;
     {
@@ -127,25 +127,20 @@ void MonitoredModeController::setThresholdValue(std::int64_t value)
     chartThreshold(value);
 }
 
-void MonitoredModeController::setThresholdControls(std::int64_t value)
-{
-    setThresholdValue(value);
-}
-
 void MonitoredModeController::thresholdSliderChanged()
 {
-    setThresholdValue(thresholdSlider_->value());
+    setThresholdControls(thresholdSlider_->value());
 }
 
 void MonitoredModeController::thresholdStepperChanged(int value)
 {
-    setThresholdValue(value);
+    setThresholdControls(value);
 }
 
 void MonitoredModeController::controlTextDidChange(const QString& text)
 {
     if (const std::optional<std::int64_t> value = MonitoredThreshold::fromText(text))
-        setThresholdValue(*value);
+        setThresholdControls(*value);
 }
 
 // ----- Start -----

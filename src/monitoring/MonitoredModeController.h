@@ -98,7 +98,6 @@ protected:
 
 private:
     void buildView(const QString& editButtonTitle);
-    void setThresholdValue(std::int64_t value);
 
     MonitoringDialogs* dialogs_;
     QSlider* thresholdSlider_ = nullptr;
