@@ -16,7 +16,7 @@ public:
         const Manager& live, chartkit::ChartView* columnChartView, chartkit::ChartView* heatmapChartView)
     {
         auto copy = std::make_unique<Manager>(columnChartView, heatmapChartView, live.thresholdValue());
-        fill(*copy, live);
+        copy->setChartPoints(live);
         return copy;
     }
 
@@ -25,10 +25,7 @@ public:
         const MonFreqChartManager& live, chartkit::ChartView* columnChartView)
     {
         auto copy = std::make_unique<MonFreqChartManager>(columnChartView, live.thresholdValue());
-        fill(*copy, live);
+        copy->setChartPoints(live);
         return copy;
     }
-
-private:
-    template <class Manager> static void fill(Manager& copy, const Manager& live) { copy.setChartPoints(live); }
 };
