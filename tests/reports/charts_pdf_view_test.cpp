@@ -45,7 +45,7 @@ TEST(ChartsPDFView, StacksPagesUpwardsWithPageOneOnTop)
 }
 
 // Each chart is turned to portrait and drawn as large as its page's content rectangle allows.
-TEST(ChartsPDFView, DrawsEachTurnedChartAspectFitIntoItsPage)
+TEST(ChartsPDFView, DrawsEachTurnedChartAsLargeAsItsPageAllows)
 {
     const ReportPaper a4 = ReportPaper::a4();
     struct Case {

@@ -1,6 +1,6 @@
 #include "FakeReportDialogs.h"
 #include "LiveSpectrum.h"
-#include "PdfInspection.h"
+#include "PdfFileProbe.h"
 #include "reports/PDFReportWindowController.h"
 #include "reports/ReportWindowController.h"
 #include "modes/CustomDividerSplitView.h"
@@ -59,7 +59,7 @@ TEST_F(CombinedReportFixture, ReportsTheTickedChartsInItemOrderAndKeepsTheWindow
     EXPECT_TRUE(dialogs.alerts.empty());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.checkBox(Tag::DeltaTag)->isChecked());
-    pdfinspection::expectReport(
+    pdfprobe::expectReport(
         *dialogs.nextPath, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 
     // Off again: the page is gone and the label plain.

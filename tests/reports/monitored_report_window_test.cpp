@@ -1,7 +1,7 @@
 #include "FakeReportDialogs.h"
 #include "ImmediateReveal.h"
 #include "LiveMonitoring.h"
-#include "PdfInspection.h"
+#include "PdfFileProbe.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
 
@@ -73,7 +73,7 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
         dialogs.nextPath = dir.filePath(name + (both ? QStringLiteral("-report.pdf") : QStringLiteral("-waterfall.pdf")));
         report.saveButton()->click();
         EXPECT_FALSE(report.isVisible());
-        pdfinspection::expectReport(*dialogs.nextPath, both ? 2 : 1, paper);
+        pdfprobe::expectReport(*dialogs.nextPath, both ? 2 : 1, paper);
     }
     EXPECT_TRUE(dialogs.alerts.empty());
 }

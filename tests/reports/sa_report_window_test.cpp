@@ -1,7 +1,7 @@
 #include "FakeReportDialogs.h"
 #include "ImmediateReveal.h"
 #include "LiveSpectrum.h"
-#include "PdfInspection.h"
+#include "PdfFileProbe.h"
 #include "platform/chartkit/ChartView.h"
 #include "reports/SAReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
@@ -89,6 +89,6 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     report.saveButton()->click();
     EXPECT_FALSE(report.isVisible());
     EXPECT_TRUE(dialogs.alerts.empty());
-    pdfinspection::expectReport(
+    pdfprobe::expectReport(
         *dialogs.nextPath, 5, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 }

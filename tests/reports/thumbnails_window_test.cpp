@@ -1,7 +1,7 @@
 #include "FakeReportDialogs.h"
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
-#include "PdfInspection.h"
+#include "PdfFileProbe.h"
 #include "reports/ChartsPDFView.h"
 #include "reports/PDFViewWindowController.h"
 #include "reports/ReportPaper.h"
@@ -64,7 +64,7 @@ TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
         EXPECT_EQ(window.pdfReportImages()[i], window.chartView(expected[i])->captureScreenshot()) << i;
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.alerts.empty());
-    pdfinspection::expectReport(
+    pdfprobe::expectReport(
         *dialogs.nextPath, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 }
 
@@ -107,5 +107,5 @@ TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)
     // On screen the page is the printed one: white sheet, the chart within its margins.
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
-    EXPECT_TRUE(pdfinspection::showsAChart(shown));
+    EXPECT_TRUE(pdfprobe::showsAChart(shown));
 }

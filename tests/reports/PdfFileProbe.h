@@ -11,7 +11,7 @@
 #include <optional>
 
 // What poppler's command-line tools read from a PDF file.
-namespace pdfinspection {
+namespace pdfprobe {
 
 struct PdfInfo {
     int pages = 0;
@@ -95,4 +95,4 @@ inline void expectReport(const QString& path, int pages, QSizeF paperSize)
         EXPECT_TRUE(showsAChart(rendered[i])) << "page " << i + 1;
 }
 
-} // namespace pdfinspection
+} // namespace pdfprobe
