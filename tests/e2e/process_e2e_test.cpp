@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kTimeoutMs = 60000;
 
-// Reads a process's output as it comes, so that waits can look for a line.
-struct Output {
-    QByteArray bytes;
-    bool contains(const QByteArray& text) const { return bytes.contains(text); }
-};
-
 class Program {
 public:
     Program(const QString& path, const QStringList& arguments, const QProcessEnvironment& environment)
@@ -26,9 +20,9 @@ public:
         process.setArguments(arguments);
         process.setProcessEnvironment(environment);
         QObject::connect(&process, &QProcess::readyReadStandardOutput,
-            [this] { out.bytes += process.readAllStandardOutput(); });
+            [this] { out += process.readAllStandardOutput(); });
         QObject::connect(&process, &QProcess::readyReadStandardError,
-            [this] { err.bytes += process.readAllStandardError(); });
+            [this] { err += process.readAllStandardError(); });
         process.start();
     }
     ~Program()
@@ -42,13 +36,23 @@ public:
     bool finished() { return waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs); }
     QString diagnostics() const
     {
-        return QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out.bytes), QString::fromUtf8(err.bytes));
+        return QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out), QString::fromUtf8(err));
     }
 
+    // Read as it comes, so that waits can look for a line.
     QProcess process;
-    Output out;
-    Output err;
+    QByteArray out;
+    QByteArray err;
 };
+
+// The program ended by itself, with status 1, after `alert` on standard error.
+void expectEndedAfterAlert(Program& program, const QByteArray& alert)
+{
+    ASSERT_TRUE(program.finished()) << program.diagnostics().toStdString();
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << program.diagnostics().toStdString();
+    EXPECT_EQ(program.process.exitCode(), 1);
+    EXPECT_TRUE(program.err.contains(alert)) << program.diagnostics().toStdString();
+}
 
 class WholeProgram : public ::testing::Test {
 protected:
@@ -78,7 +82,7 @@ TEST_F(WholeProgram, FindsTheEmulatedAnalyzerAndEndsWhenItIsUnplugged)
         QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(emulator.started());
     ASSERT_TRUE(waitUntil([&] { return emulator.out.contains("\n"); }, kTimeoutMs)) << emulator.diagnostics().toStdString();
-    const QString port = QString::fromUtf8(emulator.out.bytes.left(emulator.out.bytes.indexOf('\n')));
+    const QString port = QString::fromUtf8(emulator.out.left(emulator.out.indexOf('\n')));
     ASSERT_TRUE(port.startsWith("/dev/")) << port.toStdString();
 
     QProcessEnvironment env = environment();
@@ -88,7 +92,7 @@ TEST_F(WholeProgram, FindsTheEmulatedAnalyzerAndEndsWhenItIsUnplugged)
 
     // It opened the port, switched the screen off and asked for the analyzer's configuration.
     const QByteArray frames = (port + "\nframe L0\nframe C0\n").toUtf8();
-    ASSERT_TRUE(waitUntil([&] { return emulator.out.bytes.startsWith(frames); }, kTimeoutMs))
+    ASSERT_TRUE(waitUntil([&] { return emulator.out.startsWith(frames); }, kTimeoutMs))
         << emulator.diagnostics().toStdString() << tarnwell.diagnostics().toStdString();
     EXPECT_EQ(tarnwell.process.state(), QProcess::Running);
 
@@ -97,12 +101,8 @@ TEST_F(WholeProgram, FindsTheEmulatedAnalyzerAndEndsWhenItIsUnplugged)
     ASSERT_TRUE(emulator.finished());
     EXPECT_EQ(emulator.process.exitStatus(), QProcess::NormalExit);
 
-    ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
-    EXPECT_EQ(tarnwell.process.exitStatus(), QProcess::NormalExit) << tarnwell.diagnostics().toStdString();
-    EXPECT_EQ(tarnwell.process.exitCode(), 1);
-    EXPECT_TRUE(tarnwell.err.contains(
-        "\nERROR\nThe RF Explorer device was disconnected. The application will now exit.\n"))
-        << tarnwell.diagnostics().toStdString();
+    expectEndedAfterAlert(
+        tarnwell, "\nERROR\nThe RF Explorer device was disconnected. The application will now exit.\n");
     EXPECT_FALSE(tarnwell.err.contains("INTERNAL ERROR")) << tarnwell.diagnostics().toStdString();
 }
 
@@ -110,12 +110,8 @@ TEST_F(WholeProgram, WithoutAnAnalyzerItSaysSoAndEnds)
 {
     Program tarnwell(QStringLiteral(TARNWELL_PROGRAM), {}, environment());
     ASSERT_TRUE(tarnwell.started());
-    ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
-    EXPECT_EQ(tarnwell.process.exitStatus(), QProcess::NormalExit) << tarnwell.diagnostics().toStdString();
-    EXPECT_EQ(tarnwell.process.exitCode(), 1);
-    EXPECT_TRUE(tarnwell.err.contains(
-        "INTERNAL ERROR\nAn RF Explorer device was not detected. The application will now exit.\n"))
-        << tarnwell.diagnostics().toStdString();
+    expectEndedAfterAlert(
+        tarnwell, "INTERNAL ERROR\nAn RF Explorer device was not detected. The application will now exit.\n");
 }
 
 } // namespace

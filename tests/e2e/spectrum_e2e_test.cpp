@@ -1,17 +1,9 @@
-#include "AnalyzerEmulator.h"
-#include "device/DemoCommunicator.h"
-#include "device/SerialCommunicator.h"
+#include "EndToEndWindow.h"
 #include "modes/MainWindowControls.h"
 #include "platform/chartkit/HeatmapSeries.h"
 #include "settings/UserDefaultsManager.h"
-#include "shell/ModeFactory.h"
-#include "shell/ParentViewController.h"
-#include "shell/ShellDialogs.h"
-#include "shell/WindowController.h"
-#include "shell/Workspace.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
-#include "support/DeviceTestSupport.h"
 #include "support/WidgetLookup.h"
 
 #include <QAction>
@@ -21,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,61 +22,16 @@ namespace {
 
 constexpr std::uint64_t kMHz = 1'000'000;
 
-class E2EPorts : public AnalyzerPorts {
-public:
-    QList<SerialPortInfo> availablePorts() const override { return ports; }
-    QList<SerialPortInfo> ports;
-};
-
-class E2EDialogs : public ShellDialogs {
-public:
-    void chooseFileToOpen(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void chooseFileToSave(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void runWarningAlert(QWidget*, const QString& title, const QString& text) override
-    {
-        alerts.push_back(title + QStringLiteral(": ") + text);
-    }
-    QStringList alerts;
-};
-
-class E2EWorkspace : public Workspace {
-public:
-    void openUrl(const QUrl&) override { }
-};
-
-// The application's main window, parent controller and modes over a real device link.
-class SpectrumEndToEnd : public ::testing::Test {
+// The main window with spectrum analysis (mode 0) shown.
+class SpectrumEndToEnd : public EndToEndWindow {
 protected:
     void start(bool demo)
     {
-        ParentViewController::Services s;
-        s.ports = &ports;
-        s.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
-        s.makeSerialLink = [](const SerialPortInfo& port) -> std::shared_ptr<RFEDataSource> {
-            return std::make_shared<SerialCommunicator>(port);
-        };
-        s.makeMode = &ModeFactory::createMode;
-        s.dialogs = &dialogs;
-        s.workspace = &workspace;
-        s.terminate = [this](int status) { terminations.push_back(status); };
-        window = std::make_unique<WindowController>();
-        parent = new ParentViewController(s);
-        window->setParentViewController(parent);
-        parent->setDemoMode(demo);
-        window->resize(1400, 900);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return parent->windowController() != nullptr; }));
+        EndToEndWindow::start(demo);
         mode = dynamic_cast<SpectrumAnalysisController*>(parent->childViewController(0));
         ASSERT_NE(mode, nullptr);
     }
 
-    void TearDown() override
-    {
-        // The window owns the parent controller, which stops the link before the modes go.
-        window.reset();
-    }
-
-    QPushButton* button() const { return window->startStopButton(); }
     std::shared_ptr<SAChartManager> charts() const { return mode->chartManager(); }
 
     static void edit(QLineEdit* field, const QString& text)
@@ -154,12 +100,6 @@ protected:
             << "columns as tall as the latest amplitudes";
     }
 
-    E2EPorts ports;
-    E2EDialogs dialogs;
-    E2EWorkspace workspace;
-    std::vector<int> terminations;
-    std::unique_ptr<WindowController> window;
-    ParentViewController* parent = nullptr;
     SpectrumAnalysisController* mode = nullptr;
 };
 
@@ -242,17 +182,8 @@ TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
 
 TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
 {
-    AnalyzerEmulator::Options options;
-    options.carriers = { { 115 * kMHz, -30 }, { 125 * kMHz, -45 } };
-    options.sweepIntervalMs = 4;
-    AnalyzerEmulator emulator(options);
-    std::string error;
-    ASSERT_TRUE(emulator.start(&error)) << error;
-    SerialPortInfo port;
-    port.systemLocation = QString::fromStdString(emulator.portPath());
-    port.portName = port.systemLocation.section(QLatin1Char('/'), -1);
-    port.vendorId = AnalyzerPorts::analyzerVendorID;
-    ports.ports = { port };
+    const std::unique_ptr<AnalyzerEmulator> emulator = attachTwoCarrierAnalyzer();
+    ASSERT_NE(emulator, nullptr);
 
     UserDefaultsManager::sharedInstance().registerDefaultValues();
     start(false);
@@ -295,7 +226,7 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     EXPECT_EQ(strongestNear(115), -30);
     EXPECT_EQ(strongestNear(125), -45);
     EXPECT_LT(strongestNear(105), -80);
-    EXPECT_GE(emulator.rangeCommands().size(), 3u);
+    EXPECT_GE(emulator->rangeCommands().size(), 3u);
 
     // Stop is pressed once the link has reported the scan started (the button comes on then).
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));

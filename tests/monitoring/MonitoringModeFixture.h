@@ -7,6 +7,7 @@
 #include "monitoring/MonFreqsController.h"
 #include "monitoring/MonitoringDialogs.h"
 #include "settings/UserDefaultsManager.h"
+#include "support/RecordingReportWindows.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -46,21 +47,6 @@ public:
     std::vector<Shown> alerts;
 };
 
-// The report windows a mode asks for.
-class FakeReports : public ReportWindowFactory {
-public:
-    struct Opened {
-        ModeKind kind;
-        std::shared_ptr<ChartManager> chartManager;
-        QWidget* window;
-    };
-    void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override
-    {
-        opened.push_back({ kind, std::move(chartManager), window });
-    }
-    std::vector<Opened> opened;
-};
-
 // The parent controller as a mode sees it: the collections it is asked to start and its report
 // windows.
 class FakeParent : public QWidget, public ModeParent {
@@ -73,7 +59,7 @@ public:
     ReportWindowFactory* reportWindowFactory() const override { return &reports; }
 
     std::vector<ScanParameters> started;
-    mutable FakeReports reports;
+    mutable RecordingReportWindows reports;
 };
 
 // The main window as a mode sees it: its Start/Stop button.

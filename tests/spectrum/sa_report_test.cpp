@@ -1,24 +1,9 @@
-#include "modes/ModeKind.h"
-#include "modes/ReportWindowFactory.h"
 #include "sa_controller_fixture.h"
+#include "support/RecordingReportWindows.h"
 
 namespace {
 
 using namespace satest;
-
-class RecordingReportWindows : public ReportWindowFactory {
-public:
-    struct Call {
-        ModeKind kind;
-        std::shared_ptr<ChartManager> chartManager;
-        QWidget* window;
-    };
-    void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override
-    {
-        calls.push_back({ kind, std::move(chartManager), window });
-    }
-    std::vector<Call> calls;
-};
 
 TEST_F(SAController, CreateReportReachesTheReportWindowsThroughTheParent)
 {
@@ -30,10 +15,10 @@ TEST_F(SAController, CreateReportReachesTheReportWindowsThroughTheParent)
     RecordingReportWindows reports;
     parent->reportWindows = &reports;
     controller->createPDFReport();
-    ASSERT_EQ(reports.calls.size(), 1u);
-    EXPECT_EQ(reports.calls[0].kind, ModeKind::spectrumAnalysis);
-    EXPECT_EQ(reports.calls[0].chartManager, controller->chartManager());
-    EXPECT_EQ(reports.calls[0].window, window.get());
+    ASSERT_EQ(reports.opened.size(), 1u);
+    EXPECT_EQ(reports.opened[0].kind, ModeKind::spectrumAnalysis);
+    EXPECT_EQ(reports.opened[0].chartManager, controller->chartManager());
+    EXPECT_EQ(reports.opened[0].window, window.get());
 }
 
 } // namespace
