@@ -33,6 +33,9 @@ bool PortWatcher::start()
 {
     stop();
     known_ = PortEnumerator::shared()->availablePorts();
+    // First: a monitor that cannot start stops the watcher, which must not take the directory's
+    // watch with it.
+    const bool listening = startMonitor();
     extraPortPath_ = SystemPortEnumerator::extraPortPath();
     if (!extraPortPath_.isEmpty()) {
         directoryWatcher_ = new QFileSystemWatcher(this);
@@ -40,7 +43,7 @@ bool PortWatcher::start()
         connect(directoryWatcher_, &QFileSystemWatcher::directoryChanged, this,
             &PortWatcher::extraPortDirectoryChanged);
     }
-    return startMonitor();
+    return listening;
 }
 
 bool PortWatcher::startMonitor()
