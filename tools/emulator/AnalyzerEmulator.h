@@ -49,7 +49,8 @@ public:
         int sweepIntervalMs = 20;
         Faults faults;
         uint32_t seed = 1;
-        // Called with the text of every frame received ("C0", "C2-F:..."), on the emulator's thread.
+        // Called with the text of every frame received ("C0", "C2-F:..."), on the emulator's thread
+        // with its state locked: it must not call the emulator.
         std::function<void(const std::string&)> frameReceived;
     };
 

@@ -29,6 +29,24 @@ QString text(const char* value)
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
+struct IdentityKeys {
+    const char* vendorId;
+    const char* productId;
+    const char* description;
+};
+
+// What `port` still lacks, from one source of `device`'s values (sysfs attributes or udev properties).
+void fillMissing(SerialPortInfo& port, const char* (*value)(udev_device*, const char*), udev_device* device,
+    const IdentityKeys& keys)
+{
+    if (!port.vendorId)
+        port.vendorId = hexId(value(device, keys.vendorId));
+    if (!port.productId)
+        port.productId = hexId(value(device, keys.productId));
+    if (port.description.isEmpty())
+        port.description = text(value(device, keys.description));
+}
+
 } // namespace
 
 std::optional<SerialPortInfo> SystemPortEnumerator::portFromDevice(udev_device* device)
@@ -49,21 +67,11 @@ std::optional<SerialPortInfo> SystemPortEnumerator::portFromDevice(udev_device* 
     port.systemLocation = QString::fromUtf8(node);
     port.portName = text(udev_device_get_sysname(device));
     // The nearest parent that carries each identifier, as the USB device does.
-    for (udev_device* p = parent; p && !(port.vendorId && port.productId); p = udev_device_get_parent(p)) {
-        if (!port.vendorId)
-            port.vendorId = hexId(udev_device_get_sysattr_value(p, "idVendor"));
-        if (!port.productId)
-            port.productId = hexId(udev_device_get_sysattr_value(p, "idProduct"));
-        if (port.description.isEmpty())
-            port.description = text(udev_device_get_sysattr_value(p, "product"));
-    }
+    for (udev_device* p = parent; p && !(port.vendorId && port.productId); p = udev_device_get_parent(p))
+        fillMissing(port, udev_device_get_sysattr_value, p, { "idVendor", "idProduct", "product" });
     // What udev's database adds, when it runs.
-    if (!port.vendorId)
-        port.vendorId = hexId(udev_device_get_property_value(device, "ID_VENDOR_ID"));
-    if (!port.productId)
-        port.productId = hexId(udev_device_get_property_value(device, "ID_MODEL_ID"));
-    if (port.description.isEmpty())
-        port.description = text(udev_device_get_property_value(device, "ID_MODEL_FROM_DATABASE"));
+    fillMissing(port, udev_device_get_property_value, device,
+        { "ID_VENDOR_ID", "ID_MODEL_ID", "ID_MODEL_FROM_DATABASE" });
     if (port.description.isEmpty())
         port.description = text(udev_device_get_property_value(device, "ID_MODEL")).replace('_', ' ');
     return port;
