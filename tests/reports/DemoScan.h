@@ -2,8 +2,7 @@
 
 #include "device/DemoRFExplorer.h"
 #include "device/Subscan.h"
-
-#include "EventWaits.h"
+#include "support/DeviceTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +19,7 @@ public:
         : m_subscans(subscans)
     {
         m_demo.start(subscans, pointsPerSubscan);
-        m_loaded = processEventsUntil([&] {
+        m_loaded = waitUntil([&] {
             const auto sweep = m_demo.makeSweep(0);
             // Noise alone stays within 6 dB of the floor; the trace's peaks reach far above it.
             return std::any_of(sweep.begin(), sweep.end(), [](std::int64_t v) { return v > -100; });

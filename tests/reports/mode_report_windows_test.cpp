@@ -1,4 +1,3 @@
-#include "EventWaits.h"
 #include "FakeReportDialogs.h"
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
@@ -6,6 +5,7 @@
 #include "reports/MonFreqReportWindowController.h"
 #include "reports/ModeReportWindows.h"
 #include "reports/SAReportWindowController.h"
+#include "support/DeviceTestSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -61,11 +61,11 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     first->cancelButton()->click();
-    EXPECT_TRUE(processEventsUntil([&] { return first.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
 
     second->close(); // closed, still the mode's report
     QApplication::processEvents();
     ASSERT_TRUE(second);
     windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
-    EXPECT_TRUE(processEventsUntil([&] { return second.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
 }

@@ -4,6 +4,7 @@
 #include "PdfFileProbe.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
+#include "support/DeviceTestSupport.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -67,7 +68,7 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
         report.loadExistingChartData(liveManager<TypeParam>(live));
         report.showWindow();
         EXPECT_EQ(report.delays, std::vector<unsigned> { 2 });
-        ASSERT_TRUE(processEventsUntil([&] { return report.revealed(); }));
+        ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
         if (!both)
             report.checkBoxes()[TypeParam::BarTag]->click();
         dialogs.nextPath = dir.filePath(name + (both ? QStringLiteral("-report.pdf") : QStringLiteral("-waterfall.pdf")));

@@ -1,7 +1,7 @@
-#include "EventWaits.h"
 #include "FakeReportDialogs.h"
 #include "platform/chartkit/ChartView.h"
 #include "reports/ReportWindowController.h"
+#include "support/DeviceTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,8 +18,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
-
-using reportstest::processEventsUntil;
 
 namespace {
 
@@ -71,7 +69,7 @@ struct ReportWindowFixture : testing::Test {
     void showAndReveal(TestReportWindow& window)
     {
         window.showWindow();
-        ASSERT_TRUE(processEventsUntil([&] { return window.revealed(); }));
+        ASSERT_TRUE(waitUntil([&] { return window.revealed(); }));
     }
 
     QTemporaryDir dir;
@@ -106,7 +104,7 @@ TEST_F(ReportWindowFixture, ShowsFixedOnTheScreenWithSpinnersThenRevealsInOrder)
     }
     EXPECT_FALSE(window.saveButton()->isEnabled());
 
-    ASSERT_TRUE(processEventsUntil([&] { return window.revealed(); }));
+    ASSERT_TRUE(waitUntil([&] { return window.revealed(); }));
     EXPECT_EQ(window.steps,
         (std::vector<std::string> { "showChartViews", "stopProgressIndicators", "enableCheckBoxes", "enableSaveButton" }));
     for (int i = 0; i < 3; ++i) {
@@ -124,7 +122,7 @@ TEST_F(ReportWindowFixture, TheDelayedRevealOutlivesClosingAndIsDroppedWithTheWi
     TestReportWindow closed(&dialogs, 2);
     closed.showWindow();
     closed.close();
-    ASSERT_TRUE(processEventsUntil([&] { return closed.revealed(); }));
+    ASSERT_TRUE(waitUntil([&] { return closed.revealed(); }));
     EXPECT_FALSE(closed.chartViews()[0]->isHidden());
 
     auto* destroyed = new TestReportWindow(&dialogs, 2);

@@ -6,6 +6,7 @@
 #include "reports/SAReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
+#include "support/DeviceTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     report.loadExistingChartData(*live.manager);
     report.showWindow();
     EXPECT_EQ(report.delays, std::vector<unsigned> { 2 });
-    ASSERT_TRUE(processEventsUntil([&] { return report.revealed(); }));
+    ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
     EXPECT_EQ(report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
 
     dialogs.nextPath = dir.filePath(QStringLiteral("spectrum-report.pdf"));

@@ -2,9 +2,8 @@
 
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
+#include "support/DeviceTestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,14 +35,7 @@ inline std::shared_ptr<ScanProperties> scanOf(std::int64_t points, std::int64_t 
 // Runs posted events until `done` holds or a bounded time has passed.
 template <typename F> bool processEventsUntil(F done, int maxMs = 2000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > maxMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return waitUntil(done, maxMs);
 }
 
 } // namespace scantest
