@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PropertyListSettingsFormat.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -10,7 +12,7 @@
 // moved aside instead, with a console diagnostic naming both paths, and the store starts afresh.
 class DamagedSettingsFile {
 public:
-    static constexpr std::int64_t maximumSize = 16 * 1024 * 1024;
+    static constexpr std::int64_t maximumSize = PropertyListSettingsFormat::maximumFileSize;
 
     // The path the file was moved to; empty when the file is sound or missing (nothing happens) or
     // when it could not be moved (also said on the console).

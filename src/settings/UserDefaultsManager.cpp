@@ -2,8 +2,11 @@
 
 #include "platform/csv/RegularFile.h"
 #include "settings/DamagedSettingsFile.h"
+#include "settings/MonitoredItemDictionary.h"
 #include "settings/OrderedDictionary.h"
 #include "settings/PropertyList.h"
+#include "settings/PropertyListSettingsFormat.h"
+#include "settings/SettingValue.h"
 #include "settings/WholeFileWriter.h"
 
 #include <QCoreApplication>
@@ -11,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -28,166 +29,16 @@ const QString logStartFrequencyHzKey = QStringLiteral("logStartFrequencyHz");
 const QString logStopFrequencyHzKey = QStringLiteral("logStopFrequencyHz");
 const QString logRbwHzKey = QStringLiteral("logRbwHz");
 
-const QString idEntry = QStringLiteral("id");
-const QString enabledEntry = QStringLiteral("enabled");
-const QString frequencyEntry = QStringLiteral("frequency");
-const QString startFrequencyEntry = QStringLiteral("startFrequency");
-const QString stopFrequencyEntry = QStringLiteral("stopFrequency");
-const QString descriptionEntry = QStringLiteral("description");
-
-constexpr qint64 maximumSettingsFileSize = DamagedSettingsFile::maximumSize;
-
-bool isInteger(const QVariant& v)
+// A file of the program's own (a resource) whose root is a dictionary.
+std::optional<QVariantMap> dictionaryFile(const QString& path)
 {
-    const int type = v.metaType().id();
-    return type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Int
-        || type == QMetaType::UInt || type == QMetaType::Long || type == QMetaType::ULong;
-}
-
-bool isUnsignedType(const QVariant& v)
-{
-    const int type = v.metaType().id();
-    return type == QMetaType::ULongLong || type == QMetaType::UInt || type == QMetaType::ULong;
-}
-
-bool isReal(const QVariant& v)
-{
-    return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
-}
-
-// A number read as unsigned 64-bit hertz. Negative numbers are not hertz: they count as the wrong
-// kind of value rather than wrapping round to an enormous frequency.
-std::optional<std::uint64_t> asUnsigned(const QVariant& v)
-{
-    if (isInteger(v)) {
-        if (isUnsignedType(v))
-            return v.toULongLong();
-        const qint64 value = v.toLongLong();
-        if (value < 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(value);
-    }
-    if (isReal(v)) {
-        const double value = v.toDouble();
-        if (!std::isfinite(value) || value < 0 || value >= 18446744073709551616.0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(value);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> asSigned(const QVariant& v)
-{
-    if (isInteger(v)) {
-        if (isUnsignedType(v)) {
-            const quint64 value = v.toULongLong();
-            if (value > static_cast<quint64>(std::numeric_limits<qint64>::max()))
-                return std::nullopt;
-            return static_cast<std::int64_t>(value);
-        }
-        return v.toLongLong();
-    }
-    if (isReal(v)) {
-        const double value = v.toDouble();
-        if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
-            return std::nullopt;
-        return static_cast<std::int64_t>(value);
-    }
-    return std::nullopt;
-}
-
-std::optional<bool> asBool(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
-    if (isInteger(v))
-        return isUnsignedType(v) ? v.toULongLong() != 0 : v.toLongLong() != 0;
-    if (isReal(v))
-        return v.toDouble() != 0.0;
-    return std::nullopt;
-}
-
-bool isString(const QVariant& v)
-{
-    return v.metaType().id() == QMetaType::QString;
-}
-
-std::optional<MonitoredFrequency> frequencyFromDictionary(const QVariant& value)
-{
-    if (value.metaType().id() != QMetaType::QVariantMap)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > PropertyListSettingsFormat::maximumFileSize)
         return std::nullopt;
-    const QVariantMap map = value.toMap();
-    const QVariant enabled = map.value(enabledEntry);
-    const QVariant id = map.value(idEntry);
-    const QVariant frequency = map.value(frequencyEntry);
-    const QVariant description = map.value(descriptionEntry);
-    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(frequency)
-        || !isString(description))
-        return std::nullopt;
-    return MonitoredFrequency(enabled.toBool(), id.toString(), frequency.toString(), description.toString());
-}
-
-std::optional<MonitoredBand> bandFromDictionary(const QVariant& value)
-{
-    if (value.metaType().id() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap map = value.toMap();
-    const QVariant enabled = map.value(enabledEntry);
-    const QVariant id = map.value(idEntry);
-    const QVariant start = map.value(startFrequencyEntry);
-    const QVariant stop = map.value(stopFrequencyEntry);
-    const QVariant description = map.value(descriptionEntry);
-    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(start) || !isString(stop)
-        || !isString(description))
-        return std::nullopt;
-    return MonitoredBand(
-        enabled.toBool(), id.toString(), start.toString(), stop.toString(), description.toString());
-}
-
-QVariantMap frequencyDictionary(const MonitoredFrequency& item)
-{
-    return { { idEntry, item.ID }, { enabledEntry, item.enabled }, { frequencyEntry, item.frequency },
-        { descriptionEntry, item.description } };
-}
-
-QVariantMap bandDictionary(const MonitoredBand& item)
-{
-    return { { idEntry, item.ID }, { enabledEntry, item.enabled },
-        { startFrequencyEntry, item.startFrequency }, { stopFrequencyEntry, item.stopFrequency },
-        { descriptionEntry, item.description } };
-}
-
-bool readPropertyListFile(QIODevice& device, QSettings::SettingsMap& map)
-{
-    if (device.size() > maximumSettingsFileSize)
-        return false;
-    const QByteArray bytes = device.readAll();
-    if (bytes.isEmpty()) {
-        map.clear();
-        return true;
-    }
-    const std::optional<QVariant> root = PropertyList::parse(bytes);
+    const std::optional<QVariant> root = PropertyList::parse(file.readAll());
     if (!root || root->metaType().id() != QMetaType::QVariantMap)
-        return false;
-    map = root->toMap();
-    return true;
-}
-
-bool writePropertyListFile(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    const std::optional<QByteArray> xml = PropertyList::toXml(QVariant(map));
-    if (!xml || device.write(*xml) != xml->size())
-        return false;
-    // QSettings commits the file after this returns without noticing a failed final flush.
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    return !file || (file->flush() && file->error() == QFileDevice::NoError);
-}
-
-QSettings::Format registeredPropertyListFormat()
-{
-    static const QSettings::Format format
-        = QSettings::registerFormat(QStringLiteral("plist"), readPropertyListFile, writePropertyListFile);
-    return format;
+        return std::nullopt;
+    return root->toMap();
 }
 
 QString settingsFilePath()
@@ -235,19 +86,16 @@ void UserDefaultsManager::openSettings(const QString& path)
 
 QSettings::Format UserDefaultsManager::propertyListFormat()
 {
-    return registeredPropertyListFormat();
+    return PropertyListSettingsFormat::format();
 }
 
 std::int64_t UserDefaultsManager::readMonFreqBandCount(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumSettingsFileSize)
-        return 0;
-    const std::optional<QVariant> root = PropertyList::parse(file.readAll());
-    if (!root || root->metaType().id() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> properties = dictionaryFile(path);
+    if (!properties)
         return 0;
     const std::optional<std::int64_t> count
-        = asSigned(root->toMap().value(QStringLiteral("monFreqBandCount")));
+        = SettingValue::asSigned(properties->value(QStringLiteral("monFreqBandCount")));
     if (!count || *count < 0)
         return 0;
     return *count;
@@ -270,17 +118,17 @@ QVariant UserDefaultsManager::lookup(const QString& key) const
 
 std::uint64_t UserDefaultsManager::unsignedSetting(const QString& key, std::uint64_t fallback) const
 {
-    return asUnsigned(lookup(key)).value_or(fallback);
+    return SettingValue::asUnsigned(lookup(key)).value_or(fallback);
 }
 
 std::int64_t UserDefaultsManager::signedSetting(const QString& key, std::int64_t fallback) const
 {
-    return asSigned(lookup(key)).value_or(fallback);
+    return SettingValue::asSigned(lookup(key)).value_or(fallback);
 }
 
 bool UserDefaultsManager::boolSetting(const QString& key, bool fallback) const
 {
-    return asBool(lookup(key)).value_or(fallback);
+    return SettingValue::asBool(lookup(key)).value_or(fallback);
 }
 
 void UserDefaultsManager::store(const QString& key, const QVariant& value)
@@ -351,7 +199,7 @@ void UserDefaultsManager::saveMonitoredFrequency(const MonitoredFrequency& item,
     const QStringList keys = monitoredFrequencyKeys();
     if (index < 0 || index >= keys.size())
         return;
-    store(keys[index], frequencyDictionary(item));
+    store(keys[index], MonitoredItemDictionary::of(item));
 }
 
 std::optional<MonitoredFrequency> UserDefaultsManager::getMonitoredFrequency(std::int64_t index) const
@@ -359,7 +207,7 @@ std::optional<MonitoredFrequency> UserDefaultsManager::getMonitoredFrequency(std
     const QStringList keys = monitoredFrequencyKeys();
     if (index < 0 || index >= keys.size())
         return std::nullopt;
-    if (auto item = frequencyFromDictionary(lookup(keys[index])))
+    if (auto item = MonitoredItemDictionary::frequency(lookup(keys[index])))
         return item;
     return MonitoredFrequency(false, QString::number(index + 1), QStringLiteral("0"), QString());
 }
@@ -386,7 +234,7 @@ void UserDefaultsManager::saveMonitoredBand(const MonitoredBand& item, std::int6
     const QStringList keys = monitoredBandKeys();
     if (index < 0 || index >= keys.size())
         return;
-    store(keys[index], bandDictionary(item));
+    store(keys[index], MonitoredItemDictionary::of(item));
 }
 
 std::optional<MonitoredBand> UserDefaultsManager::getMonitoredBand(std::int64_t index) const
@@ -394,7 +242,7 @@ std::optional<MonitoredBand> UserDefaultsManager::getMonitoredBand(std::int64_t 
     const QStringList keys = monitoredBandKeys();
     if (index < 0 || index >= keys.size())
         return std::nullopt;
-    if (auto item = bandFromDictionary(lookup(keys[index])))
+    if (auto item = MonitoredItemDictionary::band(lookup(keys[index])))
         return item;
     return MonitoredBand(
         false, QString::number(index + 1), QStringLiteral("0"), QStringLiteral("0"), QString());
@@ -441,13 +289,10 @@ bool UserDefaultsManager::registerDefaultValues()
 
 bool UserDefaultsManager::registerDefaultValues(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumSettingsFileSize)
+    const std::optional<QVariantMap> defaults = dictionaryFile(path);
+    if (!defaults)
         return false;
-    const std::optional<QVariant> root = PropertyList::parse(file.readAll());
-    if (!root || root->metaType().id() != QMetaType::QVariantMap)
-        return false;
-    registerDefaults(root->toMap());
+    registerDefaults(*defaults);
     return true;
 }
 
@@ -471,15 +316,15 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     // Everything is worked out before the stored settings are touched.
     std::vector<std::pair<QString, QVariant>> values;
     auto takeUnsigned = [&](const QString& key) {
-        if (auto value = asUnsigned(profile.value(key)))
+        if (auto value = SettingValue::asUnsigned(profile.value(key)))
             values.emplace_back(key, QVariant::fromValue<quint64>(*value));
     };
     auto takeSigned = [&](const QString& key) {
-        if (auto value = asSigned(profile.value(key)))
+        if (auto value = SettingValue::asSigned(profile.value(key)))
             values.emplace_back(key, QVariant::fromValue<qint64>(*value));
     };
     auto takeBool = [&](const QString& key) {
-        if (auto value = asBool(profile.value(key)))
+        if (auto value = SettingValue::asBool(profile.value(key)))
             values.emplace_back(key, *value);
     };
     takeUnsigned(saStartFrequencyHzKey);
@@ -489,13 +334,13 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     takeBool(saShowThresholdKey);
     takeBool(saShowMaxTraceKey);
     for (const QString& key : monitoredFrequencyKeys()) {
-        if (auto item = frequencyFromDictionary(profile.value(key)))
-            values.emplace_back(key, frequencyDictionary(*item));
+        if (auto item = MonitoredItemDictionary::frequency(profile.value(key)))
+            values.emplace_back(key, MonitoredItemDictionary::of(*item));
     }
     takeSigned(monitoredFrequencyThresholdKey);
     for (const QString& key : monitoredBandKeys()) {
-        if (auto item = bandFromDictionary(profile.value(key)))
-            values.emplace_back(key, bandDictionary(*item));
+        if (auto item = MonitoredItemDictionary::band(profile.value(key)))
+            values.emplace_back(key, MonitoredItemDictionary::of(*item));
     }
     takeSigned(monitoredBandThresholdKey);
     takeUnsigned(logStartFrequencyHzKey);
@@ -531,26 +376,15 @@ FileResult UserDefaultsManager::saveProfileToPlist(const QString& path)
     profile.insert(saShowMaxTraceKey, saShowMaxTrace());
     const QStringList frequencyKeyList = monitoredFrequencyKeys();
     for (qsizetype i = 0; i < frequencyKeyList.size(); ++i) {
-        const MonitoredFrequency item = *getMonitoredFrequency(i);
-        OrderedDictionary entry;
-        entry.insert(enabledEntry, item.enabled);
-        entry.insert(idEntry, item.ID);
-        entry.insert(frequencyEntry, item.frequency);
-        entry.insert(descriptionEntry, item.description);
-        profile.insert(frequencyKeyList[i], QVariant::fromValue(entry));
+        profile.insert(frequencyKeyList[i],
+            QVariant::fromValue(MonitoredItemDictionary::orderedOf(*getMonitoredFrequency(i))));
     }
     profile.insert(
         monitoredFrequencyThresholdKey, QVariant::fromValue<qint64>(monitoredFrequencyThreshold()));
     const QStringList bandKeyList = monitoredBandKeys();
     for (qsizetype i = 0; i < bandKeyList.size(); ++i) {
-        const MonitoredBand item = *getMonitoredBand(i);
-        OrderedDictionary entry;
-        entry.insert(enabledEntry, item.enabled);
-        entry.insert(idEntry, item.ID);
-        entry.insert(startFrequencyEntry, item.startFrequency);
-        entry.insert(stopFrequencyEntry, item.stopFrequency);
-        entry.insert(descriptionEntry, item.description);
-        profile.insert(bandKeyList[i], QVariant::fromValue(entry));
+        profile.insert(
+            bandKeyList[i], QVariant::fromValue(MonitoredItemDictionary::orderedOf(*getMonitoredBand(i))));
     }
     profile.insert(monitoredBandThresholdKey, QVariant::fromValue<qint64>(monitoredBandThreshold()));
     profile.insert(logStartFrequencyHzKey, QVariant::fromValue<quint64>(logStartFrequencyHz()));

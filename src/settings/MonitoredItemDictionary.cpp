@@ -1,0 +1,88 @@
+#include "settings/MonitoredItemDictionary.h"
+
+namespace {
+
+const QString idEntry = QStringLiteral("id");
+const QString enabledEntry = QStringLiteral("enabled");
+const QString frequencyEntry = QStringLiteral("frequency");
+const QString startFrequencyEntry = QStringLiteral("startFrequency");
+const QString stopFrequencyEntry = QStringLiteral("stopFrequency");
+const QString descriptionEntry = QStringLiteral("description");
+
+bool isString(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QString;
+}
+
+QVariantMap mapOf(const OrderedDictionary& dictionary)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : dictionary.entries)
+        map.insert(key, value);
+    return map;
+}
+
+} // namespace
+
+std::optional<MonitoredFrequency> MonitoredItemDictionary::frequency(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    const QVariant enabled = map.value(enabledEntry);
+    const QVariant id = map.value(idEntry);
+    const QVariant frequency = map.value(frequencyEntry);
+    const QVariant description = map.value(descriptionEntry);
+    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(frequency)
+        || !isString(description))
+        return std::nullopt;
+    return MonitoredFrequency(enabled.toBool(), id.toString(), frequency.toString(), description.toString());
+}
+
+std::optional<MonitoredBand> MonitoredItemDictionary::band(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    const QVariant enabled = map.value(enabledEntry);
+    const QVariant id = map.value(idEntry);
+    const QVariant start = map.value(startFrequencyEntry);
+    const QVariant stop = map.value(stopFrequencyEntry);
+    const QVariant description = map.value(descriptionEntry);
+    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(start) || !isString(stop)
+        || !isString(description))
+        return std::nullopt;
+    return MonitoredBand(
+        enabled.toBool(), id.toString(), start.toString(), stop.toString(), description.toString());
+}
+
+QVariantMap MonitoredItemDictionary::of(const MonitoredFrequency& item)
+{
+    return mapOf(orderedOf(item));
+}
+
+QVariantMap MonitoredItemDictionary::of(const MonitoredBand& item)
+{
+    return mapOf(orderedOf(item));
+}
+
+OrderedDictionary MonitoredItemDictionary::orderedOf(const MonitoredFrequency& item)
+{
+    OrderedDictionary entry;
+    entry.insert(enabledEntry, item.enabled);
+    entry.insert(idEntry, item.ID);
+    entry.insert(frequencyEntry, item.frequency);
+    entry.insert(descriptionEntry, item.description);
+    return entry;
+}
+
+OrderedDictionary MonitoredItemDictionary::orderedOf(const MonitoredBand& item)
+{
+    OrderedDictionary entry;
+    entry.insert(enabledEntry, item.enabled);
+    entry.insert(idEntry, item.ID);
+    entry.insert(startFrequencyEntry, item.startFrequency);
+    entry.insert(stopFrequencyEntry, item.stopFrequency);
+    entry.insert(descriptionEntry, item.description);
+    return entry;
+}
