@@ -314,18 +314,18 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     const QVariantMap profile = root->toMap();
 
     // Everything is worked out before the stored settings are touched.
-    std::vector<std::pair<QString, QVariant>> values;
+    QVariantMap values;
     auto takeUnsigned = [&](const QString& key) {
         if (auto value = SettingValue::asUnsigned(profile.value(key)))
-            values.emplace_back(key, QVariant::fromValue<quint64>(*value));
+            values.insert(key, QVariant::fromValue<quint64>(*value));
     };
     auto takeSigned = [&](const QString& key) {
         if (auto value = SettingValue::asSigned(profile.value(key)))
-            values.emplace_back(key, QVariant::fromValue<qint64>(*value));
+            values.insert(key, QVariant::fromValue<qint64>(*value));
     };
     auto takeBool = [&](const QString& key) {
         if (auto value = SettingValue::asBool(profile.value(key)))
-            values.emplace_back(key, *value);
+            values.insert(key, *value);
     };
     takeUnsigned(saStartFrequencyHzKey);
     takeUnsigned(saStopFrequencyHzKey);
@@ -335,12 +335,12 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     takeBool(saShowMaxTraceKey);
     for (const QString& key : monitoredFrequencyKeys()) {
         if (auto item = MonitoredItemDictionary::frequency(profile.value(key)))
-            values.emplace_back(key, MonitoredItemDictionary::of(*item));
+            values.insert(key, MonitoredItemDictionary::of(*item));
     }
     takeSigned(monitoredFrequencyThresholdKey);
     for (const QString& key : monitoredBandKeys()) {
         if (auto item = MonitoredItemDictionary::band(profile.value(key)))
-            values.emplace_back(key, MonitoredItemDictionary::of(*item));
+            values.insert(key, MonitoredItemDictionary::of(*item));
     }
     takeSigned(monitoredBandThresholdKey);
     takeUnsigned(logStartFrequencyHzKey);
@@ -348,19 +348,13 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
     takeUnsigned(logRbwHzKey);
 
     std::lock_guard lock(mutex);
-    QVariantMap before;
-    for (const QString& key : userDefaults->allKeys())
-        before.insert(key, userDefaults->value(key));
-    userDefaults->clear();
-    for (const auto& [key, value] : values)
-        userDefaults->setValue(key, value);
+    const QVariantMap before = storedValues();
+    replaceStoredValues(values);
     const FileResult written = sync();
     if (!written) {
         // A profile that cannot be kept is not loaded: the store goes back to what it held, so that
         // what the user sees, what is stored and what the failure says agree.
-        userDefaults->clear();
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            userDefaults->setValue(it.key(), it.value());
+        replaceStoredValues(before);
     }
     return written;
 }
@@ -403,15 +397,11 @@ FileResult UserDefaultsManager::sync()
     if (syncFailed) {
         // QSettings reports its first error for ever; a fresh one holding the same values (all of
         // them pending again) tells whether this write succeeds.
-        QVariantMap values;
-        for (const QString& key : userDefaults->allKeys())
-            values.insert(key, userDefaults->value(key));
+        const QVariantMap values = storedValues();
         const QString path = userDefaults->fileName();
         userDefaults.reset();
         openSettings(path);
-        userDefaults->clear();
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            userDefaults->setValue(it.key(), it.value());
+        replaceStoredValues(values);
     }
     userDefaults->sync();
     const QSettings::Status status = userDefaults->status();
@@ -421,6 +411,23 @@ FileResult UserDefaultsManager::sync()
     if (status == QSettings::AccessError)
         return FileResult::failure(QStringLiteral("The settings file %1 could not be written.").arg(fileName()));
     return FileResult::success();
+}
+
+QVariantMap UserDefaultsManager::storedValues() const
+{
+    std::lock_guard lock(mutex);
+    QVariantMap values;
+    for (const QString& key : userDefaults->allKeys())
+        values.insert(key, userDefaults->value(key));
+    return values;
+}
+
+void UserDefaultsManager::replaceStoredValues(const QVariantMap& values)
+{
+    std::lock_guard lock(mutex);
+    userDefaults->clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        userDefaults->setValue(it.key(), it.value());
 }
 
 void UserDefaultsManager::removePersistentDomain()

@@ -101,6 +101,9 @@ private:
     std::int64_t signedSetting(const QString& key, std::int64_t fallback) const;
     bool boolSetting(const QString& key, bool fallback) const;
     void store(const QString& key, const QVariant& value);
+    QVariantMap storedValues() const;
+    // Every stored setting, also keys this store does not know, replaced by `values`.
+    void replaceStoredValues(const QVariantMap& values);
 
     mutable std::recursive_mutex mutex;
     std::unique_ptr<QSettings> userDefaults;
