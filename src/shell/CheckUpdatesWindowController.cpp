@@ -103,7 +103,6 @@ void CheckUpdatesWindowController::retrieveLatestVersion()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(static_cast<int>(deadline_->interval()));
     dataTask_ = defaultSession_->get(request);
     deadline_->start();
     connect(dataTask_, &QNetworkReply::readyRead, this, &CheckUpdatesWindowController::readAvailable);
@@ -149,14 +148,21 @@ void CheckUpdatesWindowController::downloadFinished()
 
 void CheckUpdatesWindowController::deadlinePassed()
 {
-    QNetworkReply* reply = dataTask_;
-    if (!reply)
+    if (!dataTask_)
         return;
-    dataTask_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonDownload();
     fail();
+}
+
+void CheckUpdatesWindowController::abandonDownload()
+{
+    deadline_->stop();
+    if (QNetworkReply* reply = dataTask_) {
+        dataTask_ = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void CheckUpdatesWindowController::fail()
@@ -195,13 +201,7 @@ void CheckUpdatesWindowController::stopProgressIndicator()
 void CheckUpdatesWindowController::invalidateSession()
 {
     sessionInvalidated_ = true;
-    deadline_->stop();
-    if (QNetworkReply* reply = dataTask_) {
-        dataTask_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    abandonDownload();
 }
 
 void CheckUpdatesWindowController::updateApp()

@@ -55,6 +55,8 @@ private:
     void readAvailable();
     void downloadFinished();
     void deadlinePassed();
+    // Stops the download without a word: its reply reaches nothing here any more.
+    void abandonDownload();
     void fail();
     void showLatestVersion(const QString& latestVersion);
     void stopProgressIndicator();
