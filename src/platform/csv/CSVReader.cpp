@@ -26,11 +26,6 @@ void splitFields(std::string_view line, CSVReader::Fields& fields)
     }
 }
 
-QString tooLarge(const QString& path)
-{
-    return QStringLiteral("%1 is larger than %2 MiB.").arg(path).arg(CSVReader::maximumFileSize >> 20);
-}
-
 QString lineTooLong(const QString& path)
 {
     return QStringLiteral("%1 has a line longer than %2 bytes.").arg(path).arg(CSVReader::maximumLineLength);
@@ -81,7 +76,7 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
                 break;
             done += n;
             if (done > maximumFileSize) {
-                finishOnMain(false, tooLarge(path));
+                finishOnMain(false, RegularFile::tooLarge(path, maximumFileSize));
                 return;
             }
             pending.append(block.data(), static_cast<std::size_t>(n));

@@ -15,14 +15,14 @@ QString notRegular(const QString& path)
     return QStringLiteral("%1 is not a regular file.").arg(path);
 }
 
-QString tooLarge(const QString& path, std::int64_t maximumSize)
+} // namespace
+
+QString RegularFile::tooLarge(const QString& path, std::int64_t maximumSize)
 {
     if (maximumSize >= (1 << 20) && maximumSize % (1 << 20) == 0)
         return QStringLiteral("%1 is larger than %2 MiB.").arg(path).arg(maximumSize >> 20);
     return QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(maximumSize);
 }
-
-} // namespace
 
 QString RegularFile::openForReading(const QString& path, std::int64_t maximumSize, QFile& file)
 {

@@ -17,4 +17,6 @@ public:
     static QString openForReading(const QString& path, std::int64_t maximumSize, QFile& file);
     // The whole file, read as above; the reason is set when the read failed.
     static QByteArray readAll(const QString& path, std::int64_t maximumSize, QString& reason);
+    // The reason given for a file over `maximumSize` bytes.
+    static QString tooLarge(const QString& path, std::int64_t maximumSize);
 };
