@@ -71,7 +71,6 @@ private:
     std::optional<QVariant> build(std::uint64_t top)
     {
         std::vector<Container> open;
-        std::optional<QVariant> result;
         std::uint64_t pending = top;
         bool havePending = true;
         for (;;) {
@@ -93,8 +92,7 @@ private:
                 place(open.back(), std::move(*object.value));
                 continue;
             }
-            if (open.empty())
-                return result;
+            // Here a container is open: the top object returns as soon as it is finished.
             Container& current = open.back();
             if (current.next == current.count) {
                 QVariant finished = current.isDictionary ? QVariant(std::move(current.map))
@@ -247,10 +245,8 @@ private:
         const unsigned width = 1u << info;
         if (!fits(position, width))
             return std::nullopt;
-        if (width < 8)
+        if (width <= 8)
             return QVariant(static_cast<qint64>(bigEndian(bytes + position, width)));
-        if (width == 8)
-            return QVariant(static_cast<qint64>(bigEndian(bytes + position, 8)));
         // Sixteen bytes: the writers use them for values above the signed 64-bit range.
         const std::uint64_t high = bigEndian(bytes + position, 8);
         const std::uint64_t low = bigEndian(bytes + position + 8, 8);
