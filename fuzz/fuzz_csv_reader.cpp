@@ -1,37 +1,30 @@
 // Any bytes read as a trace file: the read must end with exactly one completion, both arrays
 // present and of equal length, or both absent.
+#include "FuzzInputFile.h"
 #include "settings/CSVReaderWriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-QString tracePath()
+const FuzzInputFile& traceFile()
 {
     static int argc = 1;
     static char name[] = "fuzz_csv_reader";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
-    static const QString path
-        = QDir::tempPath() + QStringLiteral("/tarnwell-fuzz-trace-%1.csv").arg(QCoreApplication::applicationPid());
-    return path;
+    static const FuzzInputFile file(QStringLiteral("trace.csv"));
+    return file;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = tracePath();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    file.close();
+    const QString& path = traceFile().write(data, size);
 
     int calls = 0;
     QEventLoop loop;

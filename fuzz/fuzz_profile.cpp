@@ -1,28 +1,24 @@
 // Any bytes loaded as a profile: the load must end, and either succeed or leave every setting as
 // it was.
+#include "FuzzInputFile.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-QString profilePath()
+const FuzzInputFile& profileFile()
 {
-    static const QString path = [] {
-        // The store's settings file goes to a folder of this run, never to the user's.
-        const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/tarnwell-fuzz-profile-XXXXXX";
-        QByteArray name = folder;
-        if (!mkdtemp(name.data()))
-            std::abort();
-        qputenv("XDG_CONFIG_HOME", name);
+    static const FuzzInputFile file(QStringLiteral("input.profile"));
+    // The store's settings file goes to the folder of this run, never to the user's.
+    [[maybe_unused]] static const bool storeInRunFolder = [] {
+        qputenv("XDG_CONFIG_HOME", file.folder().toLocal8Bit());
         QCoreApplication::setApplicationName(QStringLiteral("TarnwellFuzz"));
-        return QString::fromLocal8Bit(name) + QStringLiteral("/input.profile");
+        return true;
     }();
-    return path;
+    return file;
 }
 
 QStringList snapshot(const UserDefaultsManager& store)
@@ -36,12 +32,7 @@ QStringList snapshot(const UserDefaultsManager& store)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = profilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    file.close();
+    const QString& path = profileFile().write(data, size);
 
     UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
     store.setSaThresholdValue(-12345);

@@ -1,5 +1,5 @@
 // Any bytes as the settings file (XML or binary property list): reading must stay in bounds, end,
-// and give either nothing or a value that writes back and reads again to the same value.
+// and give either nothing or a value whose XML form reads again.
 #include "settings/PropertyList.h"
 
 #include <cstdint>
