@@ -1,5 +1,7 @@
 #include "settings/MHzConversion.h"
 
+#include "settings/AsciiText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -85,14 +87,8 @@ std::uint64_t MHzConversion::textToHz(std::string_view text)
 
 std::uint64_t MHzConversion::textToHz(QStringView text)
 {
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return 0;
-        ascii.push_back(static_cast<char>(c.unicode()));
-    }
-    return textToHz(std::string_view(ascii));
+    const std::optional<std::string> ascii = AsciiText::of(text);
+    return ascii ? textToHz(std::string_view(*ascii)) : 0;
 }
 
 std::uint64_t MHzConversion::valueToHz(double mhz)

@@ -1,5 +1,6 @@
 #include "settings/MHzText.h"
 
+#include "settings/AsciiText.h"
 #include "settings/MHzConversion.h"
 
 #include <algorithm>
@@ -11,19 +12,18 @@
 
 namespace {
 
-std::string asciiOf(const QString& text, bool& ok)
+bool isDigit(char c)
 {
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(text.size()));
-    ok = true;
-    for (QChar c : text) {
-        if (c.unicode() > 0x7f) {
-            ok = false;
-            return {};
-        }
-        ascii.push_back(static_cast<char>(c.unicode()));
-    }
-    return ascii;
+    return c >= '0' && c <= '9';
+}
+
+// Moves `i` past the digits that stand at it; how many there were.
+std::size_t skipDigits(std::string_view s, std::size_t& i)
+{
+    const std::size_t from = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    return i - from;
 }
 
 // Decimal number syntax: optional sign, digits with an optional point, optional exponent.
@@ -32,17 +32,10 @@ bool isDecimalNumber(std::string_view s)
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
-        ++digits;
-    }
+    std::size_t digits = skipDigits(s, i);
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++digits;
-        }
+        digits += skipDigits(s, i);
     }
     if (digits == 0)
         return false;
@@ -50,12 +43,7 @@ bool isDecimalNumber(std::string_view s)
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
+        if (skipDigits(s, i) == 0)
             return false;
     }
     return i == s.size();
@@ -67,20 +55,20 @@ long long decimalOrder(std::string_view s)
     std::size_t i = (s.front() == '+' || s.front() == '-') ? 1 : 0;
     long long order = -1;
     bool seen = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    for (; i < s.size() && isDigit(s[i]); ++i) {
         if (seen || s[i] != '0') {
             seen = true;
             ++order;
         }
     }
-    if (!seen && i < s.size() && s[i] == '.') {
-        for (++i; i < s.size() && s[i] == '0'; ++i)
-            --order;
-    } else if (i < s.size() && s[i] == '.') {
-        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) { }
-    }
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    if (i < s.size() && s[i] == '.') {
         ++i;
+        if (!seen) {
+            for (; i < s.size() && s[i] == '0'; ++i)
+                --order;
+        }
+    }
+    skipDigits(s, i);
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         const bool negativeExponent = i < s.size() && s[i] == '-';
@@ -123,10 +111,10 @@ std::optional<std::uint64_t> MHzText::hertzOfFileFrequency(double mhz)
 
 std::optional<double> MHzText::numberFromText(const QString& text)
 {
-    bool ok = false;
-    std::string ascii = asciiOf(text, ok);
-    if (!ok || !isDecimalNumber(ascii))
+    std::optional<std::string> converted = AsciiText::of(text);
+    if (!converted || !isDecimalNumber(*converted))
         return std::nullopt;
+    std::string& ascii = *converted;
     if (ascii.front() == '+')
         ascii.erase(0, 1);
     double value = 0;
