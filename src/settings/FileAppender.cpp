@@ -1,5 +1,7 @@
 #include "settings/FileAppender.h"
 
+#include "platform/csv/RegularFile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -52,7 +54,7 @@ FileResult FileAppender::appendToURL(const QByteArray& bytes, const QString& pat
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return FileResult::failure(QStringLiteral("%1 is not a regular file.").arg(path));
+        return FileResult::failure(RegularFile::notRegular(path));
     }
 
     int error = 0;

@@ -8,14 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString notRegular(const QString& path)
+QString RegularFile::notRegular(const QString& path)
 {
     return QStringLiteral("%1 is not a regular file.").arg(path);
 }
-
-} // namespace
 
 QString RegularFile::tooLarge(const QString& path, std::int64_t maximumSize)
 {

@@ -17,6 +17,7 @@ public:
     static QString openForReading(const QString& path, std::int64_t maximumSize, QFile& file);
     // The whole file, read as above; the reason is set when the read failed.
     static QByteArray readAll(const QString& path, std::int64_t maximumSize, QString& reason);
-    // The reason given for a file over `maximumSize` bytes.
+    // The reasons given for what is not a regular file and for a file over `maximumSize` bytes.
+    static QString notRegular(const QString& path);
     static QString tooLarge(const QString& path, std::int64_t maximumSize);
 };
