@@ -2,6 +2,7 @@
 #include "platform/chartkit/BubbleSeries.h"
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ChartRenderer.h"
+#include "platform/chartkit/ColumnPainter.h"
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/HeatmapRaster.h"
 #include "platform/chartkit/HeatmapSeries.h"
@@ -82,6 +83,14 @@ BrushScale threeColors()
     return BrushScale({ Brush(Qt::black), Brush(Qt::green), Brush(Qt::red) }, { 0, 10 });
 }
 
+// A heat map drawn once by a fresh raster.
+QImage rasterize(const HeatmapGrid& grid, const BrushScale& scale, const detail::AxisScale& x,
+    const detail::AxisScale& y, int width, int height)
+{
+    detail::HeatmapRaster raster;
+    return raster.update(grid, std::make_shared<const BrushScale>(scale), x, y, width, height);
+}
+
 } // namespace
 
 TEST(ChartkitRender, NothingIsDrawnOutsideThePlotAndPointsBeyondTheRangesAreNotShown)
@@ -134,7 +143,7 @@ TEST(ChartkitRender, DenseDataKeepsItsExtremes)
     EXPECT_GE(countColor(image, qRgb(255, 0, 0), above(90)), 3) << "the line's spike";
     EXPECT_GE(countColor(image, qRgb(0, 0, 255), above(75)), 3) << "the tallest column with its own brush";
 
-    const auto rects = detail::ChartRenderer::columnRects(s.chart->frame()->series[1],
+    const auto rects = detail::ColumnPainter::rects(s.chart->frame()->series[1],
         detail::ChartRenderer().layout(*s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(kSize))));
     EXPECT_LE(rects.size(), static_cast<std::size_t>(plot.width()) + 1);
 }
@@ -173,9 +182,9 @@ TEST(ChartkitRender, HeatmapCellsTakeTheirBrushAndASingleHotCellSurvivesDecimati
     wide.setValue(wide.cellIndex(77777, 1), 20);
     detail::AxisScale x { 0, 2, 0, 2, 0.5, 0 };
     detail::AxisScale y { 0, 2, -0.5, 2.5, 0.5, 0 };
-    const QImage raster = detail::rasterizeHeatmap(wide, threeColors(), x, y, 300, 90);
+    const QImage raster = rasterize(wide, threeColors(), x, y, 300, 90);
     EXPECT_GE(countColor(raster, qRgb(255, 0, 0), [](int, int) { return true; }), 30);
-    EXPECT_EQ(detail::rasterizeHeatmap(wide, threeColors(), x, y, 40000, 10).width(), 32767);
+    EXPECT_EQ(rasterize(wide, threeColors(), x, y, 40000, 10).width(), 32767);
 }
 
 TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
@@ -199,7 +208,7 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
         auto same = [&](const char* step) {
             HeatmapGrid fresh(xs, ys);
             fresh.setValues(0, grid.values());
-            const QImage expected = detail::rasterizeHeatmap(fresh, scale, x, y, 310, 50);
+            const QImage expected = rasterize(fresh, scale, x, y, 310, 50);
             EXPECT_TRUE(kept.update(grid, shared, x, y, 310, 50) == expected) << rows << " rows, " << step;
         };
         same("empty");

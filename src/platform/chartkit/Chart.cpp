@@ -5,6 +5,7 @@
 #include "platform/chartkit/ChartRenderer.h"
 #include "platform/chartkit/Series.h"
 #include "platform/chartkit/Tooltip.h"
+#include "platform/chartkit/TooltipPainter.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -227,8 +228,7 @@ bool Chart::isTooltipShown() const
             if (i >= s.points.states.size() || !tooltip->isVisible())
                 continue;
             const PointState& p = s.points.states[i];
-            const double y = s.kind == SeriesKind::Column ? std::clamp(p.y(), ys.from, ys.to) : p.y();
-            if (xs.contains(p.x()) && ys.contains(y))
+            if (detail::TooltipPainter::anchor(s, p, xs, ys))
                 return true;
         }
     }

@@ -21,7 +21,8 @@ namespace chartkit::detail {
 // one line and restacks the rows.
 class HeatmapRaster {
 public:
-    // Brings the picture up to date with `grid` and returns it (null for no area).
+    // Brings the picture up to date with `grid` and returns it (null for no area). Sides beyond
+    // 32767 pixels are cut to that.
     const QImage& update(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
         const AxisScale& x, const AxisScale& y, int width, int height);
 
@@ -32,10 +33,11 @@ private:
         std::vector<QRgb> colors;
     };
 
-    bool relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
-        const AxisScale& x, const AxisScale& y, int width, int height);
+    bool relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale, const AxisScale& x,
+        const AxisScale& y, int width, int height);
     bool refreshLine(const HeatmapGrid& grid, std::size_t row);
-    void colorPixels(const HeatmapGrid& grid, std::size_t row, Line& line, std::size_t from, std::size_t to) const;
+    void colorPixels(
+        const HeatmapGrid& grid, std::size_t row, Line& line, std::size_t from, std::size_t to) const;
     void stack(const HeatmapGrid& grid, const std::vector<bool>& changedRows);
 
     // What the layout was computed for.

@@ -1,0 +1,121 @@
+#include "platform/chartkit/AxisPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace chartkit::detail {
+
+void AxisPainter::drawGrid(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    auto gridLines = [&](const GridLineStyle& style, const std::vector<Layout::Tick>& ticks, bool vertical) {
+        if (!style.visible || style.color.alpha() == 0)
+            return;
+        painter.setPen(QPen(style.color, style.thickness));
+        for (const auto& t : ticks) {
+            if (vertical) {
+                const double px = L.toPx(t.value);
+                painter.drawLine(QPointF(px, L.plot.top()), QPointF(px, L.plot.bottom()));
+            } else {
+                const double py = L.toPy(t.value);
+                painter.drawLine(QPointF(L.plot.left(), py), QPointF(L.plot.right(), py));
+            }
+        }
+    };
+    gridLines(frame.xAlongY, L.xTicks, true);
+    gridLines(frame.yAlongX, L.yTicks, false);
+}
+
+void AxisPainter::drawAxes(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    const QRectF& plot = L.plot;
+    if (frame.borderVisible && frame.borderColor.alpha() > 0) {
+        painter.setPen(QPen(frame.borderColor, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(plot);
+    }
+    const AxisFrame& xa = frame.x;
+    const AxisFrame& ya = frame.y;
+    painter.setPen(QPen(xa.color, 1));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.setPen(QPen(ya.color, 1));
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    auto minorValues = [](const AxisScale& s) {
+        std::vector<double> out;
+        for (double v : s.ticks())
+            for (double m : { v - s.step / 2, v + s.step / 2 })
+                if (s.contains(m) && (out.empty() || out.back() != m))
+                    out.push_back(m);
+        return out;
+    };
+    // X ticks and labels.
+    painter.setPen(QPen(xa.minorTickColor, 1));
+    for (double v : minorValues(L.x)) {
+        const double px = L.toPx(v);
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMinorTick));
+    }
+    const QFontMetricsF fx(xa.font);
+    painter.setFont(xa.font);
+    double lastRight = -std::numeric_limits<double>::infinity();
+    for (const auto& t : L.xTicks) {
+        const double px = L.toPx(t.value);
+        painter.setPen(QPen(xa.majorTickColor, 1));
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMajorTick));
+        const double w = fx.horizontalAdvance(t.text);
+        if (px - w / 2 < lastRight + 4)
+            continue;
+        painter.setPen(xa.textColor);
+        painter.drawText(QPointF(px - w / 2, plot.bottom() + kMajorTick + 2 + fx.ascent()), t.text);
+        lastRight = px + w / 2;
+    }
+    if (!xa.caption.isEmpty()) {
+        const QFontMetricsF cx(xa.captionFont);
+        painter.setFont(xa.captionFont);
+        painter.setPen(xa.captionColor);
+        const double w = cx.horizontalAdvance(xa.caption);
+        painter.drawText(QPointF(plot.center().x() - w / 2,
+                             plot.bottom() + kMajorTick + 2 + fx.height() + 4 + cx.ascent()),
+            xa.caption);
+    }
+    // Y ticks and labels.
+    painter.setPen(QPen(ya.minorTickColor, 1));
+    for (double v : minorValues(L.y)) {
+        const double py = L.toPy(v);
+        painter.drawLine(QPointF(plot.left() - kMinorTick, py), QPointF(plot.left(), py));
+    }
+    const QFontMetricsF fy(ya.font);
+    painter.setFont(ya.font);
+    double lastTop = std::numeric_limits<double>::infinity();
+    double labelWidth = 0;
+    for (const auto& t : L.yTicks)
+        labelWidth = std::max(labelWidth, fy.horizontalAdvance(t.text));
+    for (const auto& t : L.yTicks) {
+        const double py = L.toPy(t.value);
+        painter.setPen(QPen(ya.majorTickColor, 1));
+        painter.drawLine(QPointF(plot.left() - kMajorTick, py), QPointF(plot.left(), py));
+        if (py + fy.height() / 2 > lastTop - 1)
+            continue;
+        painter.setPen(ya.textColor);
+        const double w = fy.horizontalAdvance(t.text);
+        painter.drawText(
+            QPointF(plot.left() - kMajorTick - 4 - w, py - fy.height() / 2 + fy.ascent()), t.text);
+        lastTop = py - fy.height() / 2;
+    }
+    if (!ya.caption.isEmpty()) {
+        const QFontMetricsF cy(ya.captionFont);
+        painter.save();
+        painter.setFont(ya.captionFont);
+        painter.setPen(ya.captionColor);
+        const double w = cy.horizontalAdvance(ya.caption);
+        const double x = plot.left() - kMajorTick - 4 - labelWidth - 4 - cy.descent();
+        painter.translate(x, plot.center().y() + w / 2);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, 0), ya.caption);
+        painter.restore();
+    }
+}
+
+} // namespace chartkit::detail

@@ -1,0 +1,114 @@
+#include "platform/chartkit/ColumnPainter.h"
+
+#include "platform/chartkit/PixelTarget.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace chartkit::detail {
+
+namespace {
+
+QRgb premultiplied(const Brush& b)
+{
+    return qPremultiply(b.effectiveRgba());
+}
+
+} // namespace
+
+std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout& L)
+{
+    std::vector<ColumnRect> out;
+    const auto& states = s.points.states;
+    if (states.empty())
+        return out;
+    const double baseValue = std::clamp(0.0, L.y.from, L.y.to);
+    const double base = L.toPy(baseValue);
+    const QRgb seriesColor = premultiplied(s.brush);
+    auto colorOf = [&](const PointState& p) { return p.brush() ? premultiplied(*p.brush()) : seriesColor; };
+    auto clampY = [&](double py) { return std::clamp(py, L.plot.top() - 2, L.plot.bottom() + 2); };
+
+    // Spacing of neighbouring visible columns, in pixels.
+    std::size_t visible = 0;
+    double spacing = std::numeric_limits<double>::infinity();
+    double prev = std::numeric_limits<double>::quiet_NaN();
+    states.forEach([&](std::size_t, const PointState& p) {
+        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+            return;
+        ++visible;
+        const double px = L.toPx(p.x());
+        if (std::isfinite(prev) && px != prev)
+            spacing = std::min(spacing, std::abs(px - prev));
+        prev = px;
+    });
+    if (visible == 0)
+        return out;
+    if (spacing >= 2.0) {
+        const double w
+            = std::isfinite(spacing) ? std::max(1.0, spacing * 0.7) : std::min(40.0, L.plot.width() * 0.5);
+        out.reserve(visible);
+        states.forEach([&](std::size_t i, const PointState& p) {
+            if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+                return;
+            const double px = L.toPx(p.x());
+            const double py = clampY(L.toPy(p.y()));
+            out.push_back(
+                { i, QRectF(QPointF(px - w / 2, std::min(py, base)), QPointF(px + w / 2, std::max(py, base))),
+                    colorOf(p) });
+        });
+        return out;
+    }
+    // Dense: the tallest column of each pixel column, with its brush.
+    const auto width = static_cast<std::size_t>(std::max(1.0, std::ceil(L.plot.width())));
+    std::vector<std::size_t> best(width, SIZE_MAX);
+    std::vector<double> height(width, -1);
+    states.forEach([&](std::size_t i, const PointState& p) {
+        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
+            return;
+        const auto b
+            = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, L.toPx(p.x()) - L.plot.left())));
+        const double h = std::abs(L.toPy(p.y()) - base);
+        if (h > height[b]) {
+            height[b] = h;
+            best[b] = i;
+        }
+    });
+    for (std::size_t b = 0; b < width; ++b) {
+        if (best[b] == SIZE_MAX)
+            continue;
+        const PointState& p = states[best[b]];
+        const double py = clampY(L.toPy(p.y()));
+        const double x0 = L.plot.left() + static_cast<double>(b);
+        out.push_back({ best[b], QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))),
+            colorOf(p) });
+    }
+    return out;
+}
+
+void ColumnPainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L, bool antialias)
+{
+    const auto columns = rects(s, L);
+    const bool dense = columns.size() > 1 && columns[0].rect.width() <= 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, antialias && !dense);
+    // One-pixel columns of opaque colours are written straight into the image rows, rounded
+    // as the raster engine rounds an aliased rectangle.
+    const auto target = dense ? PixelTarget::of(painter) : std::nullopt;
+    for (const auto& c : columns) {
+        if (target && qAlpha(c.color) == 255) {
+            const int x = qRound(c.rect.left());
+            if (qRound(c.rect.right()) == x + 1) {
+                target->fillColumn(x, qRound(c.rect.top()), qRound(c.rect.bottom()), c.color);
+                continue;
+            }
+        }
+        painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
+    }
+    painter.restore();
+}
+
+} // namespace chartkit::detail

@@ -1,0 +1,63 @@
+#include "platform/chartkit/PixelTarget.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+namespace chartkit::detail {
+
+std::optional<PixelTarget> PixelTarget::of(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const auto format = image->format();
+    // A shared image would be copied by bits(), away from the buffer the painter draws on.
+    if (!image->isDetached())
+        return std::nullopt;
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
+        && format != QImage::Format_ARGB32)
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
+        || image->devicePixelRatio() != 1.0 || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    PixelTarget target;
+    target.image = image;
+    target.dx = static_cast<int>(t.dx());
+    target.dy = static_cast<int>(t.dy());
+    target.clip = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion region = painter.clipRegion();
+        if (region.rectCount() > 1)
+            return std::nullopt;
+        target.clip &= region.boundingRect().translated(target.dx, target.dy);
+    }
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() > 1)
+            return std::nullopt;
+        target.clip &= system.boundingRect();
+    }
+    return target;
+}
+
+void PixelTarget::fillColumn(int x, int top, int bottom, QRgb rgb) const
+{
+    x += dx;
+    if (x < clip.left() || x > clip.right())
+        return;
+    const int y0 = std::max(top + dy, clip.top());
+    const int y1 = std::min(bottom + dy, clip.bottom() + 1);
+    const qsizetype stride = image->bytesPerLine();
+    uchar* row = image->bits() + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
+    for (int y = y0; y < y1; ++y, row += stride)
+        *reinterpret_cast<QRgb*>(row) = rgb;
+}
+
+} // namespace chartkit::detail
