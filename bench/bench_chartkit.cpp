@@ -1,6 +1,7 @@
 // Speed of the chart kit at the sizes the application draws: 125,000-point traces, 51 x 125,000
 // and 121 x 125,000 heat maps, 125,000 threshold columns. Run pinned to one core, with
 // repetitions: taskset -c 0 bench_chartkit --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "BenchApp.h"
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/HeatmapSeries.h"
@@ -10,7 +11,6 @@
 
 #include "platform/chartkit/ChartView.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -26,18 +26,6 @@ namespace {
 constexpr int kPoints = 125000;
 constexpr double kStart = 2401;
 constexpr double kStop = 2495;
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_chartkit";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 double residentMB()
 {
@@ -110,7 +98,7 @@ struct Source : SeriesDataSource, ValueAxisDataSource {
     }
 };
 
-void setUp(Chart& chart, const std::shared_ptr<Source>& source)
+void setUp(Chart& chart, const std::shared_ptr<ValueAxisDataSource>& source)
 {
     chart.setShouldAntialias(true);
     chart.setMargin({ 0, 5, -10, -10 });
@@ -203,17 +191,14 @@ struct PeerSource : SeriesDataSource, ValueAxisDataSource {
     }
 };
 
-struct PeerView {
-    explicit PeerView(std::shared_ptr<PeerSource> s)
-        : source(std::move(s))
+// A full-HD chart view on a source of n points per series.
+struct PeerView : WithApp {
+    explicit PeerView(int n)
     {
+        source->n = n;
         view.resize(1920, 1080);
-        Chart& chart = *view.chart();
-        chart.setShouldAntialias(true);
-        chart.setMargin({ 0, 5, -10, -10 });
-        chart.setBackground(Brush(Qt::black));
-        chart.cartesianSystem().xAxis().setDataSource(source);
-        chart.cartesianSystem().yAxis().setDataSource(source);
+        setUp(*view.chart(), source);
+        view.chart()->setBackground(Brush(Qt::black));
     }
     void add(const std::shared_ptr<Series>& s)
     {
@@ -225,8 +210,18 @@ struct PeerView {
         view.render(&canvas);
         benchmark::DoNotOptimize(canvas.constBits());
     }
+    // One change published in a transaction, as the application publishes its scans, then a frame.
+    template <typename Change> void publishAndDraw(Change change)
+    {
+        Chart& chart = *view.chart();
+        chart.beginTransaction();
+        change();
+        chart.streamData();
+        chart.endTransaction();
+        draw();
+    }
 
-    std::shared_ptr<PeerSource> source;
+    std::shared_ptr<PeerSource> source = std::make_shared<PeerSource>();
     ChartView view;
     QImage canvas { 1920, 1080, QImage::Format_ARGB32_Premultiplied };
 };
@@ -250,11 +245,8 @@ std::vector<std::shared_ptr<LineSeries>> threeLines(PeerView& v, int n)
 
 void BM_PeerLinesPaint(benchmark::State& state)
 {
-    ensureApp();
     const int n = static_cast<int>(state.range(0));
-    auto source = std::make_shared<PeerSource>();
-    source->n = n;
-    PeerView v(source);
+    PeerView v(n);
     const auto lines = threeLines(v, n);
     for (auto _ : state)
         v.draw();
@@ -263,76 +255,53 @@ BENCHMARK(BM_PeerLinesPaint)->Arg(125000)->Arg(23787)->Unit(benchmark::kMillisec
 
 void BM_PeerLinesReplace(benchmark::State& state)
 {
-    ensureApp();
     const int n = static_cast<int>(state.range(0));
-    auto source = std::make_shared<PeerSource>();
-    source->n = n;
-    PeerView v(source);
+    PeerView v(n);
     const auto lines = threeLines(v, n);
     const std::vector<double> replacement = spectrum(n, 9);
-    Chart& chart = *v.view.chart();
-    for (auto _ : state) {
-        chart.beginTransaction();
-        lines[0]->setYValues(0, replacement);
-        chart.streamData();
-        chart.endTransaction();
-        v.draw();
-    }
+    for (auto _ : state)
+        v.publishAndDraw([&] { lines[0]->setYValues(0, replacement); });
 }
 BENCHMARK(BM_PeerLinesReplace)->Arg(125000)->Unit(benchmark::kMillisecond);
 
 void BM_PeerHeatmapNewRow(benchmark::State& state)
 {
-    ensureApp();
     const int rows = static_cast<int>(state.range(0));
     constexpr int n = 125000;
-    auto source = std::make_shared<PeerSource>();
-    source->n = n;
-    source->rows = rows;
-    source->yMin = 0;
-    source->yMax = rows - 1;
-    PeerView v(source);
+    PeerView v(n);
+    v.source->rows = rows;
+    v.source->yMin = 0;
+    v.source->yMax = rows - 1;
     auto heat = std::make_shared<HeatmapSeries>();
     heat->setScale(spectrumScale());
     v.add(heat);
-    Chart& chart = *v.view.chart();
-    chart.updateData();
-    chart.beginTransaction();
-    for (int r = rows - 1; r >= 0; --r) {
-        std::vector<float> row;
-        for (double a : spectrum(n, 100 + static_cast<unsigned>(r)))
-            row.push_back(colorValue(a));
-        heat->insertFirstRow(row);
-    }
-    chart.streamData();
-    chart.endTransaction();
-    v.draw();
+    v.view.chart()->updateData();
+    v.publishAndDraw([&] {
+        for (int r = rows - 1; r >= 0; --r) {
+            std::vector<float> row;
+            for (double a : spectrum(n, 100 + static_cast<unsigned>(r)))
+                row.push_back(colorValue(a));
+            heat->insertFirstRow(row);
+        }
+    });
     std::vector<float> newRow;
     for (double a : spectrum(n, 7))
         newRow.push_back(colorValue(a));
-    for (auto _ : state) {
-        chart.beginTransaction();
-        heat->insertFirstRow(newRow);
-        chart.streamData();
-        chart.endTransaction();
-        v.draw();
-    }
+    for (auto _ : state)
+        v.publishAndDraw([&] { heat->insertFirstRow(newRow); });
 }
 BENCHMARK(BM_PeerHeatmapNewRow)->Arg(51)->Arg(121)->Unit(benchmark::kMillisecond);
 
 void BM_PeerColumnsPaint(benchmark::State& state)
 {
-    ensureApp();
     const int n = static_cast<int>(state.range(0));
-    auto source = std::make_shared<PeerSource>();
-    source->n = n;
-    source->yMin = 0;
-    source->yMax = 120;
+    PeerView v(n);
+    v.source->yMin = 0;
+    v.source->yMax = 120;
     std::vector<double> heights = spectrum(n, 3);
     for (double& h : heights)
         h += 120;
-    source->ys.push_back(std::move(heights));
-    PeerView v(source);
+    v.source->ys.push_back(std::move(heights));
     v.add(std::make_shared<ColumnSeries>());
     v.view.chart()->updateData();
     for (auto _ : state)

@@ -2,33 +2,17 @@
 // the monitored-frequencies chart manager, with 20 items spread over the scan: the stitch of the
 // scan, the measurement of every item and both chart updates, on one thread. Scans of 112, 23,787
 // and 125,000 points. Run pinned to one core: taskset -c 0 bench_monitoring
+#include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
 #include "monitoring/MonFreqChartManager.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_monitoring";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
-
-struct WithApp {
-    WithApp() { ensureApp(); }
-};
 
 struct Charts : WithApp {
     explicit Charts(std::int64_t points)

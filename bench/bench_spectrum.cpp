@@ -3,11 +3,11 @@
 // scans of 23,787 and 125,000 points fed as 112-point sub-scans (the waterfall and density take
 // the stitched scan at the last one), and the end of a 125,000-point scan alone. Run pinned to
 // one core: taskset -c 0 bench_spectrum --benchmark_repetitions=9
+#include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
 #include "spectrum/SAChartManager.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -16,22 +16,6 @@
 namespace {
 
 constexpr std::int64_t kPointsPerSubscan = 112;
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_spectrum";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
-
-struct WithApp {
-    WithApp() { ensureApp(); }
-};
 
 // The views a spectrum view holds, and a manager on them (threshold −70, top −20, autoscaling).
 struct Charts : WithApp {
