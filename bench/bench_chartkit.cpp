@@ -276,19 +276,25 @@ void BM_PeerHeatmapNewRow(benchmark::State& state)
     heat->setScale(spectrumScale());
     v.add(heat);
     v.view.chart()->updateData();
+    // As the waterfall does: its own grid turns a row in and is handed to the series, shared.
+    HeatmapGrid grid = *v.source->heatmapForSeries(*heat);
     v.publishAndDraw([&] {
         for (int r = rows - 1; r >= 0; --r) {
             std::vector<float> row;
             for (double a : spectrum(n, 100 + static_cast<unsigned>(r)))
                 row.push_back(colorValue(a));
-            heat->insertFirstRow(row);
+            grid.insertFirstRow(row);
         }
+        heat->setGrid(grid);
     });
     std::vector<float> newRow;
     for (double a : spectrum(n, 7))
         newRow.push_back(colorValue(a));
     for (auto _ : state)
-        v.publishAndDraw([&] { heat->insertFirstRow(newRow); });
+        v.publishAndDraw([&] {
+            grid.insertFirstRow(newRow);
+            heat->setGrid(grid);
+        });
 }
 BENCHMARK(BM_PeerHeatmapNewRow)->Arg(51)->Arg(121)->Unit(benchmark::kMillisecond);
 

@@ -41,13 +41,13 @@ bool isAscending(const std::vector<double>& v)
 
 } // namespace
 
-bool HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+void HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
     const AxisScale& xs, const AxisScale& ys, int width, int height)
 {
     if (grid.layoutId() == m_layoutId && scale == m_scale && width == m_width && height == m_height
         && xs.from == m_x0 && xs.to == m_x1 && ys.from == m_y0 && ys.to == m_y1
         && m_lines.size() == grid.rowCount())
-        return false;
+        return;
     m_layoutId = grid.layoutId();
     m_scale = scale;
     m_width = width;
@@ -61,13 +61,13 @@ bool HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<cons
     m_drawable = false;
     m_image = QImage();
     if (width == 0 || height == 0)
-        return true;
+        return;
     m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
     const auto& X = grid.columnXs();
     const auto& Y = grid.rowYs();
     if (X.empty() || Y.empty() || !scale || scale->isEmpty() || !isAscending(X) || !isAscending(Y))
-        return true;
+        return;
 
     const auto w = static_cast<std::size_t>(width);
     const double dx = xs.span() / width;
@@ -89,7 +89,7 @@ bool HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<cons
         }
     }
     if (m_firstRow >= m_endRow)
-        return true;
+        return;
 
     // The pixel columns that read each tile, so a changed tile recolours only those.
     const std::size_t tiles = grid.tilesPerRow();
@@ -107,7 +107,6 @@ bool HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<cons
     for (const Brush& b : scale->brushes())
         m_lut.push_back(qPremultiply(b.effectiveRgba()));
     m_drawable = true;
-    return true;
 }
 
 void HeatmapRaster::colorPixels(

@@ -33,7 +33,9 @@ private:
         std::vector<QRgb> colors;
     };
 
-    bool relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale, const AxisScale& x,
+    // Redoes the pixel-to-cell ranges and drops every line when the grid's layout, the scale, the
+    // size or the ranges differ from those last seen.
+    void relayout(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale, const AxisScale& x,
         const AxisScale& y, int width, int height);
     bool refreshLine(const HeatmapGrid& grid, std::size_t row);
     void colorPixels(

@@ -99,16 +99,6 @@ void HeatmapSeries::setGrid(HeatmapGrid grid)
     // `grid` now holds the old cells; they are released outside the lock.
 }
 
-void HeatmapSeries::insertFirstRow(std::span<const float> values)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_grid.insertFirstRow(values);
-        ++m_version;
-    }
-    changed();
-}
-
 void HeatmapSeries::reload()
 {
     HeatmapGrid grid;

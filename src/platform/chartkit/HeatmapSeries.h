@@ -36,9 +36,6 @@ public:
     void addToCellValues(std::span<const std::size_t> cells, double delta);
     // Every cell, column and row from `grid` (cheap: the cells stay shared until written).
     void setGrid(HeatmapGrid grid);
-    // A new row 0 (see HeatmapGrid::insertFirstRow): the rows move up one, the last drops off.
-    // Writes one row, whatever the grid's size.
-    void insertFirstRow(std::span<const float> values);
 
 private:
     void reload() override;
