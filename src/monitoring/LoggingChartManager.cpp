@@ -41,8 +41,8 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
 {
     if (!scanProperties)
         return;
-    m_waterfallDataSource->prepareForNewScan(
-        scanProperties->startFreqHz(), scanProperties->stopFreqHz(), scanProperties->pointCount());
+    m_waterfallDataSource->prepareForNewScan(scanProperties->startFreqHz(), scanProperties->stopFreqHz(),
+        scanProperties->pointCount(), scanProperties->stepSizeHz());
     std::optional<QString> path;
     std::uint64_t generation = 0;
     {

@@ -8,23 +8,6 @@
 #include <cmath>
 #include <limits>
 
-double ChartConventions::wholeMegahertz(std::uint64_t hz)
-{
-    return static_cast<double>(hz / 1'000'000u);
-}
-
-double ChartConventions::wholeMegahertzSpan(std::uint64_t startHz, std::uint64_t stopHz)
-{
-    return stopHz < startHz ? 0.0 : static_cast<double>((stopHz - startHz) / 1'000'000u);
-}
-
-double ChartConventions::gridX(std::int64_t index, std::int64_t count, double startMHz, double stopMHz)
-{
-    if (count <= 1)
-        return startMHz;
-    return startMHz + static_cast<double>(index) * (stopMHz - startMHz) / static_cast<double>(count - 1);
-}
-
 std::int64_t ChartConventions::truncated(double value)
 {
     if (std::isnan(value))

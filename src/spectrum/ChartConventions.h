@@ -16,14 +16,8 @@ class ValueAxisDataSource;
 // The look, units and arithmetic that every chart data source shares.
 class ChartConventions {
 public:
-    // Whole megahertz of a frequency in hertz (the remainder dropped), as the axes show it.
-    static double wholeMegahertz(std::uint64_t hz);
-    // (stop − start) in whole megahertz; 0 when the stop lies below the start.
-    static double wholeMegahertzSpan(std::uint64_t startHz, std::uint64_t stopHz);
-
-    // X of point `index` of a grid of `count` points spread evenly from `startMHz` to `stopMHz`.
-    // A grid of one point has it at the start.
-    static double gridX(std::int64_t index, std::int64_t count, double startMHz, double stopMHz);
+    // Megahertz of a frequency in hertz: the exact quotient, as the axes and points show it.
+    static double megahertz(std::uint64_t hz) { return static_cast<double>(hz) / 1e6; }
 
     // A double taken as a whole number toward zero; NaN gives 0, values beyond the range of
     // int64 saturate.

@@ -53,11 +53,11 @@ void DeltaDataSource::resetChart()
     m_isFirstScan = true;
 }
 
-void DeltaDataSource::prepareForNewScan(
-    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+void DeltaDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
+    std::int64_t newXValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     std::lock_guard lock(m_mutex);
-    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_firstScanAmplitudes.assign(static_cast<std::size_t>(xValCount()), 0);
     resetChart();
 }
@@ -144,7 +144,7 @@ std::optional<double> DeltaDataSource::maximumForAxis(const chartkit::ValueAxis&
 std::optional<double> DeltaDataSource::stepForAxis(const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
-        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+        return frequencyAxisStep();
     return m_isFirstAppearance ? std::optional<double>(1.0) : std::nullopt;
 }
 

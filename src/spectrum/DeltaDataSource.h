@@ -20,7 +20,8 @@ public:
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount);
 
     // New range and point count; the baseline is cleared and the next complete scan becomes it.
-    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
 
     // Full reload; the baseline is collected again from the next sub-scan on.
     void resetChart() override;

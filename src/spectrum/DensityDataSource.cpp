@@ -43,11 +43,11 @@ void DensityDataSource::prepareSeries()
     m_chart->addSeries(m_series);
 }
 
-void DensityDataSource::prepareForNewScan(
-    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+void DensityDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
+    std::int64_t newXValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     std::lock_guard lock(m_mutex);
-    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_maxDataPointValue = -120;
     resetChart();
 }
@@ -140,7 +140,7 @@ std::optional<double> DensityDataSource::maximumForAxis(const chartkit::ValueAxi
 std::optional<double> DensityDataSource::stepForAxis(const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
-        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+        return frequencyAxisStep();
     return 10.0;
 }
 

@@ -29,7 +29,8 @@ public:
         std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
         std::shared_ptr<SerialQueue> controlQueue = nullptr);
 
-    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
     // Reading queue: counts one whole sweep (its first xValCount amplitudes, each clamped to
     // −120 … 0 dBm).
     void chartOnlySubscan(std::span<const std::int64_t> amplitudes);

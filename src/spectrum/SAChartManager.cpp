@@ -86,11 +86,13 @@ void SAChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties> sca
     const std::uint64_t start = m_startFreqHz;
     const std::uint64_t stop = m_stopFreqHz;
     const std::int64_t n = scanProperties->pointCount();
-    m_traceDataSource->prepareForNewScan(start, stop, n);
-    m_waterfallDataSource->prepareForNewScan(start, stop, n);
-    m_densityDataSource->prepareForNewScan(start, stop, n);
-    m_deltaDataSource->prepareForNewScan(start, stop, n);
-    m_thresholdDataSource->prepareForNewScan(start, stop, n);
+    // Each point is drawn at the frequency the scan record (and so every export) gives it.
+    const std::uint64_t spacing = scanProperties->stepSizeHz();
+    m_traceDataSource->prepareForNewScan(start, stop, n, spacing);
+    m_waterfallDataSource->prepareForNewScan(start, stop, n, spacing);
+    m_densityDataSource->prepareForNewScan(start, stop, n, spacing);
+    m_deltaDataSource->prepareForNewScan(start, stop, n, spacing);
+    m_thresholdDataSource->prepareForNewScan(start, stop, n, spacing);
     setScanProperties(std::move(scanProperties));
     m_traceDataSource->removeTraceComparison();
 }

@@ -4,23 +4,53 @@
 
 #include <algorithm>
 
+namespace {
+
+double spacingOf(std::uint64_t startHz, std::uint64_t stopHz, std::int64_t count,
+    std::optional<std::uint64_t> pointSpacingHz)
+{
+    if (pointSpacingHz && *pointSpacingHz > 0)
+        return static_cast<double>(*pointSpacingHz);
+    if (count <= 1)
+        return 0.0;
+    return (static_cast<double>(stopHz) - static_cast<double>(startHz)) / static_cast<double>(count - 1);
+}
+
+} // namespace
+
 SpectrumDataSource::SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount)
     : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
     , m_startFreqHz(startFreqHz)
     , m_stopFreqHz(stopFreqHz)
     , m_xValCount(std::max<std::int64_t>(xValCount, 0))
+    , m_pointSpacingHz(spacingOf(startFreqHz, stopFreqHz, xValCount, std::nullopt))
 {
 }
 
 double SpectrumDataSource::startFreqMHz() const
 {
-    return ChartConventions::wholeMegahertz(m_startFreqHz);
+    return ChartConventions::megahertz(m_startFreqHz);
 }
 
 double SpectrumDataSource::stopFreqMHz() const
 {
-    return ChartConventions::wholeMegahertz(m_stopFreqHz);
+    return ChartConventions::megahertz(m_stopFreqHz);
+}
+
+double SpectrumDataSource::frequencyAxisStep() const
+{
+    // The span in whole hertz first: the difference of the two quotients would carry their
+    // rounding (2401.5 to 2495.7 MHz would not give 5.8875).
+    const std::uint64_t start = m_startFreqHz;
+    const std::uint64_t stop = m_stopFreqHz;
+    return stop > start ? ChartConventions::megahertz(stop - start) * 0.0625 : 0.0;
+}
+
+double SpectrumDataSource::pointFrequencyMHz(std::int64_t index) const
+{
+    return (static_cast<double>(m_startFreqHz.load()) + static_cast<double>(index) * m_pointSpacingHz.load())
+        / 1e6;
 }
 
 void SpectrumDataSource::resetChart()
@@ -29,22 +59,21 @@ void SpectrumDataSource::resetChart()
     m_chart->updateData();
 }
 
-void SpectrumDataSource::setScanRange(
-    std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount)
+void SpectrumDataSource::setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz,
+    std::int64_t xValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     m_startFreqHz = startFreqHz;
     m_stopFreqHz = stopFreqHz;
     m_xValCount = std::max<std::int64_t>(xValCount, 0);
+    m_pointSpacingHz = spacingOf(startFreqHz, stopFreqHz, xValCount, pointSpacingHz);
 }
 
 std::vector<double> SpectrumDataSource::gridXValues() const
 {
     const std::int64_t n = m_xValCount;
-    const double start = startFreqMHz();
-    const double stop = stopFreqMHz();
     std::vector<double> xs;
     xs.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i)
-        xs.push_back(ChartConventions::gridX(i, n, start, stop));
+        xs.push_back(pointFrequencyMHz(i));
     return xs;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // What the data sources of the spectrum charts share: the chart, the recursive lock that guards
@@ -26,9 +27,14 @@ public:
 
     std::uint64_t startFreqHz() const { return m_startFreqHz; }
     std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
+    // The range ends in megahertz: the exact quotient of the hertz by 1,000,000.
     double startFreqMHz() const;
     double stopFreqMHz() const;
     std::int64_t xValCount() const { return m_xValCount; }
+    // Sixteen intervals over the range; 0 when the stop lies below the start.
+    double frequencyAxisStep() const;
+    // X (MHz) of point `index` of the scan.
+    double pointFrequencyMHz(std::int64_t index) const;
 
     // Runs `read` under the lock, so that what it reads of the series is one consistent state
     // (a report copies the series this way).
@@ -43,8 +49,12 @@ protected:
     SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount);
 
-    // Under the lock. A negative X value count is taken as 0.
-    void setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount);
+    // Under the lock. A negative X value count is taken as 0. With a point spacing the points lie
+    // at the scan's own frequencies (start + i × spacing, as the scan record and the exports list
+    // them, so the last one may lie short of the stop); without one, or with a spacing of 0, they
+    // are spread evenly from the start to the stop.
+    void setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
 
     // Runs `change` under the lock inside one chart transaction and pushes it with one streamData.
     template <class Change> void streamChange(Change&& change)
@@ -56,7 +66,7 @@ protected:
         m_chart->endTransaction();
     }
 
-    // The X of every point of the scan, spread evenly over the range in whole megahertz.
+    // The X (MHz) of every point of the scan.
     std::vector<double> gridXValues() const;
 
     template <class Self> std::shared_ptr<Self> sharedSelf()
@@ -71,4 +81,5 @@ private:
     std::atomic<std::uint64_t> m_startFreqHz;
     std::atomic<std::uint64_t> m_stopFreqHz;
     std::atomic<std::int64_t> m_xValCount;
+    std::atomic<double> m_pointSpacingHz;
 };

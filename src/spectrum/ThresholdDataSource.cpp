@@ -73,11 +73,11 @@ void ThresholdDataSource::prepareSeries()
     m_chart->addSeries(m_thresholdSeries);
 }
 
-void ThresholdDataSource::prepareForNewScan(
-    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+void ThresholdDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
+    std::int64_t newXValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     std::lock_guard lock(m_mutex);
-    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     resetChart();
 }
 
@@ -188,7 +188,7 @@ std::optional<double> ThresholdDataSource::maximumForAxis(const chartkit::ValueA
 std::optional<double> ThresholdDataSource::stepForAxis(const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
-        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+        return frequencyAxisStep();
     return 10.0;
 }
 

@@ -32,7 +32,8 @@ public:
 
     // New range and column count: every column at 0 and white, the line at the threshold; the Y
     // axis keeps its zoom until the next sub-scan that ends a scan.
-    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
 
     // Returns at once; the change runs on the control queue, in the order made. A threshold
     // change colours a column red only strictly above the new threshold.

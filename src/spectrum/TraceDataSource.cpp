@@ -117,11 +117,11 @@ void TraceDataSource::setupCrosshair()
     m_chart->cartesianSystem().addCrosshair(m_crosshair);
 }
 
-void TraceDataSource::prepareForNewScan(
-    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
+    std::int64_t newXValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     std::lock_guard lock(m_mutex);
-    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_maxDataPointValue = -120;
     if (m_coordinatesTextField) {
         // Widgets only on the GUI thread; a preparation usually runs on the writing queue.
@@ -384,7 +384,7 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
         std::vector<chartkit::PointData> points;
         points.reserve(kMarkerSlots);
         for (int i = 0; i < kMarkerSlots; ++i)
-            points.push_back(pointAt(ChartConventions::gridX(i, xValCount(), start, stop), kFreeMarkerY));
+            points.push_back(pointAt(pointFrequencyMHz(i), kFreeMarkerY));
         return points;
     }
     default:
@@ -411,7 +411,7 @@ std::optional<double> TraceDataSource::maximumForAxis(const chartkit::ValueAxis&
 std::optional<double> TraceDataSource::stepForAxis(const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
-        return (stopFreqMHz() - startFreqMHz()) * 0.0625;
+        return frequencyAxisStep();
     return 10.0;
 }
 

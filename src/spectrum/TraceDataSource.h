@@ -56,7 +56,8 @@ public:
 
     // Writing queue or main thread: new range and point count, traces back to −120, markers
     // cleared, coordinates text emptied (on the main thread).
-    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
 
     // Returns at once; the change runs on the control queue, in the order made.
     void updateThresholdSeries(std::int64_t thresholdValue);

@@ -50,11 +50,11 @@ void WaterfallDataSource::prepareSeries()
     m_chart->addSeries(m_series);
 }
 
-void WaterfallDataSource::prepareForNewScan(
-    std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount)
+void WaterfallDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
+    std::int64_t newXValCount, std::optional<std::uint64_t> pointSpacingHz)
 {
     std::lock_guard lock(m_mutex);
-    setScanRange(startFreqHz, newStopFreqHz, newXValCount);
+    setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_matrix = emptyMatrix();
     resetChart();
 }
@@ -129,7 +129,7 @@ std::optional<double> WaterfallDataSource::stepForAxis(const chartkit::ValueAxis
 {
     // The span is divided into whole megahertz before the sixteenth is taken.
     if (axis.kind() == chartkit::AxisKind::X)
-        return ChartConventions::wholeMegahertzSpan(startFreqHz(), stopFreqHz()) * 0.0625;
+        return frequencyAxisStep();
     return 10.0;
 }
 

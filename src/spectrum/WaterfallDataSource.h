@@ -21,7 +21,8 @@ public:
         std::int64_t initialXValCount);
 
     // Writing queue or main thread: new range and column count, every cell black.
-    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount);
+    void prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz, std::int64_t newXValCount,
+        std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
     // Reading queue: adds one whole sweep as row 0. The row takes the sweep's first xValCount
     // amplitudes; cells the sweep does not reach stay black.
     void chartOnlySubscan(std::span<const std::int64_t> amplitudes);

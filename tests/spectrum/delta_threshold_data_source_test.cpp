@@ -38,9 +38,9 @@ TEST(DeltaDataSource, AxisIsFixedOnlyAtConstruction)
     const auto& cs = ds->chart()->cartesianSystem();
     EXPECT_EQ(cs.yAxis().minimum(), -10.0) << "the reload at construction";
     EXPECT_EQ(cs.yAxis().maximum(), 10.0);
-    EXPECT_EQ(cs.xAxis().minimum(), 401.0);
-    EXPECT_EQ(ds->stepForAxis(cs.xAxis()), 5.875);
-    EXPECT_EQ(ds->series()->states()[4].x(), 495.0);
+    EXPECT_EQ(cs.xAxis().minimum(), 401.5);
+    EXPECT_DOUBLE_EQ(*ds->stepForAxis(cs.xAxis()), 5.8875);
+    EXPECT_DOUBLE_EQ(ds->series()->states()[4].x(), 495.7);
     EXPECT_FALSE(ds->isFirstAppearance());
     EXPECT_EQ(ds->minimumForAxis(cs.yAxis()), std::nullopt) << "later reloads follow the data";
     EXPECT_EQ(cs.yAxis().caption(), "Delta Amplitude (dBm)");

@@ -88,12 +88,12 @@ TEST(WaterfallDataSource, ShortSweepLeavesBlackCellsAndLongSweepIsCut)
 
 TEST(WaterfallDataSource, AxesOfSpectrumAndLoggingWaterfalls)
 {
-    // The X step takes whole megahertz of the span: (500,000,000 − 400,500,000) div 10^6 = 99.
+    // The X axis takes the exact range: 400.5 to 500 MHz in sixteen steps of 6.21875.
     auto spectrum = WaterfallDataSource::create(chartkit::Chart::create(), 51, 400'500'000, 500'000'000, 10);
     const auto& cs = spectrum->chart()->cartesianSystem();
-    EXPECT_EQ(cs.xAxis().minimum(), 400.0);
+    EXPECT_EQ(cs.xAxis().minimum(), 400.5);
     EXPECT_EQ(cs.xAxis().maximum(), 500.0);
-    EXPECT_EQ(spectrum->stepForAxis(cs.xAxis()), 6.1875);
+    EXPECT_EQ(spectrum->stepForAxis(cs.xAxis()), 6.21875);
     EXPECT_EQ(cs.yAxis().minimum(), 0.0);
     EXPECT_EQ(cs.yAxis().maximum(), 50.0);
     EXPECT_EQ(spectrum->stepForAxis(cs.yAxis()), 10.0);

@@ -56,8 +56,8 @@ TEST(SAChartManager, GettersAreAbsentUntilPreparedThenFollowTheRecord)
     EXPECT_DOUBLE_EQ(mhz[0], 433.92);
     EXPECT_DOUBLE_EQ(mhz[1], 433.93);
     EXPECT_EQ(f.manager->getScanFrequenciesHz()->front(), 433'920'000u);
-    // The axes use whole megahertz.
-    EXPECT_EQ(f.traceSource().startFreqMHz(), 433.0);
+    // So do the axes.
+    EXPECT_DOUBLE_EQ(f.traceSource().startFreqMHz(), 433.92);
 
     const auto sweep = ramp(112, -110);
     f.manager->chartSubscan(subscan(sweep, 0));

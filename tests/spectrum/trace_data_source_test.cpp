@@ -69,14 +69,14 @@ TEST(TraceDataSource, AutoscalingTopFollowsTheMaximumHoldButNeverExceedsZero)
     EXPECT_EQ(f.trace.chart()->cartesianSystem().yAxis().maximum(), -50.0);
 }
 
-TEST(TraceDataSource, AxesUseWholeMegahertzAndTheirOwnTexts)
+TEST(TraceDataSource, AxesTakeTheExactRangeAndTheirOwnTexts)
 {
     SAChartFixture f(2'401'500'000, 2'495'700'000);
     const auto& cs = f.trace.chart()->cartesianSystem();
-    EXPECT_EQ(cs.xAxis().minimum(), 2401.0);
-    EXPECT_EQ(cs.xAxis().maximum(), 2495.0);
+    EXPECT_EQ(cs.xAxis().minimum(), 2401.5);
+    EXPECT_EQ(cs.xAxis().maximum(), 2495.7);
     auto& ds = f.traceSource();
-    EXPECT_EQ(ds.stepForAxis(cs.xAxis()), 5.875);
+    EXPECT_DOUBLE_EQ(*ds.stepForAxis(cs.xAxis()), 5.8875);
     EXPECT_EQ(ds.stepForAxis(cs.yAxis()), 10.0);
     EXPECT_EQ(cs.yAxis().minimum(), -120.0);
     EXPECT_EQ(cs.yAxis().maximum(), -20.0);
@@ -105,8 +105,8 @@ TEST(TraceDataSource, ThresholdLineSpansTheRangeAndMovesBothEnds)
     f.manager->waitForControlChanges();
     const auto states = f.traceSource().thresholdSeries()->states();
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0].x(), 2401.0);
-    EXPECT_EQ(states[1].x(), 2495.0);
+    EXPECT_EQ(states[0].x(), 2401.5);
+    EXPECT_EQ(states[1].x(), 2495.7);
     EXPECT_EQ(states[0].y(), -55.0);
     EXPECT_EQ(states[1].y(), -55.0);
 }
@@ -125,7 +125,7 @@ TEST(TraceDataSource, ReferenceAndComparisonRebuildTheChart)
     EXPECT_EQ(ys(*f.traceSource().maxSeries()), std::vector<double>(112, -120.0));
     EXPECT_TRUE(placedMarkers(f.traceSource()).empty());
     EXPECT_EQ(f.trace.chart()->cartesianSystem().xAxis().minimum(), 100.0);
-    EXPECT_EQ(f.trace.chart()->cartesianSystem().xAxis().maximum(), 111.0);
+    EXPECT_EQ(f.trace.chart()->cartesianSystem().xAxis().maximum(), 111.25);
     EXPECT_EQ(f.traceSource().maxDataPointValue(), -70) << "kept until the next preparation";
 
     // Arrays of different lengths are not drawn.
@@ -201,10 +201,10 @@ TEST(TraceCursor, ClicksToggleMarkersAndShowCoordinates)
 
 TEST(TraceCursor, RemovalRectangleIsOneSeventiethOfTheVisibleRangeInDoubles)
 {
-    // 2401–2495 MHz with a top of −20 dBm: 94/70 MHz wide, 100/70 dB high.
+    // 2401.5–2495.7 MHz with a top of −20 dBm: 94.2/70 MHz wide, 100/70 dB high.
     SAChartFixture f(2'401'500'000, 2'495'700'000, 112, -70, -20);
     auto& ds = f.traceSource();
-    const double w = 94.0 / 70.0, h = 100.0 / 70.0;
+    const double w = (2495.7 - 2401.5) / 70.0, h = 100.0 / 70.0;
     struct Case {
         double dx, dy;
         bool removed;
