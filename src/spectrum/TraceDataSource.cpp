@@ -114,7 +114,12 @@ void TraceDataSource::setupCrosshair()
     m_crosshair->setVisible(false);
     m_crosshair->setDelegate(sharedSelf<TraceDataSource>());
     m_crosshair->setJumpsToClick(true);
-    m_chart->cartesianSystem().addCrosshair(m_crosshair);
+    // The chart outlives the data sources built for it (every range fallback builds new ones):
+    // a cursor left by an earlier one would still be moved and drawn.
+    auto& cs = m_chart->cartesianSystem();
+    for (const auto& earlier : cs.crosshairs())
+        cs.removeCrosshair(earlier);
+    cs.addCrosshair(m_crosshair);
 }
 
 void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
