@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSplitterHandle>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,22 @@ CustomDividerSplitView::CustomDividerSplitView(Qt::Orientation orientation, QWid
 QColor CustomDividerSplitView::dividerColor()
 {
     return QColor::fromRgbF(0.5, 0.5, 0.5);
+}
+
+void CustomDividerSplitView::setFirstDividerPosition(int position)
+{
+    if (count() != 2)
+        return;
+    const bool vertical = orientation() == Qt::Vertical;
+    const auto extent = [vertical](QSize size) { return vertical ? size.height() : size.width(); };
+    const auto minimumOf = [&](const QWidget* pane) {
+        return std::max(extent(pane->minimumSize()), extent(pane->minimumSizeHint()));
+    };
+    const int available = std::max(extent(size()) - handleWidth(), 0);
+    int first = position;
+    if (first < minimumOf(widget(0)) || available - first < minimumOf(widget(1)))
+        first = available / 2;
+    setSizes({ first, available - first });
 }
 
 QSplitterHandle* CustomDividerSplitView::createHandle()

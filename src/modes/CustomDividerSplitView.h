@@ -12,6 +12,11 @@ public:
 
     static QColor dividerColor();
 
+    // Puts the first divider `position` pixels from the top (or left) of a split view of two
+    // panes, or halfway when either pane would fall below its minimum size there. Sizes set in
+    // any other way are scaled by the split view whenever they do not add up to its extent.
+    void setFirstDividerPosition(int position);
+
 protected:
     QSplitterHandle* createHandle() override;
 };

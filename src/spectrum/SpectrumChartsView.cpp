@@ -6,7 +6,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     : QWidget(parent)
@@ -60,7 +59,5 @@ void SpectrumChartsView::showEvent(QShowEvent* event)
     if (!isFirstAppearance_)
         return;
     isFirstAppearance_ = false;
-    const int total = splitView_->height();
-    splitView_->setSizes(
-        { kFirstDividerPosition, std::max(total - kFirstDividerPosition, kFirstDividerPosition) });
+    splitView_->setFirstDividerPosition(kFirstDividerPosition);
 }
