@@ -58,6 +58,21 @@ protected:
         return result;
     }
 
+    // As readAll, with records too small to matter at the line-count limit.
+    std::optional<std::size_t> countLines(const QString& path)
+    {
+        bool finished = false;
+        std::optional<std::size_t> result;
+        CSVReader::read<char>(
+            path, [](const CSVReader::Fields&) { return char {}; }, [&](const QString&) { finished = true; }, {},
+            [&](std::vector<char> lines) {
+                result = lines.size();
+                finished = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return finished; }));
+        return result;
+    }
+
     QTemporaryDir dir;
     int count = 0;
 };
@@ -159,12 +174,15 @@ TEST_F(CSVReaderTest, DropsTheCallbackWhenItsContextIsGone)
 }
 
 // Hostile or mistaken picks end in the reader's failure instead of eating memory or blocking:
-// 100 MB of commas without a line end reached gigabytes, and a FIFO blocked the worker for ever.
+// 100 MB of commas without a line end reached gigabytes, 64 MiB of line ends would have made tens of
+// millions of records, and a FIFO blocked the worker for ever.
 TEST_F(CSVReaderTest, RefusesOverlongLinesHugeFilesAndWhatIsNotARegularFile)
 {
     const QByteArray longest(CSVReader::maximumLineLength, ',');
     EXPECT_TRUE(readAll(file(longest + "\n1,2\n")).has_value());
     EXPECT_TRUE(readAll(file("1,2\n" + longest)).has_value());
+    const QByteArray mostLines(static_cast<qsizetype>(CSVReader::maximumLineCount), '\n');
+    EXPECT_EQ(countLines(file(mostLines)), CSVReader::maximumLineCount);
 
     const QString huge = dir.filePath("huge.csv");
     QFile sparse(huge);
@@ -182,11 +200,13 @@ TEST_F(CSVReaderTest, RefusesOverlongLinesHugeFilesAndWhatIsNotARegularFile)
         { "a line one byte too long", file("1,2\n" + longest + ",\n3,4\n") },
         { "a last line one byte too long", file("1,2\n" + longest + ",") },
         { "commas without a line end", file(QByteArray(1 << 20, ',')) },
+        { "one line end too many", file(mostLines + "\n") },
+        { "one line too many, the last without its end", file(mostLines + "1") },
         { "a file over the size limit", huge },
         { "a FIFO", fifo },
     };
     for (const auto& c : refused)
-        EXPECT_FALSE(readAll(c.path).has_value()) << c.what;
+        EXPECT_FALSE(countLines(c.path).has_value()) << c.what;
 }
 
 } // namespace

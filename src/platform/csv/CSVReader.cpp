@@ -31,6 +31,11 @@ QString lineTooLong(const QString& path)
     return QStringLiteral("%1 has a line longer than %2 bytes.").arg(path).arg(CSVReader::maximumLineLength);
 }
 
+QString tooManyLines(const QString& path)
+{
+    return QStringLiteral("%1 has more than %2 lines.").arg(path).arg(CSVReader::maximumLineCount);
+}
+
 } // namespace
 
 void CSVReader::readLines(const QString& path, std::function<void(const Fields&)> perLine, Progress progress,
@@ -63,6 +68,7 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
         }
         const qint64 total = file.size();
         qint64 done = 0;
+        std::size_t lines = 0;
         std::string pending;
         Fields fields;
         std::vector<char> block(blockSize);
@@ -87,6 +93,10 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
                     finishOnMain(false, lineTooLong(path));
                     return;
                 }
+                if (++lines > maximumLineCount) {
+                    finishOnMain(false, tooManyLines(path));
+                    return;
+                }
                 splitFields(std::string_view(pending).substr(start, nl - start), fields);
                 perLine(fields);
                 start = nl + 1;
@@ -100,6 +110,10 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
                 progress(done, total);
         }
         if (!pending.empty()) {
+            if (++lines > maximumLineCount) {
+                finishOnMain(false, tooManyLines(path));
+                return;
+            }
             splitFields(pending, fields);
             perLine(fields);
         }

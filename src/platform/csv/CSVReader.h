@@ -14,8 +14,10 @@
 // a last line without '\n' is. No quoting: our own files never quote.
 //
 // Only regular files are read (a FIFO or device fails at once instead of blocking), and a file over
-// maximumFileSize or with a line over maximumLineLength fails as an unreadable one does; traces of
-// the analyzer are a few MiB with lines of a few dozen bytes.
+// maximumFileSize, with a line over maximumLineLength or with more than maximumLineCount lines fails
+// as an unreadable one does; traces of the analyzer are a few MiB with lines of a few dozen bytes.
+// The line count bounds memory too: every line becomes a record, so 64 MiB of bare line ends
+// would otherwise hold tens of millions of them.
 //
 // The file is read and mapped on a worker thread. The failure and finish callbacks always run later
 // on the main thread (never inside read()), and are dropped when `context` is destroyed first.
@@ -25,6 +27,7 @@ public:
 
     static constexpr std::int64_t maximumFileSize = 64 * 1024 * 1024;
     static constexpr std::size_t maximumLineLength = 4096;
+    static constexpr std::size_t maximumLineCount = std::size_t { 1 } << 22;
 
     template <typename Record> using Mapper = std::function<Record(const Fields& fields)>;
     template <typename Record> using Finish = std::function<void(std::vector<Record> records)>;
