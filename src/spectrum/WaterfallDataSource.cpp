@@ -127,7 +127,6 @@ std::optional<double> WaterfallDataSource::maximumForAxis(const chartkit::ValueA
 
 std::optional<double> WaterfallDataSource::stepForAxis(const chartkit::ValueAxis& axis)
 {
-    // The span is divided into whole megahertz before the sixteenth is taken.
     if (axis.kind() == chartkit::AxisKind::X)
         return frequencyAxisStep();
     return 10.0;
