@@ -23,6 +23,10 @@ public:
     // parent gives this view the keyboard focus (modes 0 to 2), so a mode sets the view's focus
     // proxy to the field that should take it.
     virtual QWidget* view() = 0;
+    // Called by the parent when it shows the mode: before the view becomes the shown one, and
+    // once it is, both before the analyzer's limits are passed on.
+    virtual void viewWillAppear() { }
+    virtual void viewDidAppear() { }
 
     // The mode's range and resolution bandwidth in hertz; absent until the mode has one.
     virtual std::optional<std::uint64_t> startFrequencyHz() const = 0;

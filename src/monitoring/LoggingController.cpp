@@ -74,13 +74,6 @@ std::optional<RFEProperties> LoggingController::rfeProperties() const
     return rfeProperties_;
 }
 
-void LoggingController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    viewWillAppear();
-    viewDidAppear();
-}
-
 void LoggingController::viewWillAppear()
 {
     if (collecting_)

@@ -63,10 +63,10 @@ public:
     void processSubscan(std::shared_ptr<const Subscan> subscan) override;
     void setRFEProperties(const RFEProperties& properties) override;
 
-    // Appearance: the range from spectrum analysis and a new chart manager (while idle), then the
-    // status labels reset. Called from showEvent; the parent passes the limits afterwards.
-    void viewWillAppear();
-    void viewDidAppear();
+    // Appearance, called by the parent: the range from spectrum analysis and a new chart manager
+    // (while idle), then the status labels reset. The parent passes the limits afterwards.
+    void viewWillAppear() override;
+    void viewDidAppear() override;
 
     // The save sheet; OK sets the log file, Cancel clears it.
     void setPath();
@@ -92,9 +92,6 @@ public:
     QLabel* startFreqLabel() const { return startFreqLabel_; }
     QLabel* stopFreqLabel() const { return stopFreqLabel_; }
     QPushButton* setPathButton() const { return setPathButton_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void applyLimits();

@@ -168,7 +168,9 @@ void ParentViewController::switchChildViewController(int index)
     ChildViewController* mode = modes_[index].get();
     if (!mode)
         return;
+    mode->viewWillAppear();
     stack_->setCurrentWidget(mode->view());
+    mode->viewDidAppear();
     if (index != modeIndex(ModeKind::logging))
         mode->view()->setFocus();
     currentChildViewControllerIndex_ = index;

@@ -96,6 +96,24 @@ TEST_F(Shell, ModeSwitchDisablesTheButtonCancelsSetsTheDelegateThenPassesTheLimi
     EXPECT_FALSE(button()->isEnabled());
 }
 
+TEST_F(Shell, ModeSwitchCallsTheAppearanceHooksAroundTheShowBeforeThePassingOfTheLimits)
+{
+    start(true);
+    modes[3]->recordAppearance = true;
+    log.clear();
+    clickSegment(3);
+    EXPECT_THAT(log,
+        ElementsAre("mode 3: viewWillAppear (hidden)", "mode 3: viewDidAppear (shown)", "link: cancel",
+            "link: set delegate", "mode 3: setRFEProperties (button disabled)"));
+
+    // Hiding and showing the window is no appearance of the mode.
+    log.clear();
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_THAT(log, IsEmpty());
+}
+
 TEST_F(Shell, ModeSwitchWithoutKnownLimitsLeavesTheButtonDisabled)
 {
     ports.ports = { port("/dev/ttyUSB0", 0x10C4) };

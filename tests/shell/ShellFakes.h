@@ -146,6 +146,16 @@ public:
     void enableScanControls() override { record("enableScanControls"); }
     void disableScanControls() override { record("disableScanControls"); }
     void scanStopped() override { record("scanStopped"); }
+    void viewWillAppear() override
+    {
+        if (recordAppearance)
+            record(std::string("viewWillAppear (") + (isVisibleTo(parentWidget()) ? "shown" : "hidden") + ")");
+    }
+    void viewDidAppear() override
+    {
+        if (recordAppearance)
+            record(std::string("viewDidAppear (") + (isVisibleTo(parentWidget()) ? "shown" : "hidden") + ")");
+    }
     void setupCharts(uint64_t, uint64_t, uint64_t, int64_t, int64_t) override { }
     void processSubscan(std::shared_ptr<const Subscan>) override { }
     void setRFEProperties(const RFEProperties& properties) override
@@ -156,6 +166,7 @@ public:
     }
 
     OnStart onStart = OnStart::Collect;
+    bool recordAppearance = false;
     std::optional<RFEProperties> limits;
     std::function<void()> onRefresh;
     std::function<void()> onSave;
