@@ -1,9 +1,5 @@
 #include "monitoring/LoggingChartManager.h"
 
-#include "platform/dispatch/SerialQueue.h"
-#include "settings/CSVReaderWriter.h"
-
-#include <QLocale>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -11,19 +7,14 @@
 LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz,
     std::int64_t xValCount, chartkit::ChartView* waterfallChartView, Clock clock)
     : ChartManager(nullptr)
-    , m_logQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.LogQueue")))
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_generation(std::make_shared<std::atomic<std::uint64_t>>(0))
 {
     m_waterfallDataSource = WaterfallDataSource::create(
         waterfallChartView ? waterfallChartView->chart() : chartkit::Chart::create(), kWaterfallSweepCount,
         startFreqHz, stopFreqHz, xValCount);
 }
 
-LoggingChartManager::~LoggingChartManager()
-{
-    m_logQueue->waitUntilAllOperationsAreFinished();
-}
+LoggingChartManager::~LoggingChartManager() = default;
 
 void LoggingChartManager::setFileURL(std::optional<QString> path)
 {
@@ -44,11 +35,11 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
     m_waterfallDataSource->prepareForNewScan(scanProperties->startFreqHz(), scanProperties->stopFreqHz(),
         scanProperties->pointCount(), scanProperties->stepSizeHz());
     std::optional<QString> path;
-    std::uint64_t generation = 0;
+    std::uint64_t log = 0;
     {
         std::lock_guard lock(m_mutex);
         setScanProperties(scanProperties);
-        generation = ++*m_generation;
+        log = m_log.startLog();
         path = m_fileURL;
     }
     if (!path)
@@ -57,11 +48,7 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
     frequencies.reserve(scanProperties->scanFrequencies().size());
     for (const std::uint64_t hz : scanProperties->scanFrequencies())
         frequencies.push_back(static_cast<double>(hz) / 1'000'000.0);
-    m_logQueue->addOperation(
-        [frequencies = std::move(frequencies), path = *path, generation, current = m_generation] {
-            if (*current == generation)
-                CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV(frequencies, path);
-        });
+    m_log.writeHeader(log, std::move(frequencies), *path);
 }
 
 void LoggingChartManager::onlySubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
@@ -77,7 +64,8 @@ void LoggingChartManager::firstSubscan(const std::shared_ptr<const Subscan>& sub
     scan.addSubscan(subscan);
 }
 
-void LoggingChartManager::intermediateSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
+void LoggingChartManager::intermediateSubscan(
+    const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
 {
     scan.addSubscan(subscan);
 }
@@ -92,13 +80,13 @@ void LoggingChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subs
 void LoggingChartManager::logScan(const ScanProperties& scan)
 {
     std::optional<QString> path;
-    std::uint64_t generation = 0;
+    std::uint64_t log = 0;
     {
         std::lock_guard lock(m_mutex);
         if (scanProperties().get() != &scan)
             return;
         path = m_fileURL;
-        generation = *m_generation;
+        log = m_log.currentLog();
     }
     if (!path)
         return;
@@ -109,17 +97,10 @@ void LoggingChartManager::logScan(const ScanProperties& scan)
         amplitudes.push_back(static_cast<int>(
             std::clamp<std::int64_t>(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     // Stamped when the scan completed, not when the queue gets to it.
-    const QDateTime moment = m_clock();
-    m_logQueue->addOperation(
-        [amplitudes = std::move(amplitudes), path = *path, generation, current = m_generation, moment] {
-            if (*current != generation)
-                return;
-            const LogDateFormatter stamp(QLocale::system(), [moment] { return moment; });
-            CSVReaderWriter::sharedInstance().writeLogAmplitudesToCSV(amplitudes, path, stamp);
-        });
+    m_log.appendRow(log, std::move(amplitudes), *path, m_clock());
 }
 
 void LoggingChartManager::waitForLogWrites()
 {
-    m_logQueue->waitUntilAllOperationsAreFinished();
+    m_log.waitForWrites();
 }

@@ -23,7 +23,8 @@
 #include <cmath>
 
 const QString LoggingController::missingPathMessage = QStringLiteral("Missing Path");
-const QString LoggingController::missingPathInformativeText = QStringLiteral("Please set a path for the log file.");
+const QString LoggingController::missingPathInformativeText
+    = QStringLiteral("Please set a path for the log file.");
 
 LoggingController::LoggingController(LoggingDialogs* dialogs, QWidget* parent)
     : QWidget(parent)
@@ -114,10 +115,11 @@ QString LoggingController::nowText() const
 
 void LoggingController::setPath()
 {
-    dialogs_->chooseLogFile(window(), [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
-        if (self)
-            self->setLogFileURL(std::move(path));
-    });
+    dialogs_->chooseLogFile(
+        window(), [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
+            if (self)
+                self->setLogFileURL(std::move(path));
+        });
 }
 
 void LoggingController::setLogFileURL(std::optional<QString> path)
@@ -192,8 +194,8 @@ void LoggingController::prepareForScan()
     // and start nothing when that does not fit either.
     takeDefaultRangeUnlessValid();
     if (!isRangeValid()) {
-        refuseStart(
-            SpectrumAnalysisController::invalidRangeMessage, SpectrumAnalysisController::invalidRangeInformativeText);
+        refuseStart(SpectrumAnalysisController::invalidRangeMessage,
+            SpectrumAnalysisController::invalidRangeInformativeText);
         return;
     }
     saveCurrentSettings();
@@ -254,8 +256,8 @@ void LoggingController::setupCharts(std::uint64_t startHz, std::uint64_t stopHz,
     std::int64_t totalSubscans, std::int64_t pointsPerSubscan)
 {
     if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
-        manager->prepareChartsForNewScan(
-            std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
+        manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(
+            startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
 }
 
 void LoggingController::processSubscan(std::shared_ptr<const Subscan> subscan)

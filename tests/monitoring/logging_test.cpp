@@ -2,13 +2,18 @@
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingController.h"
 #include "monitoring/LoggingDialogs.h"
+#include "monitoring/LoggingWriteQueue.h"
 #include "spectrum/DefaultStartStop.h"
 #include "spectrum/SpectrumAnalysisController.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
 
 using namespace monitoringtest;
 
@@ -32,8 +37,8 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
     chartkit::ChartView view;
-    LoggingChartManager manager(100'000'000, 200'000'000, 100, &view,
-        [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
+    LoggingChartManager manager(
+        100'000'000, 200'000'000, 100, &view, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
     manager.setFileURL(path);
     EXPECT_EQ(manager.waterfallDataSource()->sweepCount(), 101);
 
@@ -57,7 +62,8 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
     for (std::int64_t s = 0; s < 2000; ++s) {
         const QString& row = lines[4 + s];
         ASSERT_EQ(row.count(QLatin1Char(',')), 1 + points) << s;
-        ASSERT_TRUE(row.startsWith(QStringLiteral("14 Dec 2026 09:05,  , %1,").arg(-(s % 100) - 1))) << row.toStdString();
+        ASSERT_TRUE(row.startsWith(QStringLiteral("14 Dec 2026 09:05,  , %1,").arg(-(s % 100) - 1)))
+            << row.toStdString();
     }
     EXPECT_EQ(lines.last(), QString());
 
@@ -82,7 +88,8 @@ TEST(LoggingChartManager, ScansOfSeveralSubscansLogOnlyWhenComplete)
     const QStringList lines = logLines(path);
     ASSERT_EQ(lines.size(), 3 + 1 + 2 + 1);
     EXPECT_EQ(lines[4].count(QLatin1Char(',')), 1 + 40); // the stitched scan, cut to 40 points
-    EXPECT_EQ(manager.waterfallDataSource()->colorValue(1, 0), manager.waterfallDataSource()->colorValue(0, 0));
+    EXPECT_EQ(
+        manager.waterfallDataSource()->colorValue(1, 0), manager.waterfallDataSource()->colorValue(0, 0));
 }
 
 TEST(LoggingChartManager, RowsOfAnEarlierStartNeverLandUnderANewHeaderAndNoFileMeansNoWrites)
@@ -109,6 +116,107 @@ TEST(LoggingChartManager, RowsOfAnEarlierStartNeverLandUnderANewHeaderAndNoFileM
     EXPECT_EQ(lines[4].count(QLatin1Char(',')), 1 + 20);
 }
 
+// A disk that takes a write only when the test lets it.
+struct SlowDisk {
+    void allow(int writes)
+    {
+        std::lock_guard lock(mutex);
+        permits += writes;
+        changed.notify_all();
+    }
+    // Bounded; true once `count` writes were taken and the next one is waiting (when `waiting`).
+    bool waitFor(int count, bool waiting)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30),
+            [&] { return written.size() == count && (!waiting || isWaiting); });
+    }
+    void take(const QString& what)
+    {
+        std::unique_lock lock(mutex);
+        isWaiting = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return permits > 0; });
+        isWaiting = false;
+        --permits;
+        written.push_back(what);
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int permits = 0;
+    bool isWaiting = false;
+    QStringList written;
+};
+
+struct SlowLog {
+    SlowLog()
+    {
+        queue.emplace(
+            3 * LoggingWriteQueue::queuedRowBytes(100),
+            [this](const std::vector<double>& f, const QString&) {
+                disk.take(QStringLiteral("header %1").arg(f.size()));
+            },
+            [this](const std::vector<int>& a, const QString&, const QDateTime&) {
+                disk.take(QString::number(a.front()));
+            });
+    }
+    ~SlowLog() { finish(); }
+    void finish()
+    {
+        disk.allow(1'000'000);
+        queue.reset();
+    }
+    void row(std::uint64_t log, int n) { queue->appendRow(log, std::vector<int>(100, n), path, QDateTime()); }
+    const QString path = QStringLiteral("/logs/%1 run.csv");
+    SlowDisk disk;
+    std::optional<LoggingWriteQueue> queue;
+};
+
+TEST(LoggingWriteQueue, RowsPastTheBoundAreLeftOutAndCountedUntilTheLogCatchesUp)
+{
+    SlowLog f;
+    ::testing::internal::CaptureStdout();
+    const std::uint64_t first = f.queue->startLog();
+    // Room for three waiting rows; the first is held by the disk.
+    for (int n = 1; n <= 4; ++n)
+        f.row(first, n);
+    // One written: still behind (half the bound is needed), so 5 is left out too.
+    f.disk.allow(1);
+    ASSERT_TRUE(f.disk.waitFor(1, true));
+    f.row(first, 5);
+    f.disk.allow(2);
+    f.queue->waitForWrites();
+    f.row(first, 6); // caught up
+    ASSERT_TRUE(f.disk.waitFor(3, true));
+
+    // A new log drops what waits for the earlier one, also a late row queued after it started.
+    f.row(first, 7);
+    const std::uint64_t second = f.queue->startLog();
+    f.queue->writeHeader(second, std::vector<double>(5, 100.0), f.path);
+    f.row(second, 8);
+    f.row(first, 9);
+    f.disk.allow(3);
+    f.queue->waitForWrites();
+    EXPECT_EQ(f.disk.written, QStringList({ "1", "2", "3", "6", "header 5", "8" }));
+
+    // Rows left out when the queue ends are counted then.
+    for (int n = 10; n <= 14; ++n)
+        f.row(second, n);
+    f.finish();
+    EXPECT_EQ(f.disk.written.mid(6), QStringList({ "10", "11", "12" }));
+    const QString behind = LoggingWriteQueue::fallingBehindText(f.path) + QLatin1Char('\n');
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        (behind + LoggingWriteQueue::leftOutText(f.path, 2) + QLatin1Char('\n') + behind
+            + LoggingWriteQueue::leftOutText(f.path, 2) + QLatin1Char('\n'))
+            .toStdString());
+    EXPECT_EQ(LoggingWriteQueue::fallingBehindText(f.path),
+        QStringLiteral("The log /logs/%1 run.csv is not keeping up with the scans: rows are left out until "
+                       "it catches up"));
+    EXPECT_EQ(LoggingWriteQueue::leftOutText(f.path, 2),
+        QStringLiteral("Rows left out of the log /logs/%1 run.csv: 2"));
+}
+
 struct FakeDialogs : LoggingDialogs {
     void showWarningSheet(QWidget*, const QString& message, const QString& informativeText,
         std::function<void()> dismissed) override
@@ -127,10 +235,11 @@ struct Logging {
     {
         QFile plist(dir.filePath(QStringLiteral("DefaultStartStop.plist")));
         EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
-        plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                    "<key>15_2700</key><array><integer>2400000000</integer><integer>2500000000</integer></array>"
-                    "<key>240_960</key><array><integer>400000000</integer><integer>500000000</integer></array>"
-                    "</dict></plist>\n");
+        plist.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>15_2700</key><array><integer>2400000000</integer><integer>2500000000</integer></array>"
+            "<key>240_960</key><array><integer>400000000</integer><integer>500000000</integer></array>"
+            "</dict></plist>\n");
         plist.close();
         controller.setDefaultStartStopPath(plist.fileName());
     }
@@ -141,8 +250,9 @@ struct Logging {
 
 TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
 {
-    const std::pair<double, const char*> times[] = { { 0, "0:00:00" }, { 7.9, "0:00:07" }, { 3599.9, "0:59:59" },
-        { 3600, "1:00:00" }, { 3725, "1:02:05" }, { 360000, "100:00:00" }, { -5, "0:00:00" } };
+    const std::pair<double, const char*> times[]
+        = { { 0, "0:00:00" }, { 7.9, "0:00:07" }, { 3599.9, "0:59:59" }, { 3600, "1:00:00" },
+              { 3725, "1:02:05" }, { 360000, "100:00:00" }, { -5, "0:00:00" } };
     for (const auto& [seconds, text] : times)
         EXPECT_EQ(LoggingController::elapsedText(seconds), QString::fromLatin1(text)) << seconds;
     const std::pair<std::int64_t, const char*> sizes[]
@@ -151,8 +261,8 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
         EXPECT_EQ(LoggingController::fileSizeText(bytes), QString::fromLatin1(text)) << bytes;
 
     Logging f;
-    const std::pair<std::uint64_t, const char*> ranges[] = { { 868'000'000, "868.0" }, { 433'920'000, "433.92" },
-        { 100'000'001, "100.000001" }, { 50, "0.00005" } };
+    const std::pair<std::uint64_t, const char*> ranges[] = { { 868'000'000, "868.0" },
+        { 433'920'000, "433.92" }, { 100'000'001, "100.000001" }, { 50, "0.00005" } };
     for (const auto& [hz, text] : ranges) {
         f.controller.setStartStopFrequencies(hz, hz);
         EXPECT_EQ(f.controller.startFreqLabel()->text(), QString::fromLatin1(text)) << hz;
@@ -202,16 +312,19 @@ TEST(LoggingController, StartChecksThePathAndTheRange)
     f.controller.setStartStopFrequencies(5, 4);
     f.controller.prepareForScan();
     ASSERT_EQ(f.dialogs.sheets.size(), 2u);
-    EXPECT_EQ(f.dialogs.sheets[1], SpectrumAnalysisController::invalidRangeMessage + QStringLiteral(" | ")
+    EXPECT_EQ(f.dialogs.sheets[1],
+        SpectrumAnalysisController::invalidRangeMessage + QStringLiteral(" | ")
             + SpectrumAnalysisController::invalidRangeInformativeText);
     EXPECT_FALSE(f.controller.isTimerRunning());
 }
 
 TEST(LoggingController, LimitsTakeTheStoredRangeUnderTheWholeMegahertzKey)
 {
-    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(RFEProperties(240'500'000, 960'000'000, 2'000'000, 100'000'000, 112)),
+    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(
+                  RFEProperties(240'500'000, 960'000'000, 2'000'000, 100'000'000, 112)),
         QStringLiteral("240_960"));
-    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112)),
+    EXPECT_EQ(DefaultStartStop::wholeMegahertzKey(
+                  RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112)),
         QStringLiteral("15_2700"));
 
     Logging f;

@@ -149,7 +149,8 @@ public:
     void viewWillAppear() override
     {
         if (recordAppearance)
-            record(std::string("viewWillAppear (") + (isVisibleTo(parentWidget()) ? "shown" : "hidden") + ")");
+            record(
+                std::string("viewWillAppear (") + (isVisibleTo(parentWidget()) ? "shown" : "hidden") + ")");
     }
     void viewDidAppear() override
     {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/dispatch/SerialQueue.h"
+
+#include <QDateTime>
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// The scan log's writes, on a serial queue of their own so that a slow disk cannot hold up the
+// analyzer's stream. Headers and rows are written in the order they were queued; each header starts
+// a new log, and rows of an earlier log still waiting then are dropped, so that no row lands under
+// another scan's header.
+//
+// Rows waiting for the disk are bounded (in bytes), so that a disk slower than the scans cannot
+// make the application grow without end: a row that does not fit is left out, never silently. The
+// first one of a run prints that the log is not keeping up, and the number left out is printed once
+// the log catches up, a new log starts or the queue ends.
+//
+// Threads: any; the writes run on the queue's worker.
+class LoggingWriteQueue {
+public:
+    using HeaderWriter = std::function<void(const std::vector<double>& frequenciesMHz, const QString& path)>;
+    using RowWriter = std::function<void(
+        const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)>;
+
+    // About a minute of the widest scans, and far more of the usual ones.
+    static constexpr std::size_t kQueuedRowBytesLimit = 32u << 20;
+
+    // The writers default to the settings' log writers (rows stamped in the system locale).
+    explicit LoggingWriteQueue(
+        std::size_t queuedRowBytesLimit = kQueuedRowBytesLimit, HeaderWriter header = {}, RowWriter row = {});
+    // Waits for the queued writes.
+    ~LoggingWriteQueue();
+    LoggingWriteQueue(const LoggingWriteQueue&) = delete;
+    LoggingWriteQueue& operator=(const LoggingWriteQueue&) = delete;
+
+    // Starts a new log and returns its number; what is queued for earlier ones is dropped.
+    std::uint64_t startLog();
+    std::uint64_t currentLog() const { return m_current; }
+    // Recreates the file of log `log` with its header, unless a later log started first.
+    void writeHeader(std::uint64_t log, std::vector<double> frequenciesMHz, const QString& path);
+    // Appends a row stamped `moment` to the file of log `log`, unless a later log started first;
+    // left out (and said so) when the rows already waiting fill the bound.
+    void appendRow(
+        std::uint64_t log, std::vector<int> amplitudes, const QString& path, const QDateTime& moment);
+
+    // Blocks until every header and row queued so far has been written.
+    void waitForWrites();
+
+    // What a waiting row of `amplitudes` points counts against the bound.
+    static constexpr std::size_t queuedRowBytes(std::size_t amplitudes)
+    {
+        // Beside the amplitudes: the queued operation, its path and its stamp.
+        return amplitudes * sizeof(int) + 256;
+    }
+
+    static QString fallingBehindText(const QString& path);
+    static QString leftOutText(const QString& path, std::uint64_t rows);
+
+private:
+    // Prints the count of the current run of left-out rows, if any, and ends the run.
+    void reportLeftOutRows();
+
+    const std::size_t m_limit;
+    const HeaderWriter m_header;
+    const RowWriter m_row;
+    std::atomic<std::uint64_t> m_current { 0 };
+    std::atomic<std::size_t> m_queuedRowBytes { 0 };
+
+    std::mutex m_leftOutMutex;
+    std::uint64_t m_leftOutRows = 0; // guarded by m_leftOutMutex
+    QString m_leftOutPath; // guarded by m_leftOutMutex
+
+    // Last, so that its worker is gone before the state it uses.
+    SerialQueue m_queue;
+};
