@@ -174,8 +174,10 @@ void ParentViewController::switchChildViewController(int index)
     if (index != modeIndex(ModeKind::logging))
         mode->view()->setFocus();
     currentChildViewControllerIndex_ = index;
-    if (windowController_)
+    if (windowController_) {
         windowController_->disableStartStopButton();
+        windowController_->applyModeRule();
+    }
     if (rfeDataSource_) {
         rfeDataSource_->cancelAllQueueOperations();
         rfeDataSource_->setSubscanDelegate(modes_[index]);

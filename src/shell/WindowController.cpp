@@ -115,6 +115,8 @@ void WindowController::buildMenus()
     toParent(checkUpdateAction_, &ParentViewController::checkUpdate);
     connect(aboutAction_, &QAction::triggered, this, &WindowController::aboutRequested);
     connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // No mode is shown yet.
+    applyModeRule();
 }
 
 template <typename Interface> Interface* WindowController::shownModeAs() const
@@ -140,7 +142,7 @@ void WindowController::segmentedControlClicked(int segment)
 {
     if (parentViewController_)
         parentViewController_->switchChildViewController(segment);
-    applyModeRule(segment);
+    applyModeRule();
 }
 
 void WindowController::startStopButtonClicked()
@@ -163,24 +165,30 @@ void WindowController::setCollectingData(bool collecting)
     isCollectingData_ = collecting;
     segmentedControl_->setEnabled(!collecting);
     startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    // A profile loaded mid-scan would re-plan the charts under the running scan.
+    loadProfileAction_->setEnabled(!collecting);
     if (collecting) {
         MainWindowControls::setAnalysisItemsEnabled(this,
-            { AnalysisMenuTitle::createReport, AnalysisMenuTitle::addReferenceTrace,
-                AnalysisMenuTitle::removeReferenceTrace },
+            { AnalysisMenuTitle::createReport, AnalysisMenuTitle::compareTraces,
+                AnalysisMenuTitle::addReferenceTrace, AnalysisMenuTitle::removeReferenceTrace },
             false);
         return;
     }
-    // Back to idle: the per-mode rule again (logging has no report, only spectrum analysis takes a
-    // reference trace).
     setAnalysisItemEnabled(AnalysisMenuTitle::removeReferenceTrace, true);
-    applyModeRule(segmentedControl_->selectedSegment());
+    applyModeRule();
 }
 
-void WindowController::applyModeRule(int segment)
+void WindowController::applyModeRule()
 {
-    setAnalysisItemEnabled(AnalysisMenuTitle::createReport, segment != modeIndex(ModeKind::logging));
-    setAnalysisItemEnabled(
-        AnalysisMenuTitle::addReferenceTrace, segment == modeIndex(ModeKind::spectrumAnalysis));
+    const bool idle = !isCollectingData_;
+    const bool reports = shownModeAs<PDFReportSource>() != nullptr;
+    const bool traces = shownModeAs<TraceMenuTarget>() != nullptr;
+    setAnalysisItemEnabled(AnalysisMenuTitle::createReport, reports && idle);
+    setAnalysisItemEnabled(AnalysisMenuTitle::exportLastTrace, traces);
+    setAnalysisItemEnabled(AnalysisMenuTitle::exportMaxTrace, traces);
+    // A comparison replaces the charted plan, so it also waits until no scan runs.
+    setAnalysisItemEnabled(AnalysisMenuTitle::compareTraces, traces && idle);
+    setAnalysisItemEnabled(AnalysisMenuTitle::addReferenceTrace, traces && idle);
 }
 
 void WindowController::enableStartStopButton()

@@ -29,6 +29,10 @@ public:
 
     void segmentedControlClicked(int segment);
     void startStopButtonClicked();
+    // Enables the Analysis items the shown mode serves and disables the others (an item with no
+    // target does nothing); while collecting, the report, reference and comparison items stay off.
+    // Runs whenever the shown mode changes and when a collection ends.
+    void applyModeRule();
     void enableStartStopButton() override;
     void disableStartStopButton() override;
 
@@ -53,8 +57,6 @@ signals:
 private:
     void buildMenus();
     void setAnalysisItemEnabled(const QString& title, bool enabled);
-    // "Create Report..." for every mode but logging, "Add Reference Trace..." for spectrum analysis.
-    void applyModeRule(int segment);
     template <typename Interface> Interface* shownModeAs() const;
 
     SegmentedControl* segmentedControl_ = nullptr;

@@ -159,18 +159,43 @@ TEST_F(Shell, StartAndStopDriveTheLinkTheModeAndTheWindow)
     EXPECT_EQ(reportAndReferenceItems(), std::pair(true, true));
 }
 
-TEST_F(Shell, AfterACollectionTheMenuFollowsTheShownModeAgain)
+// Items whose action the shown mode does not offer are off; a scan also locks the report, the
+// comparison, the reference trace and profile loading. The editors and the profile saving work
+// on the parent controller, in every mode.
+TEST_F(Shell, TheMenuOffersWhatTheShownModeServesAndLocksWhatAScanWouldUpset)
 {
     start(true);
-    const std::pair<bool, bool> expected[]
-        = { { true, true }, { true, false }, { true, false }, { false, false } };
-    for (int mode = 3; mode >= 0; --mode) {
-        clickSegment(mode);
-        EXPECT_EQ(reportAndReferenceItems(), expected[mode]) << "switched to " << mode;
+    struct Case {
+        int mode;
+        std::vector<bool> idle;
+        std::vector<bool> collecting;
+    };
+    const Case cases[] = {
+        { 3, { false, false, false, false, false }, { false, false, false, false, false } },
+        { 2, { true, false, false, false, false }, { false, false, false, false, false } },
+        { 1, { true, false, false, false, false }, { false, false, false, false, false } },
+        { 0, { true, true, true, true, true }, { false, true, true, false, false } },
+    };
+    auto parentItems = [&] {
+        return std::vector<bool> { window->loadProfileAction()->isEnabled(),
+            window->saveProfileAction()->isEnabled(), window->editMonFreqsAction()->isEnabled(),
+            window->editMonBandsAction()->isEnabled() };
+    };
+    for (const Case& c : cases) {
+        clickSegment(c.mode);
+        EXPECT_EQ(modeItems(), c.idle) << "switched to " << c.mode;
+        EXPECT_EQ(parentItems(), std::vector<bool>(4, true)) << c.mode;
         button()->click();
         link()->completeStart();
+        EXPECT_EQ(modeItems(), c.collecting) << "collecting in " << c.mode;
+        EXPECT_EQ(parentItems(), (std::vector<bool> { false, true, true, true })) << c.mode;
+        // A profile cannot be loaded under the running scan.
+        log.clear();
+        window->loadProfileAction()->trigger();
+        EXPECT_THAT(log, IsEmpty());
         button()->click();
-        EXPECT_EQ(reportAndReferenceItems(), expected[mode]) << "stopped in " << mode;
+        EXPECT_EQ(modeItems(), c.idle) << "stopped in " << c.mode;
+        EXPECT_EQ(parentItems(), std::vector<bool>(4, true)) << c.mode;
     }
 }
 
@@ -303,7 +328,7 @@ TEST_F(Shell, AnalysisItemsGoToTheShownModeWhenItServesThem)
         ElementsAre("mode 0: createPDFReport", "mode 0: exportLastTrace", "mode 0: exportMaxTrace",
             "mode 0: compareTraces", "mode 0: addReferenceTrace"));
 
-    clickSegment(1);
+    clickSegment(3);
     log.clear();
     window->createReportAction()->trigger();
     window->exportLastTraceAction()->trigger();
@@ -351,6 +376,29 @@ TEST_F(Shell, TheApplicationsSpectrumModeCollectsItsDefaultRange)
         EXPECT_THAT(log, ElementsAre(start));
         link()->completeStart();
         button()->click();
+    }
+}
+
+TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
+{
+    ParentViewController::Services s = services();
+    s.makeMode = &ModeFactory::createMode;
+    window = std::make_unique<WindowController>();
+    // Nothing is shown yet, so nothing would take an item.
+    EXPECT_EQ(modeItems(), std::vector<bool>(5, false));
+    parent = new ParentViewController(s);
+    window->setParentViewController(parent);
+    parent->setDemoMode(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parent->currentChildViewControllerIndex() == 0; }, 5000));
+    const std::vector<bool> expected[] = { { true, true, true, true, true }, { true, false, false, false, false },
+        { true, false, false, false, false }, { false, false, false, false, false } };
+    EXPECT_EQ(modeItems(), expected[0]);
+    for (int mode : { 3, 1, 2, 0 }) {
+        clickSegment(mode);
+        EXPECT_EQ(modeItems(), expected[mode]) << mode;
+        EXPECT_TRUE(window->editMonFreqsAction()->isEnabled()) << mode;
+        EXPECT_TRUE(window->editMonBandsAction()->isEnabled()) << mode;
     }
 }
 

@@ -180,6 +180,13 @@ private:
     EventLog& log_;
 };
 
+// A monitored mode's menu side: reports only.
+class FakeReportMode : public FakeMode, public PDFReportSource {
+public:
+    using FakeMode::FakeMode;
+    void createPDFReport() override { record("createPDFReport"); }
+};
+
 // Spectrum analysis's menu side.
 class FakeAnalysisMode : public FakeMode, public PDFReportSource, public TraceMenuTarget {
 public:

@@ -50,7 +50,11 @@ protected:
         s.makeMode = [this](ModeKind kind) -> ChildViewController* {
             const int index = modeIndex(kind);
             log.push_back("make mode " + std::to_string(index));
-            FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log) : new FakeMode(index, log);
+            // As the application's modes: spectrum analysis serves every Analysis item, the
+            // monitored modes reports, logging none.
+            FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
+                : index == 3            ? new FakeMode(index, log)
+                                        : new FakeReportMode(index, log);
             modes.push_back(mode);
             return mode;
         };
@@ -91,6 +95,17 @@ protected:
     {
         return { analysisItem(AnalysisMenuTitle::createReport)->isEnabled(),
             analysisItem(AnalysisMenuTitle::addReferenceTrace)->isEnabled() };
+    }
+    // Whether the Analysis items "Create Report...", "Export Last Trace...", "Export Max Hold
+    // Trace...", "Compare Traces..." and "Add Reference Trace..." are enabled, in that order.
+    std::vector<bool> modeItems() const
+    {
+        std::vector<bool> enabled;
+        for (QAction* item :
+            { window->createReportAction(), window->exportLastTraceAction(), window->exportMaxTraceAction(),
+                window->compareTracesAction(), window->addReferenceTraceAction() })
+            enabled.push_back(item->isEnabled());
+        return enabled;
     }
     // Clicks a segment of the mode switcher as the user would.
     void clickSegment(int segment) { window->segmentedControl()->segment(segment)->click(); }
