@@ -1,5 +1,6 @@
 #include "modes/Stepper.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -10,7 +11,18 @@ Stepper::Stepper(QWidget* parent)
     , up_(new QToolButton(this))
     , down_(new QToolButton(this))
 {
+    // The modes' panels set white text on a dark ground; the arrows keep the application's own
+    // button colours, enabled and disabled, so that they show and show their state.
+    const QPalette application = QApplication::palette();
+    QPalette arrows = up_->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        for (const QPalette::ColorRole role :
+            { QPalette::Button, QPalette::ButtonText, QPalette::Light, QPalette::Midlight, QPalette::Mid,
+                QPalette::Dark, QPalette::Shadow, QPalette::Window, QPalette::WindowText })
+            arrows.setColor(group, role, application.color(group, role));
+    }
     for (QToolButton* button : { up_, down_ }) {
+        button->setPalette(arrows);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

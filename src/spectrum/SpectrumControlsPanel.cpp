@@ -43,12 +43,20 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kRbwButtons { {
     { "_25KHzRadioButton", "25 KHz" },
 } };
 
+// The text of `widget` in `color` while it is enabled; disabled, it keeps the column's dimmed text.
 void setTextColor(QWidget* widget, const QColor& color)
 {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::ButtonText, color);
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        p.setColor(group, QPalette::WindowText, color);
+        p.setColor(group, QPalette::ButtonText, color);
+    }
     widget->setPalette(p);
+}
+
+QColor halfway(const QColor& a, const QColor& b)
+{
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
 } // namespace
@@ -58,13 +66,22 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("controlsView"));
     setFixedWidth(270);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
+    // The mode draws white text on a dark ground in every state; a disabled control's text is
+    // dimmed halfway to the ground instead.
+    QPalette colors = palette();
+    const QColor dimmed = halfway(colors.color(QPalette::Active, QPalette::WindowText),
+        colors.color(QPalette::Active, QPalette::Window));
+    colors.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+    colors.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
+    setPalette(colors);
+
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(10, 10, 10, 10);
     buildRange();
     buildRbw();
     buildAmplitudeRows();
     buildProgress();
-    layout->addStretch(1);
+    column_->addStretch(1);
 
     const std::array<QLineEdit*, 4> fields = keyViewLoop();
     for (std::size_t tag = 0; tag < fields.size(); ++tag) {
@@ -100,7 +117,7 @@ void SpectrumControlsPanel::buildRange()
         label->setWordWrap(true);
         form->addRow(label);
     }
-    layout()->addWidget(box);
+    column_->addWidget(box);
 }
 
 void SpectrumControlsPanel::buildRbw()
@@ -121,7 +138,7 @@ void SpectrumControlsPanel::buildRbw()
             grid->addWidget(button, 1 + static_cast<int>((i - 1) / 2), static_cast<int>((i - 1) % 2));
     }
     connect(rbwGroup_, &QButtonGroup::buttonClicked, this, &SpectrumControlsPanel::rbwClicked);
-    layout()->addWidget(box);
+    column_->addWidget(box);
 }
 
 void SpectrumControlsPanel::buildAmplitudeRows()
@@ -149,7 +166,7 @@ void SpectrumControlsPanel::buildAmplitudeRows()
     auto* thresholdLayout = new QVBoxLayout(thresholdBox);
     thresholdLayout->addLayout(row(thresholdBox, thresholdSlider_, thresholdStepper_, thresholdField_,
         kThresholdMinimum, kThresholdMaximum, QStringLiteral("threshold")));
-    layout()->addWidget(thresholdBox);
+    column_->addWidget(thresholdBox);
     connect(
         thresholdSlider_, &QSlider::valueChanged, this, [this](int value) { emit thresholdChosen(value); });
     connect(thresholdStepper_, &Stepper::clicked, this, [this](int value) { emit thresholdChosen(value); });
@@ -162,7 +179,7 @@ void SpectrumControlsPanel::buildAmplitudeRows()
     autoScale_->setObjectName(QStringLiteral("autoScaleCheckBox"));
     setTextColor(autoScale_, Qt::white);
     scaleLayout->addWidget(autoScale_);
-    layout()->addWidget(scaleBox);
+    column_->addWidget(scaleBox);
     connect(
         scaleSlider_, &QSlider::valueChanged, this, [this](int value) { emit verticalScaleChosen(value); });
     connect(scaleStepper_, &Stepper::clicked, this, [this](int value) { emit verticalScaleChosen(value); });
@@ -175,8 +192,8 @@ void SpectrumControlsPanel::buildProgress()
     progressIndicator_->setObjectName(QStringLiteral("subscanProgressIndicator"));
     progressIndicator_->setTextVisible(false);
     progressIndicator_->setValue(0);
-    layout()->addWidget(new QLabel(tr("Scan progress"), this));
-    layout()->addWidget(progressIndicator_);
+    column_->addWidget(new QLabel(tr("Scan progress"), this));
+    column_->addWidget(progressIndicator_);
     readOut_ = new QLineEdit(this);
     readOut_->setObjectName(QStringLiteral("traceCoordinatesTextField"));
     readOut_->setReadOnly(true);
@@ -185,7 +202,7 @@ void SpectrumControlsPanel::buildProgress()
     QPalette readOutColors = readOut_->palette();
     readOutColors.setColor(QPalette::Base, QColor(30, 30, 32));
     readOut_->setPalette(readOutColors);
-    layout()->addWidget(readOut_);
+    column_->addWidget(readOut_);
 }
 
 QString SpectrumControlsPanel::startText() const
@@ -314,4 +331,11 @@ bool SpectrumControlsPanel::focusNextPrevChild(bool next)
         }
     }
     return true;
+}
+
+QSize SpectrumControlsPanel::minimumSizeHint() const
+{
+    // The layout's own minimum counts the range labels as one line each, whatever they wrap to.
+    const QSize hint = QWidget::minimumSizeHint();
+    return { hint.width(), std::max(hint.height(), heightForWidth(minimumWidth())) };
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 class QSlider;
+class QVBoxLayout;
 class Stepper;
 
 // The control column of spectrum analysis: range fields, presets and the analyzer's valid range,
@@ -82,6 +83,10 @@ public:
     // The four editable fields in the order Tab goes round them.
     std::array<QLineEdit*, 4> keyViewLoop() const;
 
+    // Tall enough for the whole column at its width, wrapped labels included, so that the window's
+    // minimum size cuts nothing.
+    QSize minimumSizeHint() const override;
+
 protected:
     // Tab and Backtab go round the four editable fields, skipping disabled ones.
     bool focusNextPrevChild(bool next) override;
@@ -100,8 +105,8 @@ private:
     void buildRbw();
     void buildAmplitudeRows();
     void buildProgress();
-    std::array<QRadioButton*, 7> rbwButtons() const;
 
+    QVBoxLayout* column_ = nullptr;
     QLineEdit* startField_ = nullptr;
     QLineEdit* stopField_ = nullptr;
     QComboBox* presets_ = nullptr;

@@ -1,11 +1,60 @@
 #include "modes/Stepper.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
+
+// The middle of a button as drawn, where its arrow is.
+QImage arrowArea(QToolButton* button)
+{
+    const QImage image = button->grab().toImage();
+    return image.copy(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+}
+
+// The difference between the lightest and the darkest pixel.
+int contrast(const QImage& image)
+{
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            lightest = std::max(lightest, gray);
+            darkest = std::min(darkest, gray);
+        }
+    }
+    return lightest - darkest;
+}
+
+// On the modes' dark panels (white text everywhere) the arrows stand out from their buttons, and a
+// disabled stepper is drawn differently from an enabled one.
+TEST(Stepper, ArrowsShowOnADarkPanelAndShowTheDisabledState)
+{
+    QWidget panel;
+    QPalette dark = panel.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    panel.setPalette(dark);
+    auto* stepper = new Stepper(&panel);
+    stepper->setRange(-80, 0);
+    stepper->setValue(-40);
+    stepper->resize(18, 44);
+    panel.resize(40, 60);
+    panel.show();
+
+    const QImage up = arrowArea(stepper->upButton());
+    const QImage down = arrowArea(stepper->downButton());
+    EXPECT_GT(contrast(up), 96);
+    EXPECT_GT(contrast(down), 96);
+    stepper->setEnabled(false);
+    EXPECT_NE(arrowArea(stepper->upButton()), up);
+    EXPECT_NE(arrowArea(stepper->downButton()), down);
+}
 
 TEST(Stepper, ClicksStepWithinTheRangeAndReportOnlyClicks)
 {

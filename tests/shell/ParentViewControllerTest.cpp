@@ -1,5 +1,4 @@
 #include "ShellFixture.h"
-#include "shell/ModeFactory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -358,15 +357,7 @@ namespace {
 
 TEST_F(Shell, TheApplicationsSpectrumModeCollectsItsDefaultRange)
 {
-    // The application's own modes.
-    ParentViewController::Services s = services();
-    s.makeMode = &ModeFactory::createMode;
-    window = std::make_unique<WindowController>();
-    parent = new ParentViewController(s);
-    window->setParentViewController(parent);
-    parent->setDemoMode(true);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
+    startWithApplicationModes();
     // Spectrum analysis collects its own (registered default) range.
     for (const auto& [mode, start] : { std::pair { 0, "link: start 470000000 700000000 0" } }) {
         clickSegment(mode);
@@ -391,8 +382,9 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
     parent->setDemoMode(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return parent->currentChildViewControllerIndex() == 0; }, 5000));
-    const std::vector<bool> expected[] = { { true, true, true, true, true }, { true, false, false, false, false },
-        { true, false, false, false, false }, { false, false, false, false, false } };
+    const std::vector<bool> expected[]
+        = { { true, true, true, true, true }, { true, false, false, false, false },
+              { true, false, false, false, false }, { false, false, false, false, false } };
     EXPECT_EQ(modeItems(), expected[0]);
     for (int mode : { 3, 1, 2, 0 }) {
         clickSegment(mode);

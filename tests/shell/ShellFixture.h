@@ -2,6 +2,7 @@
 
 #include "ShellFakes.h"
 #include "modes/MainMenu.h"
+#include "shell/ModeFactory.h"
 #include "shell/SegmentedControl.h"
 #include "shell/WindowController.h"
 
@@ -78,6 +79,19 @@ protected:
         parent->setDemoMode(demo);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return parent->windowController() != nullptr; }, 5000));
+    }
+
+    // The same with the application's own four modes.
+    void startWithApplicationModes()
+    {
+        ParentViewController::Services s = services();
+        s.makeMode = &ModeFactory::createMode;
+        window = std::make_unique<WindowController>();
+        parent = new ParentViewController(s);
+        window->setParentViewController(parent);
+        parent->setDemoMode(true);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));
     }
 
     FakeLink* link() const { return links.empty() ? nullptr : links.back().get(); }
