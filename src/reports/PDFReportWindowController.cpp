@@ -1,6 +1,7 @@
 #include "reports/PDFReportWindowController.h"
 
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/KeyboardClose.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
@@ -32,6 +33,7 @@ PDFReportWindowController::PDFReportWindowController(ReportDialogs* dialogs, QWi
 {
     setObjectName(QStringLiteral("PDFReportWindowController"));
     setWindowTitle(tr("Report"));
+    KeyboardClose::install(this);
     m_tabView->setObjectName(QStringLiteral("tabView"));
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
 

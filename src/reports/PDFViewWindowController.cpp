@@ -1,5 +1,7 @@
 #include "reports/PDFViewWindowController.h"
 
+#include "platform/dialogs/KeyboardClose.h"
+
 #include <QVBoxLayout>
 
 PDFViewWindowController::PDFViewWindowController(QWidget* parent)
@@ -8,6 +10,7 @@ PDFViewWindowController::PDFViewWindowController(QWidget* parent)
 {
     setObjectName(QStringLiteral("PDFViewWindowController"));
     setWindowTitle(tr("Report Pages"));
+    KeyboardClose::install(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);

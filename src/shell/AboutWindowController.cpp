@@ -1,5 +1,6 @@
 #include "shell/AboutWindowController.h"
 
+#include "platform/dialogs/KeyboardClose.h"
 #include "shell/ApplicationIcon.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@ AboutWindowController::AboutWindowController(const BundleInfo& info, QWidget* pa
 {
     setObjectName(QStringLiteral("AboutWindowController"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    KeyboardClose::install(this);
 
     aboutImageView_ = new QLabel(this);
     aboutImageView_->setAlignment(Qt::AlignCenter);

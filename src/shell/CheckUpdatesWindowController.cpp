@@ -1,5 +1,6 @@
 #include "shell/CheckUpdatesWindowController.h"
 
+#include "platform/dialogs/KeyboardClose.h"
 #include "shell/VersionComparison.h"
 #include "shell/VersionDocument.h"
 #include "shell/Workspace.h"
@@ -47,6 +48,7 @@ CheckUpdatesWindowController::CheckUpdatesWindowController(
     updateButton_->setAutoDefault(true);
     connect(updateButton_, &QPushButton::clicked, this, &CheckUpdatesWindowController::updateApp);
     connect(cancelButton_, &QPushButton::clicked, this, &CheckUpdatesWindowController::cancel);
+    KeyboardClose::install(this, [this] { cancel(); });
 
     auto* form = new QFormLayout;
     form->addRow(tr("Installed version:"), currentVersionLabel_);
