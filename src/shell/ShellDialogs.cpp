@@ -16,21 +16,16 @@ class SystemDialogs final : public ShellDialogs {
 public:
     void chooseFileToOpen(QWidget* window, const QString& suffix, FileChosen done) override
     {
-        auto* dialog = new QFileDialog(window);
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(nameFilter(suffix));
-        FileSheet::open(dialog, std::move(done));
+        FileSheet::open(
+            FileSheet::make(window, QObject::tr("Open"), QFileDialog::AcceptOpen, nameFilter(suffix)),
+            std::move(done));
     }
 
     void chooseFileToSave(QWidget* window, const QString& suffix, FileChosen done) override
     {
-        auto* dialog = new QFileDialog(window);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setNameFilter(nameFilter(suffix));
-        dialog->setDefaultSuffix(suffix);
-        FileSheet::open(dialog, std::move(done));
+        FileSheet::open(
+            FileSheet::make(window, QObject::tr("Save"), QFileDialog::AcceptSave, nameFilter(suffix), suffix),
+            std::move(done));
     }
 
     void runWarningAlert(QWidget* parent, const QString& title, const QString& informativeText) override

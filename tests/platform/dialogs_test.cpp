@@ -3,9 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -97,10 +101,49 @@ TEST(FileSheet, ReportsTheChosenPathOrNothingOnCancel)
     }
 }
 
+// A chooser starts in the user's documents folder (home without one), never in the working
+// directory; after a choice, in the chosen file's folder, as long as that folder exists.
+TEST(FileSheet, StartsInTheDocumentsFolderThenWhereTheLastFileWasChosen)
+{
+    QTemporaryDir workingDirectory;
+    QTemporaryDir chosenFolder;
+    ASSERT_TRUE(workingDirectory.isValid() && chosenFolder.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workingDirectory.path()));
+    auto startOfNextPanel = [] {
+        QFileDialog* panel = FileSheet::make(
+            nullptr, QStringLiteral("Open"), QFileDialog::AcceptOpen, QStringLiteral("CSV files (*.csv)"));
+        const QString folder = QFileInfo(panel->directory().absolutePath()).canonicalFilePath();
+        delete panel;
+        return folder;
+    };
+    auto choose = [](const QString& path, bool accept) {
+        QFileDialog* panel = FileSheet::make(nullptr, QStringLiteral("Save"), QFileDialog::AcceptSave,
+            QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+        FileSheet::open(panel, [](std::optional<QString>) {});
+        panel->selectFile(path);
+        static_cast<QDialog*>(panel)->done(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected
+        = QFileInfo(QFileInfo(documents).isDir() ? documents : QDir::homePath()).canonicalFilePath();
+    const QString canonicalChosen = QFileInfo(chosenFolder.path()).canonicalFilePath();
+
+    EXPECT_EQ(startOfNextPanel(), expected);
+    EXPECT_NE(startOfNextPanel(), QFileInfo(workingDirectory.path()).canonicalFilePath());
+    choose(chosenFolder.filePath(QStringLiteral("cancelled.csv")), false);
+    EXPECT_EQ(startOfNextPanel(), expected);
+    choose(chosenFolder.filePath(QStringLiteral("kept.csv")), true);
+    EXPECT_EQ(startOfNextPanel(), canonicalChosen);
+    chosenFolder.remove();
+    EXPECT_EQ(startOfNextPanel(), expected);
+    ASSERT_TRUE(QDir::setCurrent(previous));
+}
+
 TEST(FileSheet, AnOpenSheetChoosesAnExistingFile)
 {
-    QFileDialog* panel = FileSheet::make(nullptr, QStringLiteral("Open"), QFileDialog::AcceptOpen,
-        QStringLiteral("CSV files (*.csv)"));
+    QFileDialog* panel = FileSheet::make(
+        nullptr, QStringLiteral("Open"), QFileDialog::AcceptOpen, QStringLiteral("CSV files (*.csv)"));
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(panel->defaultSuffix().isEmpty());
     EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));

@@ -6,7 +6,8 @@
 #include <optional>
 
 // The file choosers of the program: window-modal sheets, opened with open() so the caller returns
-// at once, and deleted once closed.
+// at once, and deleted once closed. Each starts in the folder of the last file chosen, or in the
+// user's documents folder (home when there is none), never in the working directory.
 class FileSheet {
 public:
     using Chosen = std::function<void(std::optional<QString> path)>;
@@ -20,4 +21,7 @@ public:
     // Opens `panel`; `done` gets the chosen path, or nothing when the user cancels. It runs while
     // the panel still exists, so it may read the panel's other controls.
     static void open(QFileDialog* panel, Chosen done);
+
+    // Where the next chooser starts.
+    static QString startFolder();
 };
