@@ -64,6 +64,7 @@ void LoggingWriteQueue::appendRow(
         // Once rows are left out, only a log that has worked off half the bound has caught up, so
         // that a disk just slower than the scans does not flip the log in and out every row.
         const std::size_t room = m_leftOutRows > 0 ? m_limit / 2 : m_limit;
+        // An empty queue takes any row, however wide.
         if (queued > 0 && queued + bytes > room) {
             if (m_leftOutRows++ == 0) {
                 m_leftOutPath = path;

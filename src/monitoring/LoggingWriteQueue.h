@@ -28,7 +28,7 @@ public:
     using RowWriter = std::function<void(
         const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)>;
 
-    // About a minute of the widest scans, and far more of the usual ones.
+    // Some 60 rows of the widest scans (125,000 points), tens of thousands of the usual ones.
     static constexpr std::size_t kQueuedRowBytesLimit = 32u << 20;
 
     // The writers default to the settings' log writers (rows stamped in the system locale).

@@ -282,6 +282,31 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
     EXPECT_TRUE(f.controller.filePathLabel()->text().isEmpty());
 }
 
+TEST(LoggingController, AppearanceRenewsTheChartsOnlyWhileIdleAndOnlyWhenTheParentSaysSo)
+{
+    Logging f;
+    const QString path = f.dir.filePath(QStringLiteral("log.csv"));
+    f.controller.setLogFileURL(path);
+    f.controller.viewWillAppear();
+    LoggingChartManager* const first = f.controller.chartManager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->fileURL(), path);
+
+    // Showing the widget (a window restored, say) is no appearance.
+    f.controller.show();
+    f.controller.hide();
+    f.controller.show();
+    EXPECT_EQ(f.controller.chartManager(), first);
+    // Nor is one while collecting: the link's queues use the manager.
+    f.controller.disableScanControls();
+    f.controller.viewWillAppear();
+    EXPECT_EQ(f.controller.chartManager(), first);
+    f.controller.enableScanControls();
+    f.controller.viewWillAppear();
+    EXPECT_NE(f.controller.chartManager(), first);
+    EXPECT_EQ(f.controller.chartManager()->fileURL(), path);
+}
+
 TEST(LoggingController, StartChecksThePathAndTheRange)
 {
     Logging f;
