@@ -53,7 +53,7 @@ std::vector<PointData> flatLine(int n, double y)
 
 double visibleY(const Chart& chart, std::size_t series, std::size_t point)
 {
-    return chart.frame()->series.at(series).points.states[point].y();
+    return chart.frame()->series.at(series).points.ys()[point];
 }
 
 } // namespace

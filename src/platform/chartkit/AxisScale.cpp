@@ -71,8 +71,10 @@ std::optional<std::pair<double, double>> dataRange(const ChartFrame& frame, Axis
             for (double d : v)
                 take(d);
         } else {
-            s.points.states.forEach(
-                [&](std::size_t, const PointState& p) { take(kind == AxisKind::X ? p.x() : p.y()); });
+            const auto& values = kind == AxisKind::X ? s.points.xs() : s.points.ys();
+            for (std::size_t k = 0; k < values.chunkCount(); ++k)
+                for (double v : values.chunk(k))
+                    take(v);
         }
     }
     if (!(lo <= hi))

@@ -225,9 +225,9 @@ bool Chart::isTooltipShown() const
         if (!s.points.tooltips)
             continue;
         for (const auto& [i, tooltip] : *s.points.tooltips) {
-            if (i >= s.points.states.size() || !tooltip->isVisible())
+            if (i >= s.points.size() || !tooltip->isVisible())
                 continue;
-            const PointState& p = s.points.states[i];
+            const PointState p = s.points.state(i);
             if (detail::TooltipPainter::anchor(s, p, xs, ys))
                 return true;
         }

@@ -127,7 +127,7 @@ void ChartRenderer::drawBubbles(QPainter& painter, const SeriesFrame& s, const L
     const double d = std::max(1.0, m.size);
     painter.save();
     painter.setPen(Qt::NoPen);
-    s.points.states.forEach([&](std::size_t, const PointState& p) {
+    s.points.forEach([&](std::size_t, const PointState& p) {
         if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
             return;
         const QColor color = (p.brush() ? *p.brush() : m.brush).effectiveColor();
@@ -167,9 +167,9 @@ void ChartRenderer::drawLabels(QPainter& painter, const ChartFrame& frame, const
         if (!s.points.labels)
             continue;
         for (const auto& [i, label] : *s.points.labels) {
-            if (i >= s.points.states.size())
+            if (i >= s.points.size())
                 continue;
-            const PointState& p = s.points.states[i];
+            const PointState p = s.points.state(i);
             if (L.x.contains(p.x()) && L.y.contains(p.y()))
                 painter.drawText(QPointF(L.toPx(p.x()) + 6, L.toPy(p.y()) - 6), label);
         }
@@ -209,7 +209,7 @@ std::optional<Point> ChartRenderer::hitTest(
         if (s.kind == SeriesKind::Bubble) {
             const double r = std::max(1.0, s.marker.size) / 2 + 2;
             std::optional<std::size_t> hit;
-            s.points.states.forEach([&](std::size_t i, const PointState& p) {
+            s.points.forEach([&](std::size_t i, const PointState& p) {
                 if (!L.x.contains(p.x()) || !L.y.contains(p.y()))
                     return;
                 const double dx = L.toPx(p.x()) - pos.x(), dy = L.toPy(p.y()) - pos.y();

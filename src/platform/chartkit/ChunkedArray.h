@@ -50,16 +50,24 @@ public:
     // Copies `values` to positions first, first+1, ... (clipped to the array).
     void assign(std::size_t first, std::span<const T> values)
     {
+        fill(first, values.size(), [&](std::size_t k) -> const T& { return values[k]; });
+    }
+
+    // Sets positions first .. first + count - 1 (clipped to the array) to valueAt(0),
+    // valueAt(1), ...; chunks written whole are replaced rather than cloned.
+    template <typename F> void fill(std::size_t first, std::size_t count, F&& valueAt)
+    {
         if (first >= m_size)
             return;
-        std::size_t n = std::min(values.size(), m_size - first);
+        std::size_t n = std::min(count, m_size - first);
         std::size_t src = 0;
         while (n > 0) {
             const std::size_t k = (first + src) / m_chunkSize;
             const std::size_t offset = (first + src) % m_chunkSize;
             const std::size_t len = std::min(n, chunkLength(k) - offset);
-            auto dst = mutableChunk(k, offset == 0 && len == chunkLength(k));
-            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(src), len, dst.begin() + offset);
+            T* dst = mutableChunk(k, offset == 0 && len == chunkLength(k)).data() + offset;
+            for (std::size_t j = 0; j < len; ++j)
+                dst[j] = valueAt(src + j);
             src += len;
             n -= len;
         }

@@ -23,27 +23,51 @@ QRgb premultiplied(const Brush& b)
 std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout& L)
 {
     std::vector<ColumnRect> out;
-    const auto& states = s.points.states;
-    if (states.empty())
+    const PointStore& points = s.points;
+    if (points.empty())
         return out;
     const double baseValue = std::clamp(0.0, L.y.from, L.y.to);
     const double base = L.toPy(baseValue);
     const QRgb seriesColor = premultiplied(s.brush);
-    auto colorOf = [&](const PointState& p) { return p.brush() ? premultiplied(*p.brush()) : seriesColor; };
+    auto colorOf = [&](std::size_t i) {
+        const auto& brush = points.brush(i);
+        return brush ? premultiplied(*brush) : seriesColor;
+    };
     auto clampY = [&](double py) { return std::clamp(py, L.plot.top() - 2, L.plot.bottom() + 2); };
+    const auto& xs = points.xs();
+    const auto& ys = points.ys();
+    // Calls f(index, x, y) for every point inside the X range with a finite Y.
+    auto forVisible = [&](auto&& f) {
+        std::size_t i = 0;
+        for (std::size_t k = 0; k < xs.chunkCount(); ++k) {
+            const auto xc = xs.chunk(k);
+            const auto yc = ys.chunk(k);
+            for (std::size_t j = 0; j < xc.size(); ++j, ++i)
+                if (L.x.contains(xc[j]) && std::isfinite(yc[j]))
+                    f(i, xc[j], yc[j]);
+        }
+    };
 
-    // Spacing of neighbouring visible columns, in pixels.
+    // One pass finds the spacing of neighbouring visible columns, in pixels, and the tallest
+    // column of each pixel column, which is what is drawn when they are dense.
+    const auto width = static_cast<std::size_t>(std::max(1.0, std::ceil(L.plot.width())));
+    std::vector<std::size_t> best(width, SIZE_MAX);
+    std::vector<double> height(width, -1);
     std::size_t visible = 0;
     double spacing = std::numeric_limits<double>::infinity();
     double prev = std::numeric_limits<double>::quiet_NaN();
-    states.forEach([&](std::size_t, const PointState& p) {
-        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
-            return;
+    forVisible([&](std::size_t i, double x, double y) {
         ++visible;
-        const double px = L.toPx(p.x());
+        const double px = L.toPx(x);
         if (std::isfinite(prev) && px != prev)
             spacing = std::min(spacing, std::abs(px - prev));
         prev = px;
+        const auto b = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, px - L.plot.left())));
+        const double h = std::abs(L.toPy(y) - base);
+        if (h > height[b]) {
+            height[b] = h;
+            best[b] = i;
+        }
     });
     if (visible == 0)
         return out;
@@ -51,40 +75,22 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
         const double w
             = std::isfinite(spacing) ? std::max(1.0, spacing * 0.7) : std::min(40.0, L.plot.width() * 0.5);
         out.reserve(visible);
-        states.forEach([&](std::size_t i, const PointState& p) {
-            if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
-                return;
-            const double px = L.toPx(p.x());
-            const double py = clampY(L.toPy(p.y()));
+        forVisible([&](std::size_t i, double x, double y) {
+            const double px = L.toPx(x);
+            const double py = clampY(L.toPy(y));
             out.push_back(
                 { i, QRectF(QPointF(px - w / 2, std::min(py, base)), QPointF(px + w / 2, std::max(py, base))),
-                    colorOf(p) });
+                    colorOf(i) });
         });
         return out;
     }
-    // Dense: the tallest column of each pixel column, with its brush.
-    const auto width = static_cast<std::size_t>(std::max(1.0, std::ceil(L.plot.width())));
-    std::vector<std::size_t> best(width, SIZE_MAX);
-    std::vector<double> height(width, -1);
-    states.forEach([&](std::size_t i, const PointState& p) {
-        if (!L.x.contains(p.x()) || !std::isfinite(p.y()))
-            return;
-        const auto b
-            = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, L.toPx(p.x()) - L.plot.left())));
-        const double h = std::abs(L.toPy(p.y()) - base);
-        if (h > height[b]) {
-            height[b] = h;
-            best[b] = i;
-        }
-    });
     for (std::size_t b = 0; b < width; ++b) {
         if (best[b] == SIZE_MAX)
             continue;
-        const PointState& p = states[best[b]];
-        const double py = clampY(L.toPy(p.y()));
+        const double py = clampY(L.toPy(ys[best[b]]));
         const double x0 = L.plot.left() + static_cast<double>(b);
         out.push_back({ best[b], QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))),
-            colorOf(p) });
+            colorOf(best[b]) });
     }
     return out;
 }

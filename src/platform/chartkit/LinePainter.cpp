@@ -87,8 +87,7 @@ void drawClippedPolyline(QPainter& painter, const std::vector<QPointF>& points, 
 
 void LinePainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L)
 {
-    const auto& states = s.points.states;
-    if (states.empty())
+    if (s.points.empty())
         return;
     const QColor color = QColor::fromRgba(s.brush.effectiveRgba());
     const double width = L.plot.width();
@@ -110,7 +109,7 @@ void LinePainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L)
     painter.setBrush(Qt::NoBrush);
     const QRectF clip = L.plot.adjusted(-2, -2, 2, 2);
     std::vector<QPointF> poly;
-    poly.reserve(std::min<std::size_t>(states.size(), static_cast<std::size_t>(columns) * 2 + 8));
+    poly.reserve(std::min<std::size_t>(s.points.size(), static_cast<std::size_t>(columns) * 2 + 8));
     auto drawRun = [&] {
         if (!poly.empty())
             drawClippedPolyline(painter, poly, clip);
@@ -120,10 +119,14 @@ void LinePainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L)
     // carry the segments crossing into the plot; the points between are dropped.
     int runSide = 0;
     std::optional<QPointF> runLast;
-    for (std::size_t k = 0; k < states.chunkCount(); ++k) {
-        for (const PointState& p : states.chunk(k)) {
-            const double px = L.toPx(p.x());
-            const double py = L.toPy(p.y());
+    const auto& xs = s.points.xs();
+    const auto& ys = s.points.ys();
+    for (std::size_t k = 0; k < xs.chunkCount(); ++k) {
+        const auto xc = xs.chunk(k);
+        const auto yc = ys.chunk(k);
+        for (std::size_t i = 0; i < xc.size(); ++i) {
+            const double px = L.toPx(xc[i]);
+            const double py = L.toPy(yc[i]);
             if (!std::isfinite(px) || !std::isfinite(py)) {
                 if (runLast)
                     poly.push_back(*runLast);
@@ -157,7 +160,6 @@ bool LinePainter::drawDense(QPainter& painter, const SeriesFrame& s, const Layou
     struct Span {
         float lo = std::numeric_limits<float>::infinity(); // smallest pixel y (highest value)
         float hi = -std::numeric_limits<float>::infinity();
-        float first = 0;
         float last = 0;
         bool used = false;
         bool joinBefore = false; // a finite point came right before, in the column before
@@ -171,32 +173,56 @@ bool LinePainter::drawDense(QPainter& painter, const SeriesFrame& s, const Layou
     const double yTop = L.plot.top() - 4;
     const double yBottom = L.plot.bottom() + 4;
     const double lastColumn = static_cast<double>(columns);
-    long previous = LONG_MIN;
+    auto pixelY = [&](double py) { return static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py); };
     std::size_t visible = 0;
-    const auto& states = s.points.states;
-    for (std::size_t k = 0; k < states.chunkCount(); ++k) {
-        for (const PointState& p : states.chunk(k)) {
-            const double cx = p.x() * ax + bx;
-            const double py = p.y() * ay + by;
+    // Consecutive points of one column form a run, gathered in registers and merged into the
+    // column's span when the run ends: min, max and the clamp to the plot commute, so the spans
+    // are those of merging point by point.
+    long run = LONG_MIN; // column of the run; LONG_MIN after a gap (or before the first point)
+    double runLo = 0, runHi = 0, runLast = 0;
+    std::size_t runCount = 0;
+    auto endRun = [&] {
+        if (run == LONG_MIN)
+            return;
+        Span& sp = spans[static_cast<std::size_t>(run + 1)];
+        sp.lo = std::min(sp.lo, pixelY(runLo));
+        sp.hi = std::max(sp.hi, pixelY(runHi));
+        sp.last = pixelY(runLast);
+        if (run >= 0 && run < columns)
+            visible += runCount;
+    };
+    const auto& xs = s.points.xs();
+    const auto& ys = s.points.ys();
+    for (std::size_t k = 0; k < xs.chunkCount(); ++k) {
+        const double* xc = xs.chunk(k).data();
+        const double* yc = ys.chunk(k).data();
+        for (std::size_t i = 0, n = xs.chunk(k).size(); i < n; ++i) {
+            const double cx = xc[i] * ax + bx;
+            const double py = yc[i] * ay + by;
             if (!std::isfinite(cx) || !std::isfinite(py)) {
-                previous = LONG_MIN;
+                endRun();
+                run = LONG_MIN;
                 continue;
             }
             const long b = cx < 0 ? -1 : static_cast<long>(std::min(cx, lastColumn));
-            visible += (b >= 0 && b < columns) ? 1 : 0;
-            Span& sp = spans[static_cast<std::size_t>(b + 1)];
-            const float y = static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py);
-            if (!sp.used) {
-                sp.used = true;
-                sp.first = y;
-                sp.joinBefore = previous == b - 1;
+            if (b != run) {
+                endRun();
+                Span& sp = spans[static_cast<std::size_t>(b + 1)];
+                if (!sp.used) {
+                    sp.used = true;
+                    sp.joinBefore = run == b - 1;
+                }
+                run = b;
+                runLo = runHi = py;
+                runCount = 0;
             }
-            sp.lo = std::min(sp.lo, y);
-            sp.hi = std::max(sp.hi, y);
-            sp.last = y;
-            previous = b;
+            runLo = std::min(runLo, py);
+            runHi = std::max(runHi, py);
+            runLast = py;
+            ++runCount;
         }
     }
+    endRun();
     if (visible <= static_cast<std::size_t>(2 * columns))
         return false;
     painter.save();

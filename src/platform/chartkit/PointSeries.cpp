@@ -18,7 +18,7 @@ PointSeries::PointSeries(SeriesKind kind)
 std::size_t PointSeries::pointCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_store.states.size();
+    return m_store.size();
 }
 
 std::vector<PointData> PointSeries::points() const
@@ -28,8 +28,8 @@ std::vector<PointData> PointSeries::points() const
         std::lock_guard lock(m_mutex);
         store = m_store;
     }
-    std::vector<PointData> out(store.states.size());
-    store.states.forEach([&](std::size_t i, const PointState& s) { out[i].state = s; });
+    std::vector<PointData> out(store.size());
+    store.forEach([&](std::size_t i, const PointState& s) { out[i].state = s; });
     if (store.labels)
         for (const auto& [i, label] : *store.labels)
             out[i].label = label;
@@ -46,20 +46,20 @@ std::vector<PointState> PointSeries::states() const
         std::lock_guard lock(m_mutex);
         store = m_store;
     }
-    return store.states.toVector();
+    return store.toVector();
 }
 
 std::vector<PointState> PointSeries::states(std::size_t first, std::size_t count) const
 {
     std::lock_guard lock(m_mutex);
-    const std::size_t size = m_store.states.size();
+    const std::size_t size = m_store.size();
     std::vector<PointState> out;
     if (first >= size)
         return out;
     count = std::min(count, size - first);
     out.reserve(count);
     for (std::size_t i = first; i < first + count; ++i)
-        out.push_back(m_store.states[i]);
+        out.push_back(m_store.state(i));
     return out;
 }
 
@@ -67,7 +67,7 @@ void PointSeries::setStates(std::size_t first, std::span<const PointState> state
 {
     {
         std::lock_guard lock(m_mutex);
-        m_store.states.assign(first, states);
+        m_store.assign(first, states);
         ++m_version;
     }
     changed();
@@ -77,10 +77,7 @@ void PointSeries::setYValues(std::size_t first, std::span<const double> ys)
 {
     {
         std::lock_guard lock(m_mutex);
-        const std::size_t n
-            = first < m_store.states.size() ? std::min(ys.size(), m_store.states.size() - first) : 0;
-        for (std::size_t k = 0; k < n; ++k)
-            m_store.states.mutableAt(first + k).setY(ys[k]);
+        m_store.assignY(first, ys);
         ++m_version;
     }
     changed();
@@ -90,10 +87,7 @@ void PointSeries::setBrushes(std::size_t first, std::span<const std::optional<Br
 {
     {
         std::lock_guard lock(m_mutex);
-        const std::size_t n
-            = first < m_store.states.size() ? std::min(brushes.size(), m_store.states.size() - first) : 0;
-        for (std::size_t k = 0; k < n; ++k)
-            m_store.states.mutableAt(first + k).setBrush(brushes[k]);
+        m_store.assignBrushes(first, brushes);
         ++m_version;
     }
     changed();
@@ -107,21 +101,17 @@ void PointSeries::reload()
         points = ds->pointsForSeries(*this);
         name = ds->nameForSeries(*this);
     }
-    PointStore store;
-    store.states = detail::ChunkedArray<PointState>(points.size(), PointStore::chunkSize);
+    PointStore store(points.size());
+    store.assign(0, points.size(), [&](std::size_t i) -> const PointState& { return points[i].state; });
     std::map<std::size_t, QString> labels;
     std::map<std::size_t, std::shared_ptr<Tooltip>> tooltips;
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < store.states.chunkCount(); ++k)
-        for (PointState& s : store.states.mutableChunk(k)) {
-            PointData& p = points[i];
-            s = p.state;
-            if (!p.label.isEmpty())
-                labels.emplace(i, std::move(p.label));
-            if (p.tooltip)
-                tooltips.emplace(i, std::move(p.tooltip));
-            ++i;
-        }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        PointData& p = points[i];
+        if (!p.label.isEmpty())
+            labels.emplace(i, std::move(p.label));
+        if (p.tooltip)
+            tooltips.emplace(i, std::move(p.tooltip));
+    }
     if (!labels.empty())
         store.labels = std::make_shared<const std::map<std::size_t, QString>>(std::move(labels));
     if (!tooltips.empty())
@@ -149,16 +139,18 @@ void PointSeries::fillFrame(detail::SeriesFrame& frame) const
 PointState PointSeries::stateAt(std::size_t index) const
 {
     std::lock_guard lock(m_mutex);
-    return index < m_store.states.size() ? m_store.states[index] : PointState {};
+    return index < m_store.size() ? m_store.state(index) : PointState {};
 }
 
 bool PointSeries::editState(std::size_t index, const std::function<void(PointState&)>& edit)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (index >= m_store.states.size())
+        if (index >= m_store.size())
             return false;
-        edit(m_store.states.mutableAt(index));
+        PointState state = m_store.state(index);
+        edit(state);
+        m_store.setState(index, state);
         ++m_version;
     }
     changed();
@@ -179,7 +171,7 @@ bool PointSeries::setLabelAt(std::size_t index, const QString& label)
     std::shared_ptr<const std::map<std::size_t, QString>> old;
     {
         std::lock_guard lock(m_mutex);
-        if (index >= m_store.states.size())
+        if (index >= m_store.size())
             return false;
         auto labels = m_store.labels ? *m_store.labels : std::map<std::size_t, QString> {};
         if (label.isEmpty())
@@ -209,7 +201,7 @@ bool PointSeries::setTooltipAt(std::size_t index, const std::shared_ptr<Tooltip>
     std::shared_ptr<const std::map<std::size_t, std::shared_ptr<Tooltip>>> old;
     {
         std::lock_guard lock(m_mutex);
-        if (index >= m_store.states.size())
+        if (index >= m_store.size())
             return false;
         auto tooltips
             = m_store.tooltips ? *m_store.tooltips : std::map<std::size_t, std::shared_ptr<Tooltip>> {};

@@ -35,9 +35,9 @@ void TooltipPainter::draw(QPainter& painter, const ChartFrame& frame, const Layo
             continue;
         const double lift = s.kind == SeriesKind::Bubble ? s.marker.size / 2 + 4 : 6;
         for (const auto& [i, tooltip] : *s.points.tooltips) {
-            if (i >= s.points.states.size() || !tooltip->isVisible())
+            if (i >= s.points.size() || !tooltip->isVisible())
                 continue;
-            const PointState& p = s.points.states[i];
+            const PointState p = s.points.state(i);
             const auto value = anchor(s, p, L.x, L.y);
             if (!value)
                 continue;
