@@ -1,6 +1,7 @@
 #include "device/DemoCommunicator.h"
 
 #include "device/CompletionOnce.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 DemoCommunicator::DemoCommunicator()
     : DemoCommunicator(std::make_unique<DemoRFExplorer>())
@@ -17,12 +18,12 @@ DemoCommunicator::~DemoCommunicator()
 {
     beginScan(); // outdates all queued work
     demoRFExplorer_->setDelegate(nullptr);
-    cancelAllQueueOperations();
+    dropQueuedWork();
     readingQueue_.waitForRunningOperation();
     writingQueue_.waitForRunningOperation();
     // The analyzer's timer ends before the queues its ticks feed.
     demoRFExplorer_.reset();
-    cancelAllQueueOperations();
+    dropQueuedWork();
     readingQueue_.waitForRunningOperation();
     writingQueue_.waitForRunningOperation();
 }
@@ -30,10 +31,11 @@ DemoCommunicator::~DemoCommunicator()
 void DemoCommunicator::startNewScan(
     uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion)
 {
+    ASSERT_MAIN_THREAD();
     auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
     writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
         const uint64_t generation = beginScan();
-        cancelAllQueueOperations();
+        dropQueuedWork();
         // A delivery still running belongs to the old plan: let it end before the new plan exists.
         readingQueue_.waitForRunningOperation();
 
@@ -63,6 +65,7 @@ void DemoCommunicator::startNewScan(
 
 void DemoCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
 {
+    ASSERT_MAIN_THREAD();
     writingQueue_.addOperation([this, startHz, stopHz] { demoRFExplorer_->setNextSubscan(startHz, stopHz); });
 }
 
@@ -77,14 +80,9 @@ void DemoCommunicator::changeConfigurationFor(uint64_t generation, uint64_t star
 
 void DemoCommunicator::stopReadingData()
 {
+    ASSERT_MAIN_THREAD();
     stopReading();
     demoRFExplorer_->stop();
-}
-
-void DemoCommunicator::cancelAllQueueOperations()
-{
-    readingQueue_.cancelAll();
-    writingQueue_.cancelAll();
 }
 
 void DemoCommunicator::receiveDemoSubscan(
@@ -103,6 +101,7 @@ void DemoCommunicator::receiveDemoSubscan(
 void DemoCommunicator::deliver(
     const std::vector<int64_t>& amplitudes, int64_t subscanIndex, uint64_t generation)
 {
+    ASSERT_ON_QUEUE(readingQueue_);
     if (readingQueue_.operationCount() != 1)
         return; // a newer sweep is waiting
     const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();

@@ -32,7 +32,6 @@ public:
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
     void stopReadingData() override;
-    void cancelAllQueueOperations() override;
     // The demo link has no failure of its own to report.
     void setFailureHandler(FailureHandler) override { }
 

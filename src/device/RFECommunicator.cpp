@@ -1,6 +1,7 @@
 #include "device/RFECommunicator.h"
 
 #include "device/SubscanningProperties.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 std::shared_ptr<SubscanDelegate> RFECommunicator::subscanDelegate() const
 {
@@ -10,6 +11,7 @@ std::shared_ptr<SubscanDelegate> RFECommunicator::subscanDelegate() const
 
 void RFECommunicator::setSubscanDelegate(std::shared_ptr<SubscanDelegate> delegate)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(mutex_);
     delegate_ = std::move(delegate);
 }
@@ -28,7 +30,20 @@ std::shared_ptr<SubscanningProperties> RFECommunicator::subscanningProperties() 
 
 void RFECommunicator::nextSubscan()
 {
+    ASSERT_MAIN_THREAD();
     moveToNextSubscan(subscanningProperties(), scanGeneration());
+}
+
+void RFECommunicator::cancelAllQueueOperations()
+{
+    ASSERT_MAIN_THREAD();
+    dropQueuedWork();
+}
+
+void RFECommunicator::dropQueuedWork()
+{
+    writingQueue().cancelAll();
+    readingQueue().cancelAll();
 }
 
 void RFECommunicator::moveToNextSubscan(

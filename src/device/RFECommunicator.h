@@ -19,6 +19,7 @@ public:
     RFEConfiguration currentRFEConfiguration() const override;
     std::shared_ptr<SubscanningProperties> subscanningProperties() const override;
     void nextSubscan() override;
+    void cancelAllQueueOperations() override;
     bool continueReading() const override { return (scanState_ & kReadingBit) != 0; }
     // The scan of the latest Start (or of the link's teardown).
     uint64_t scanGeneration() const { return scanState_ >> 1; }
@@ -29,6 +30,9 @@ public:
 
 protected:
     RFECommunicator() = default;
+
+    // Drops the pending work of both queues, from any thread (a Start does it on the writing queue).
+    void dropQueuedWork();
 
     // Moves the analyzer to the plan's next sub-scan, unless a newer scan has started meanwhile.
     void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);

@@ -3,6 +3,7 @@
 #include "device/CompletionOnce.h"
 #include "device/RFEProtocol.h"
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialPort.h"
 #include "settings/ConsoleOutput.h"
@@ -46,7 +47,7 @@ SerialCommunicator::~SerialCommunicator()
     if (port)
         port->setDelegate(nullptr);
     beginScan(); // outdates all queued work
-    cancelAllQueueOperations();
+    dropQueuedWork();
     writingQueue_.waitForRunningOperation();
     readingQueue_.waitForRunningOperation();
     // Closing the port ends its I/O thread; an event already under way there may still have
@@ -56,7 +57,7 @@ SerialCommunicator::~SerialCommunicator()
         port_.reset();
     }
     port.reset();
-    cancelAllQueueOperations();
+    dropQueuedWork();
     writingQueue_.waitForRunningOperation();
     readingQueue_.waitForRunningOperation();
 }
@@ -88,6 +89,7 @@ std::optional<RFEProperties> SerialCommunicator::rfeProperties() const
 
 void SerialCommunicator::setFailureHandler(FailureHandler handler)
 {
+    ASSERT_MAIN_THREAD();
     std::optional<QString> pending;
     {
         std::lock_guard lock(mutex_);
@@ -131,6 +133,7 @@ void SerialCommunicator::queryConfiguration()
 
 void SerialCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
 {
+    ASSERT_MAIN_THREAD();
     writingQueue_.addOperation(
         [this, startHz, stopHz] { send(RFEProtocol::setSweepRangeFrame(startHz, stopHz)); });
 }
@@ -147,10 +150,11 @@ void SerialCommunicator::changeConfigurationFor(uint64_t generation, uint64_t st
 void SerialCommunicator::startNewScan(
     uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion)
 {
+    ASSERT_MAIN_THREAD();
     auto done = std::make_shared<CompletionOnce>(&mainContext_, std::move(completion));
     writingQueue_.addOperation([this, startHz, stopHz, rbwHz, done] {
         const uint64_t generation = beginScan();
-        cancelAllQueueOperations();
+        dropQueuedWork();
         // A delivery still running belongs to the old plan: let it end before the new plan exists.
         readingQueue_.waitForRunningOperation();
 
@@ -185,13 +189,8 @@ void SerialCommunicator::startNewScan(
 
 void SerialCommunicator::stopReadingData()
 {
+    ASSERT_MAIN_THREAD();
     stopReading();
-}
-
-void SerialCommunicator::cancelAllQueueOperations()
-{
-    writingQueue_.cancelAll();
-    readingQueue_.cancelAll();
 }
 
 bool SerialCommunicator::doStartFrequenciesMatch(double startFreq1MHz, double startFreq2MHz)
@@ -246,6 +245,7 @@ void SerialCommunicator::serialPortDidReceivePacket(
 
 void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint64_t generation)
 {
+    ASSERT_ON_QUEUE(readingQueue_);
     if (packet.isEmpty())
         return;
     if (packet[0] == '#') {

@@ -36,7 +36,6 @@ public:
         uint64_t startHz, uint64_t stopHz, uint64_t rbwHz, std::function<void()> completion) override;
     void changeConfiguration(uint64_t startHz, uint64_t stopHz) override;
     void stopReadingData() override;
-    void cancelAllQueueOperations() override;
     void setFailureHandler(FailureHandler handler) override;
 
     void queryConfiguration();

@@ -8,8 +8,9 @@
 
 // What a device link calls on the shown mode. `setupCharts` arrives on the link's writing queue,
 // `processSubscan` on its reading queue, `setRFEProperties` on the serial port's I/O thread (the
-// serial link hands over the limits of the analyzer's first report as it arrives) or on the main
-// thread (mode switch): implementations move every widget change to the main thread.
+// serial link hands over the limits of the analyzer's first usable report as it arrives; on its
+// reading queue when that report comes while a scan is read) or on the main thread (mode
+// switch): implementations move every widget change to the main thread.
 class SubscanDelegate {
 public:
     virtual ~SubscanDelegate() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <memory>
 #include <utility>
 
@@ -13,11 +13,10 @@
 template <typename T> std::shared_ptr<T> adoptDeletedOnMain(T* object)
 {
     return std::shared_ptr<T>(object, [](T* owned) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread())
+        if (isOnMainThread())
             delete owned;
         else
-            postToMain(app, [owned] { delete owned; });
+            postToMain(QCoreApplication::instance(), [owned] { delete owned; });
     });
 }
 
