@@ -1,6 +1,7 @@
 #include "modes/ChartManager.h"
 
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -11,6 +12,7 @@ ChartManager::ChartManager(QProgressBar* progressIndicator)
     , m_hasProgressIndicator(progressIndicator != nullptr)
     , m_progressGeneration(std::make_shared<std::atomic<std::uint64_t>>(0))
 {
+    ASSERT_MAIN_THREAD();
 }
 
 ChartManager::~ChartManager() = default;
@@ -79,6 +81,7 @@ void ChartManager::updateProgressIndicator(const Subscan& subscan, const ScanPro
 
 void ChartManager::resetProgressIndicator()
 {
+    ASSERT_MAIN_THREAD();
     ++*m_progressGeneration;
     if (m_progressIndicator)
         m_progressIndicator->setValue(0);

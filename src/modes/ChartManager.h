@@ -2,6 +2,7 @@
 
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -27,7 +28,11 @@ public:
     std::shared_ptr<ScanProperties> scanProperties() const;
 
     // The mode's progress bar; null in report copies and in the logging mode. Main thread.
-    QProgressBar* progressIndicator() const { return m_progressIndicator.data(); }
+    QProgressBar* progressIndicator() const
+    {
+        ASSERT_MAIN_THREAD();
+        return m_progressIndicator.data();
+    }
 
     // The handlers get the sub-scan and the scan record that chartSubscan read for it, so that
     // one sub-scan is always handled against one record even when another one is swapped in.

@@ -1,5 +1,7 @@
 #include "monitoring/LoggingChartManager.h"
 
+#include "platform/dispatch/ThreadChecks.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -9,6 +11,7 @@ LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_
     : ChartManager(nullptr)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
+    ASSERT_MAIN_THREAD();
     m_waterfallDataSource = WaterfallDataSource::create(
         waterfallChartView ? waterfallChartView->chart() : chartkit::Chart::create(), kWaterfallSweepCount,
         startFreqHz, stopFreqHz, xValCount);
@@ -18,6 +21,7 @@ LoggingChartManager::~LoggingChartManager() = default;
 
 void LoggingChartManager::setFileURL(std::optional<QString> path)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_fileURL = std::move(path);
 }

@@ -6,6 +6,7 @@
 #include "monitoring/MonitoredLimits.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
 #include "spectrum/DefaultStartStop.h"
@@ -31,6 +32,7 @@ LoggingController::LoggingController(LoggingDialogs* dialogs, QWidget* parent)
     , dialogs_(dialogs ? dialogs : &LoggingDialogs::system())
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("LoggingController"));
     auto* form = new QFormLayout;
     auto label = [this](const QString& name) {
@@ -77,6 +79,7 @@ std::optional<RFEProperties> LoggingController::rfeProperties() const
 
 void LoggingController::viewWillAppear()
 {
+    ASSERT_MAIN_THREAD();
     if (collecting_)
         return;
     if (const ModeParent* parent = ModeParent::of(this)) {
@@ -90,6 +93,7 @@ void LoggingController::viewWillAppear()
 
 void LoggingController::viewDidAppear()
 {
+    ASSERT_MAIN_THREAD();
     startTimeLabel_->setText(nowText());
     elapsedTimeLabel_->setText(QStringLiteral("00:00:00"));
     fileSizeLabel_->setText(QStringLiteral("0 kB"));
@@ -115,6 +119,7 @@ QString LoggingController::nowText() const
 
 void LoggingController::setPath()
 {
+    ASSERT_MAIN_THREAD();
     dialogs_->chooseLogFile(
         window(), [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
             if (self)
@@ -124,6 +129,7 @@ void LoggingController::setPath()
 
 void LoggingController::setLogFileURL(std::optional<QString> path)
 {
+    ASSERT_MAIN_THREAD();
     logFileURL_ = std::move(path);
     filePathLabel_->setText(logFileURL_ ? QFileInfo(*logFileURL_).fileName() : QString());
     filePathLabel_->setVisible(logFileURL_.has_value());
@@ -134,6 +140,7 @@ void LoggingController::setLogFileURL(std::optional<QString> path)
 
 void LoggingController::setStartStopFrequencies(std::uint64_t startHz, std::uint64_t stopHz)
 {
+    ASSERT_MAIN_THREAD();
     startFrequencyHz_ = startHz;
     stopFrequencyHz_ = stopHz;
     startFreqLabel_->setText(MHzText::frequencyText(startHz));
@@ -186,6 +193,7 @@ void LoggingController::refuseStart(const QString& message, const QString& infor
 
 void LoggingController::prepareForScan()
 {
+    ASSERT_MAIN_THREAD();
     if (!logFileURL_) {
         refuseStart(missingPathMessage, missingPathInformativeText);
         return;
@@ -210,6 +218,7 @@ void LoggingController::prepareForScan()
 
 ScanParameters LoggingController::getScanParameters()
 {
+    ASSERT_MAIN_THREAD();
     saveCurrentSettings();
     return { { QString(ScanParameterKey::startFrequency), startFrequencyHz_.value_or(0) },
         { QString(ScanParameterKey::stopFrequency), stopFrequencyHz_.value_or(0) },
@@ -218,12 +227,14 @@ ScanParameters LoggingController::getScanParameters()
 
 void LoggingController::refreshSettings()
 {
+    ASSERT_MAIN_THREAD();
     auto& settings = UserDefaultsManager::sharedInstance();
     setStartStopFrequencies(settings.logStartFrequencyHz(), settings.logStopFrequencyHz());
 }
 
 void LoggingController::saveCurrentSettings()
 {
+    ASSERT_MAIN_THREAD();
     auto& settings = UserDefaultsManager::sharedInstance();
     settings.setLogStartFrequencyHz(startFrequencyHz_.value_or(0));
     settings.setLogStopFrequencyHz(stopFrequencyHz_.value_or(0));
@@ -231,18 +242,21 @@ void LoggingController::saveCurrentSettings()
 
 void LoggingController::enableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     collecting_ = false;
     setPathButton_->setEnabled(true);
 }
 
 void LoggingController::disableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     collecting_ = true;
     setPathButton_->setEnabled(false);
 }
 
 void LoggingController::scanStopped()
 {
+    ASSERT_MAIN_THREAD();
     timer_.stop();
 }
 
@@ -268,6 +282,7 @@ void LoggingController::processSubscan(std::shared_ptr<const Subscan> subscan)
 
 void LoggingController::updateElapsedTimeAndFileSize()
 {
+    ASSERT_MAIN_THREAD();
     if (sinceStart_.isValid())
         elapsedTimeLabel_->setText(elapsedText(static_cast<double>(sinceStart_.elapsed()) / 1000.0));
     if (!logFileURL_)

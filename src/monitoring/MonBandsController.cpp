@@ -1,5 +1,7 @@
 #include "monitoring/MonBandsController.h"
 
+#include "platform/dispatch/ThreadChecks.h"
+
 MonBandsController::MonBandsController(MonitoringDialogs* dialogs, QWidget* parent)
     : MonitoredModeOf(QStringLiteral("MonBandsController"), dialogs, parent)
 {
@@ -8,5 +10,6 @@ MonBandsController::MonBandsController(MonitoringDialogs* dialogs, QWidget* pare
 void MonBandsController::editMonBandsControllerDismissed(
     std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands)
 {
+    ASSERT_MAIN_THREAD();
     editorDismissed(result, invalidBands);
 }

@@ -1,5 +1,7 @@
 #include "monitoring/MonFreqsController.h"
 
+#include "platform/dispatch/ThreadChecks.h"
+
 MonFreqsController::MonFreqsController(MonitoringDialogs* dialogs, QWidget* parent)
     : MonitoredModeOf(QStringLiteral("MonFreqsController"), dialogs, parent)
 {
@@ -8,5 +10,6 @@ MonFreqsController::MonFreqsController(MonitoringDialogs* dialogs, QWidget* pare
 void MonFreqsController::editMonFreqsControllerDismissed(
     std::int64_t result, const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies)
 {
+    ASSERT_MAIN_THREAD();
     editorDismissed(result, invalidFrequencies);
 }

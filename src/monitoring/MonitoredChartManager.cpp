@@ -4,6 +4,7 @@
 #include "monitoring/MonFreqColumnDataSource.h"
 #include "monitoring/MonitoredItemTraits.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <tuple>
@@ -15,6 +16,7 @@ MonitoredChartManager<Item, ColumnDataSource>::MonitoredChartManager(chartkit::C
     , m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredChartControlQueue")))
     , m_thresholdValue(thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
     const std::int64_t n = UserDefaultsManager::monFreqBandCount();
     m_column = ColumnDataSource::create(chartOf(firstColumnChartView), n, 1, thresholdValue, m_controlQueue);
     // One row more than there are items.
@@ -126,6 +128,7 @@ MonitoredChartManager<Item, ColumnDataSource>::monitoredItems() const
 template <class Item, class ColumnDataSource>
 void MonitoredChartManager<Item, ColumnDataSource>::updateThreshold(std::int64_t thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
     m_thresholdValue = thresholdValue;
     m_column->updateThresholdSeries(thresholdValue);
     if (m_waterfall)
@@ -142,6 +145,7 @@ template <class Item, class ColumnDataSource>
 void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(std::vector<chartkit::PointData> columnPoints,
     std::vector<chartkit::PointData> maxPoints, std::optional<chartkit::HeatmapGrid> heatmapPoints)
 {
+    ASSERT_MAIN_THREAD();
     m_column->setColumnPoints(std::move(columnPoints));
     m_column->setMaxPoints(std::move(maxPoints));
     m_column->resetChart();
@@ -157,6 +161,7 @@ void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(std::vector<c
 template <class Item, class ColumnDataSource>
 void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(const MonitoredChartManager& live)
 {
+    ASSERT_MAIN_THREAD();
     const auto& column = *live.firstColumnChartDataSource();
     auto [columns, peaks]
         = column.whileLocked([&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });

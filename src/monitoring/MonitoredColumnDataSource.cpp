@@ -4,6 +4,7 @@
 #include "platform/chartkit/Tooltip.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 
 #include <QFont>
@@ -36,6 +37,7 @@ MonitoredColumnDataSource<Item>::MonitoredColumnDataSource(std::shared_ptr<chart
     , m_firstItemIndex(firstItemIndex)
     , m_thresholdValue(thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
 }
 
 template <class Item> MonitoredColumnDataSource<Item>::~MonitoredColumnDataSource() = default;
@@ -142,6 +144,7 @@ void MonitoredColumnDataSource<Item>::updateMonitoredItems(const MonitoredAmplit
 
 template <class Item> void MonitoredColumnDataSource<Item>::updateThresholdSeries(std::int64_t thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
     m_controlQueue->addOperation([self = this->shared_from_this(), thresholdValue] {
         std::lock_guard lock(self->m_mutex);
         self->m_chart->beginTransaction();
@@ -165,6 +168,7 @@ template <class Item> void MonitoredColumnDataSource<Item>::waitForThresholdChan
 template <class Item>
 void MonitoredColumnDataSource<Item>::setColumnPoints(std::optional<std::vector<chartkit::PointData>> points)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_columnPoints = std::move(points);
 }
@@ -172,6 +176,7 @@ void MonitoredColumnDataSource<Item>::setColumnPoints(std::optional<std::vector<
 template <class Item>
 void MonitoredColumnDataSource<Item>::setMaxPoints(std::optional<std::vector<chartkit::PointData>> points)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_maxPoints = std::move(points);
 }
@@ -280,6 +285,7 @@ template <class Item>
 void MonitoredColumnDataSource<Item>::pointHovered(
     chartkit::Chart&, const std::optional<chartkit::Point>& point, chartkit::HoverPhase phase)
 {
+    ASSERT_MAIN_THREAD();
     // Under the lock, so that a reload cannot fall between showing a tooltip and raising the flag.
     std::lock_guard lock(m_mutex);
     switch (phase) {

@@ -7,6 +7,7 @@
 #include "monitoring/MonitoringDialogs.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ MonitoredModeController::MonitoredModeController(
     : QWidget(parent)
     , dialogs_(dialogs ? dialogs : &MonitoringDialogs::system())
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(name);
     buildView(editButtonTitle);
 }
@@ -117,6 +119,7 @@ void MonitoredModeController::showEvent(QShowEvent* event)
 
 void MonitoredModeController::setThresholdControls(std::int64_t value)
 {
+    ASSERT_MAIN_THREAD();
     thresholdValue_ = value;
     {
         const QSignalBlocker blocker(thresholdSlider_);
@@ -129,16 +132,19 @@ void MonitoredModeController::setThresholdControls(std::int64_t value)
 
 void MonitoredModeController::thresholdSliderChanged()
 {
+    ASSERT_MAIN_THREAD();
     setThresholdControls(thresholdSlider_->value());
 }
 
 void MonitoredModeController::thresholdStepperChanged(int value)
 {
+    ASSERT_MAIN_THREAD();
     setThresholdControls(value);
 }
 
 void MonitoredModeController::controlTextDidChange(const QString& text)
 {
+    ASSERT_MAIN_THREAD();
     if (const std::optional<std::int64_t> value = MonitoredThreshold::fromText(text))
         setThresholdControls(*value);
 }
@@ -147,6 +153,7 @@ void MonitoredModeController::controlTextDidChange(const QString& text)
 
 void MonitoredModeController::prepareForScan()
 {
+    ASSERT_MAIN_THREAD();
     const Plan plan = planScan();
     if (plan.refusal) {
         dialogs_->showWarningSheet(window(), *plan.refusal, enableStartButtonWhenDismissed());
@@ -163,6 +170,7 @@ void MonitoredModeController::prepareForScan()
 
 ScanParameters MonitoredModeController::getScanParameters()
 {
+    ASSERT_MAIN_THREAD();
     saveCurrentSettings();
     ScanParameters parameters;
     if (startFrequencyHz_)
@@ -176,27 +184,32 @@ ScanParameters MonitoredModeController::getScanParameters()
 
 void MonitoredModeController::refreshSettings()
 {
+    ASSERT_MAIN_THREAD();
     setThresholdControls(storedThreshold());
 }
 
 void MonitoredModeController::saveCurrentSettings()
 {
+    ASSERT_MAIN_THREAD();
     if (thresholdValue_)
         storeThreshold(*thresholdValue_);
 }
 
 void MonitoredModeController::enableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     editButton_->setEnabled(true);
 }
 
 void MonitoredModeController::disableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     editButton_->setEnabled(false);
 }
 
 void MonitoredModeController::scanStopped()
 {
+    ASSERT_MAIN_THREAD();
     resetProgressIndicator();
 }
 
@@ -214,12 +227,14 @@ void MonitoredModeController::setRFEProperties(const RFEProperties& properties)
 
 void MonitoredModeController::editButtonClicked()
 {
+    ASSERT_MAIN_THREAD();
     openEditor();
 }
 
 void MonitoredModeController::editorDismissed(
     std::int64_t result, bool hasList, const std::optional<MonitoredAlert>& rejected)
 {
+    ASSERT_MAIN_THREAD();
     if (result == 1 && !hasList)
         return;
     if (result == 1 && rejected)

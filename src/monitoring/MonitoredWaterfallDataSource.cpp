@@ -1,6 +1,7 @@
 #include "monitoring/MonitoredWaterfallDataSource.h"
 
 #include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ MonitoredWaterfallDataSource::MonitoredWaterfallDataSource(std::shared_ptr<chart
     , m_itemType(itemType)
     , m_thresholdValue(thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
     m_matrix = emptyMatrix();
 }
 
@@ -135,6 +137,7 @@ float MonitoredWaterfallDataSource::colorValue(std::int64_t row, std::int64_t co
 
 void MonitoredWaterfallDataSource::setHeatmapPoints(std::optional<chartkit::HeatmapGrid> grid)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_heatmapPoints = std::move(grid);
 }

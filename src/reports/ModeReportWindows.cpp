@@ -2,6 +2,7 @@
 
 #include "monitoring/MonBandChartManager.h"
 #include "monitoring/MonFreqChartManager.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
 #include "reports/SAReportWindowController.h"
@@ -53,6 +54,7 @@ ReportWindowController* ModeReportWindows::reportWC(ModeKind kind) const
 
 void ModeReportWindows::openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
 {
+    ASSERT_MAIN_THREAD();
     std::unique_ptr<ReportWindowController> report;
     switch (kind) {
     case ModeKind::spectrumAnalysis:

@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/KeyboardClose.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
@@ -31,6 +32,7 @@ PDFReportWindowController::PDFReportWindowController(ReportDialogs* dialogs, QWi
     , m_tabView(new QTabWidget)
     , m_saveButton(new QPushButton(tr("Save")))
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("PDFReportWindowController"));
     setWindowTitle(tr("Report"));
     KeyboardClose::install(this);
@@ -91,12 +93,14 @@ CustomDividerSplitView* PDFReportWindowController::monitoredTab(
 void PDFReportWindowController::loadExistingChartData(
     const SAChartManager& saChartManager, const MonFreqChartManager*, const MonBandChartManager*)
 {
+    ASSERT_MAIN_THREAD();
     m_saChartManager = SpectrumChartsCopy::make(saChartManager, m_chartViews[TraceTag], m_chartViews[WaterfallTag],
         m_chartViews[DensityTag], m_chartViews[DeltaTag], m_chartViews[ThresholdTag]);
 }
 
 void PDFReportWindowController::showWindow()
 {
+    ASSERT_MAIN_THREAD();
     show();
     activateWindow();
     layout()->activate();
@@ -134,6 +138,7 @@ void PDFReportWindowController::tabViewDidSelectTabViewItem(int index)
 
 void PDFReportWindowController::addViewToReport(QAbstractButton* sender)
 {
+    ASSERT_MAIN_THREAD();
     const int tag = sender ? sender->property("tag").toInt() : -1;
     if (tag < 0 || tag >= ItemCount)
         return;
@@ -155,6 +160,7 @@ void PDFReportWindowController::addViewToReport(QAbstractButton* sender)
 
 void PDFReportWindowController::saveReport()
 {
+    ASSERT_MAIN_THREAD();
     QList<QImage> images;
     for (const auto& image : m_pdfReportImages)
         if (image)

@@ -1,6 +1,7 @@
 #include "reports/ReportWindowController.h"
 
 #include "platform/chartkit/ChartView.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "reports/ChartsPDFView.h"
 #include "reports/ReportDialogs.h"
 #include "settings/WholeFileWriter.h"
@@ -35,6 +36,7 @@ ReportWindowController::ReportWindowController(QWidget* mainWindow, ReportDialog
     , m_saveButton(new QPushButton(tr("Save")))
     , m_cancelButton(new QPushButton(tr("Cancel")))
 {
+    ASSERT_MAIN_THREAD();
     setWindowTitle(title);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
@@ -107,6 +109,7 @@ QRect ReportWindowController::windowFrame(const QRect& screenGeometry)
 
 void ReportWindowController::showWindow()
 {
+    ASSERT_MAIN_THREAD();
     show();
     activateWindow();
     QScreen* screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
@@ -171,6 +174,7 @@ void ReportWindowController::enableSaveButton(QPushButton* saveButton)
 std::optional<QList<QImage>> ReportWindowController::captureChartScreenshots(
     const QList<chartkit::ChartView*>& chartViews)
 {
+    ASSERT_MAIN_THREAD();
     QList<QImage> images;
     for (chartkit::ChartView* view : chartViews) {
         if (view->isHidden())
@@ -187,6 +191,7 @@ std::optional<QList<QImage>> ReportWindowController::captureChartScreenshots(
 
 void ReportWindowController::toggleChartSelection(QAbstractButton* sender)
 {
+    ASSERT_MAIN_THREAD();
     const int tag = sender ? sender->property("tag").toInt() : -1;
     if (tag < 0 || tag >= m_chartViews.size())
         return;
@@ -204,12 +209,14 @@ void ReportWindowController::setVisibleCharts(int count)
 
 void ReportWindowController::saveButtonClicked()
 {
+    ASSERT_MAIN_THREAD();
     if (const auto images = captureChartScreenshots(m_chartViews))
         saveScreenshotsAsPDF(*images);
 }
 
 void ReportWindowController::cancelButtonClicked()
 {
+    ASSERT_MAIN_THREAD();
     close();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/SAReportWindowController.h"
 
+#include "platform/dispatch/ThreadChecks.h"
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
 
@@ -18,6 +19,7 @@ SAReportWindowController::~SAReportWindowController() = default;
 
 void SAReportWindowController::loadExistingChartData(const SAChartManager& live)
 {
+    ASSERT_MAIN_THREAD();
     m_saChartManager = SpectrumChartsCopy::make(
         live, traceChartView(), waterfallChartView(), densityChartView(), deltaChartView(), thresholdChartView());
 }

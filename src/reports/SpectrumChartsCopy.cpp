@@ -1,5 +1,6 @@
 #include "reports/SpectrumChartsCopy.h"
 
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/SAChartManager.h"
 
 #include <tuple>
@@ -22,6 +23,7 @@ std::unique_ptr<SAChartManager> SpectrumChartsCopy::make(const SAChartManager& l
     chartkit::ChartView* densityChartView, chartkit::ChartView* deltaChartView,
     chartkit::ChartView* thresholdChartView)
 {
+    ASSERT_MAIN_THREAD();
     const Layout l = layout(live);
     auto copy = std::make_unique<SAChartManager>(l.startFreqHz, l.stopFreqHz, l.pointCount, traceChartView,
         waterfallChartView, densityChartView, deltaChartView, thresholdChartView, live.thresholdValue(),

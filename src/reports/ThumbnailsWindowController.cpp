@@ -1,6 +1,7 @@
 #include "reports/ThumbnailsWindowController.h"
 
 #include "platform/chartkit/ChartView.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "reports/MonitoredChartsCopy.h"
 #include "reports/PDFViewWindowController.h"
 #include "reports/ReportDialogs.h"
@@ -28,6 +29,7 @@ ThumbnailsWindowController::ThumbnailsWindowController(ReportDialogs* dialogs, Q
     , m_createReportButton(new QPushButton(tr("Create Report")))
     , m_cancelButton(new QPushButton(tr("Cancel")))
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("ThumbnailsWindowController"));
     setWindowTitle(tr("Charts"));
     auto* grid = new QGridLayout;
@@ -65,6 +67,7 @@ ThumbnailsWindowController::~ThumbnailsWindowController() = default;
 void ThumbnailsWindowController::loadExistingChartData(const SAChartManager& oldSAChartManager,
     const MonFreqChartManager& oldMFChartManager, const MonBandChartManager*)
 {
+    ASSERT_MAIN_THREAD();
     m_saChartManager = SpectrumChartsCopy::make(oldSAChartManager, m_chartViews[TraceChart],
         m_chartViews[WaterfallChart], m_chartViews[DensityChart], m_chartViews[DeltaChart],
         m_chartViews[ThresholdChart]);
@@ -73,6 +76,7 @@ void ThumbnailsWindowController::loadExistingChartData(const SAChartManager& old
 
 void ThumbnailsWindowController::showWindow()
 {
+    ASSERT_MAIN_THREAD();
     show();
     activateWindow();
     setFixedSize(size() + QSize(kGrowthPerShow, kGrowthPerShow));
@@ -88,6 +92,7 @@ void ThumbnailsWindowController::addToReportClicked()
 
 void ThumbnailsWindowController::saveReport()
 {
+    ASSERT_MAIN_THREAD();
     m_pdfReportImages.clear();
     for (int position = 0; position < ChartCount; ++position) {
         if (!m_checkBoxes[position]->isChecked())
