@@ -1,6 +1,7 @@
 #include "spectrum/DensityDataSource.h"
 
 #include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
@@ -27,6 +28,7 @@ DensityDataSource::DensityDataSource(std::shared_ptr<chartkit::Chart> chart, std
         isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.DensityControlQueue"))
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
 {
+    ASSERT_MAIN_THREAD();
 }
 
 void DensityDataSource::setupChart()

@@ -1,6 +1,7 @@
 #include "spectrum/SAChartManager.h"
 
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ SAChartManager::SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreq
     , m_yAxisMaxValue(yAxisMaxValue)
     , m_isAutoscaling(isAutoscaling)
 {
+    ASSERT_MAIN_THREAD();
     m_traceDataSource = TraceDataSource::create(chartOf(traceChartView), startFreqHz, stopFreqHz, xValCount,
         thresholdValue, yAxisMaxValue, isAutoscaling, traceCoordinatesTextField, m_controlQueue);
     m_waterfallDataSource = WaterfallDataSource::create(
@@ -147,6 +149,7 @@ void SAChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, 
 
 void SAChartManager::updateThreshold(std::int64_t thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
     m_thresholdValue = thresholdValue;
     m_traceDataSource->updateThresholdSeries(thresholdValue);
     m_thresholdDataSource->updateThresholdSeries(thresholdValue);
@@ -154,6 +157,7 @@ void SAChartManager::updateThreshold(std::int64_t thresholdValue)
 
 void SAChartManager::updateChartScaling(std::int64_t yAxisMaxValue, bool isAutoscaling)
 {
+    ASSERT_MAIN_THREAD();
     m_yAxisMaxValue = yAxisMaxValue;
     m_isAutoscaling = isAutoscaling;
     m_traceDataSource->updateYAxisScale(yAxisMaxValue, isAutoscaling);
@@ -168,28 +172,33 @@ void SAChartManager::waitForControlChanges()
 
 void SAChartManager::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
 {
+    ASSERT_MAIN_THREAD();
     m_traceDataSource->addReferenceTrace(std::move(frequenciesMHz), std::move(amplitudes));
 }
 
 void SAChartManager::removeReferenceTrace()
 {
+    ASSERT_MAIN_THREAD();
     m_traceDataSource->removeReferenceTrace();
 }
 
 void SAChartManager::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
     std::vector<double> frequencies2, std::vector<int> amplitudes2)
 {
+    ASSERT_MAIN_THREAD();
     m_traceDataSource->compareTraces(
         std::move(frequencies1), std::move(amplitudes1), std::move(frequencies2), std::move(amplitudes2));
 }
 
 void SAChartManager::removeTracecomparison()
 {
+    ASSERT_MAIN_THREAD();
     m_traceDataSource->removeTraceComparison();
 }
 
 std::optional<std::vector<int>> SAChartManager::getLastTrace() const
 {
+    ASSERT_MAIN_THREAD();
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
@@ -201,6 +210,7 @@ std::optional<std::vector<int>> SAChartManager::getLastTrace() const
 
 std::optional<std::vector<int>> SAChartManager::getMaxTrace() const
 {
+    ASSERT_MAIN_THREAD();
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
@@ -209,6 +219,7 @@ std::optional<std::vector<int>> SAChartManager::getMaxTrace() const
 
 std::optional<std::vector<double>> SAChartManager::getScanFrequenciesMHz() const
 {
+    ASSERT_MAIN_THREAD();
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
@@ -221,6 +232,7 @@ std::optional<std::vector<double>> SAChartManager::getScanFrequenciesMHz() const
 
 std::optional<std::vector<std::uint64_t>> SAChartManager::getScanFrequenciesHz() const
 {
+    ASSERT_MAIN_THREAD();
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
@@ -233,6 +245,7 @@ void SAChartManager::setChartPoints(std::vector<chartkit::PointData> traceSeries
     chartkit::HeatmapGrid densitySeriesPoints, std::vector<chartkit::PointData> deltaSeriesPoints,
     std::vector<chartkit::PointData> thresholdSeriesPoints)
 {
+    ASSERT_MAIN_THREAD();
     auto& trace = *m_traceDataSource;
     for (const auto& p : traceMaxSeriesPoints)
         trace.raiseMaxDataPointValue(ChartConventions::truncated(p.state.y()));
@@ -271,6 +284,7 @@ void SAChartManager::setChartPoints(std::vector<chartkit::PointData> traceSeries
 
 void SAChartManager::setChartPoints(const SAChartManager& live)
 {
+    ASSERT_MAIN_THREAD();
     const auto& trace = *live.traceDataSource();
     setChartPoints(trace.previousSeries()->points(), trace.maxSeries()->points(),
         trace.markerSeries()->points(), live.waterfallDataSource()->series()->grid(),

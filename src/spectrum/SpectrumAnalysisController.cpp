@@ -7,6 +7,7 @@
 #include "modes/ReportWindowFactory.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
 #include "spectrum/DefaultStartStop.h"
@@ -32,6 +33,7 @@ SpectrumAnalysisController::SpectrumAnalysisController(SpectrumDialogs* dialogs,
     , dialogs_(dialogs ? dialogs : &SpectrumDialogs::system())
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("SpectrumAnalysisController"));
     traceFiles_ = new TraceFileActions(*this, *dialogs_);
     buildView();
@@ -132,12 +134,14 @@ bool SpectrumAnalysisController::areTextFieldInputsValid() const
 
 void SpectrumAnalysisController::setStartFrequencyHz(std::optional<std::uint64_t> hz)
 {
+    ASSERT_MAIN_THREAD();
     startFrequencyHz_ = hz;
     startFrequencyDidChange();
 }
 
 void SpectrumAnalysisController::setStopFrequencyHz(std::optional<std::uint64_t> hz)
 {
+    ASSERT_MAIN_THREAD();
     stopFrequencyHz_ = hz;
     stopFrequencyDidChange();
 }
@@ -192,6 +196,7 @@ void SpectrumAnalysisController::setStartStopFrequencies(std::uint64_t startHz, 
 
 void SpectrumAnalysisController::controlTextDidChange(QObject* object)
 {
+    ASSERT_MAIN_THREAD();
     auto* field = qobject_cast<QLineEdit*>(object);
     if (!field)
         return;
@@ -231,11 +236,13 @@ void SpectrumAnalysisController::controlTextDidChange(QObject* object)
 
 void SpectrumAnalysisController::setRBWRadioButtons(std::uint64_t rbwHz)
 {
+    ASSERT_MAIN_THREAD();
     rbwHz_ = controls_->checkRbw(rbwHz);
 }
 
 void SpectrumAnalysisController::radioButtonClicked(QAbstractButton* sender)
 {
+    ASSERT_MAIN_THREAD();
     rbwHz_ = controls_->rbwOf(sender).value_or(0);
 }
 
@@ -252,6 +259,7 @@ void SpectrumAnalysisController::setPopupControl()
 
 void SpectrumAnalysisController::presetItemClicked(int index)
 {
+    ASSERT_MAIN_THREAD();
     const auto preset = presetDictionary_.find(index);
     if (preset == presetDictionary_.end())
         return;
@@ -269,6 +277,7 @@ void SpectrumAnalysisController::presetItemClicked(int index)
 
 void SpectrumAnalysisController::setThresholdValue(std::int64_t value)
 {
+    ASSERT_MAIN_THREAD();
     thresholdValue_ = value;
     controls_->showThreshold(value);
     if (const std::shared_ptr<SAChartManager> manager = chartManager())
@@ -283,6 +292,7 @@ void SpectrumAnalysisController::setThresholdControls(std::int64_t threshold, bo
 
 void SpectrumAnalysisController::setVerticalScaleValue(std::int64_t value)
 {
+    ASSERT_MAIN_THREAD();
     verticalScaleValue_ = value;
     controls_->showVerticalScale(value);
     if (const std::shared_ptr<SAChartManager> manager = chartManager())
@@ -291,6 +301,7 @@ void SpectrumAnalysisController::setVerticalScaleValue(std::int64_t value)
 
 void SpectrumAnalysisController::setIsAutoscaling(bool autoscaling)
 {
+    ASSERT_MAIN_THREAD();
     isAutoscaling_ = autoscaling;
     controls_->showAutoscaling(autoscaling);
     if (const std::shared_ptr<SAChartManager> manager = chartManager())
@@ -322,6 +333,7 @@ void SpectrumAnalysisController::setChartManager(std::shared_ptr<SAChartManager>
 
 void SpectrumAnalysisController::loadCharts()
 {
+    ASSERT_MAIN_THREAD();
     // The old manager goes first, so that none of its queued changes lands after the new one has
     // taken the charts over.
     setChartManager(nullptr);
@@ -342,6 +354,7 @@ void SpectrumAnalysisController::refuseStart(const QString& message, const QStri
 
 void SpectrumAnalysisController::prepareForScan()
 {
+    ASSERT_MAIN_THREAD();
     const std::uint64_t start = startFrequencyHz_.value_or(0);
     const std::uint64_t stop = stopFrequencyHz_.value_or(0);
     // Without limits, points per scan or a valid range there is no scan to plan.
@@ -375,6 +388,7 @@ ScanParameters SpectrumAnalysisController::getScanParameters()
 
 void SpectrumAnalysisController::saveCurrentSettings()
 {
+    ASSERT_MAIN_THREAD();
     UserDefaultsManager& settings = UserDefaultsManager::sharedInstance();
     if (startFrequencyHz_)
         settings.setSaStartFrequencyHz(*startFrequencyHz_);
@@ -398,6 +412,7 @@ void SpectrumAnalysisController::refreshSettings()
 
 void SpectrumAnalysisController::enableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     // A comparison replaces the charted plan, so it waits until no scan runs.
     MainWindowControls::setAnalysisItemsEnabled(this, { AnalysisMenuTitle::compareTraces }, true);
     controls_->setScanControlsEnabled(true);
@@ -405,12 +420,14 @@ void SpectrumAnalysisController::enableScanControls()
 
 void SpectrumAnalysisController::disableScanControls()
 {
+    ASSERT_MAIN_THREAD();
     MainWindowControls::setAnalysisItemsEnabled(this, { AnalysisMenuTitle::compareTraces }, false);
     controls_->setScanControlsEnabled(false);
 }
 
 void SpectrumAnalysisController::scanStopped()
 {
+    ASSERT_MAIN_THREAD();
     controls_->keyViewLoop().front()->setFocus();
     if (const std::shared_ptr<SAChartManager> manager = chartManager())
         manager->resetProgressIndicator();
@@ -470,6 +487,7 @@ void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& propert
 
 void SpectrumAnalysisController::createPDFReport()
 {
+    ASSERT_MAIN_THREAD();
     ModeParent* parent = ModeParent::of(this);
     if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
         reports->openReportWindow(ModeKind::spectrumAnalysis, chartManager(), window());

@@ -29,8 +29,8 @@ class TraceFileActions;
 // them. The controls panel shows the values; the trace files have their own class.
 //
 // Threads: everything on the main thread except setupCharts (writing queue), processSubscan
-// (reading queue) and setRFEProperties (the port's thread for the analyzer's first report, the
-// main thread at a mode switch; its work is moved to the main thread).
+// (reading queue) and setRFEProperties (a link's thread for the analyzer's first report, the main
+// thread at a mode switch; its work is moved to the main thread).
 class SpectrumAnalysisController : public QWidget,
                                    public ChildViewController,
                                    public PDFReportSource,

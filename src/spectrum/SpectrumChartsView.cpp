@@ -2,6 +2,7 @@
 
 #include "modes/CustomDividerSplitView.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/dispatch/ThreadChecks.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     : QWidget(parent)
 {
+    ASSERT_MAIN_THREAD();
     splitView_ = new CustomDividerSplitView(Qt::Vertical, this);
     splitView_->setObjectName(QStringLiteral("customDividerSplitView"));
     splitView_->setChildrenCollapsible(false);

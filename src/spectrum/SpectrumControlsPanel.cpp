@@ -1,6 +1,7 @@
 #include "spectrum/SpectrumControlsPanel.h"
 
 #include "modes/Stepper.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 
 #include <QButtonGroup>
@@ -64,6 +65,7 @@ QColor halfway(const QColor& a, const QColor& b)
 SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     : QWidget(parent)
 {
+    ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("controlsView"));
     setFixedWidth(270);
     // The mode draws white text on a dark ground in every state; a disabled control's text is

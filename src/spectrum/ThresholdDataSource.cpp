@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ ThresholdDataSource::ThresholdDataSource(std::shared_ptr<chartkit::Chart> chart,
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
     , m_thresholdValue(thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
 }
 
 chartkit::Brush ThresholdDataSource::belowBrush()

@@ -3,6 +3,7 @@
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::ui
     , m_coordinatesTextField(coordinatesTextField)
     , m_thresholdValue(thresholdValue)
 {
+    ASSERT_MAIN_THREAD();
 }
 
 void TraceDataSource::setupChart()
@@ -254,6 +256,7 @@ void TraceDataSource::updateThresholdSeries(std::int64_t thresholdValue)
 
 void TraceDataSource::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies = std::move(frequenciesMHz);
     m_referenceSeriesAmplitudes = std::move(amplitudes);
@@ -262,6 +265,7 @@ void TraceDataSource::addReferenceTrace(std::vector<double> frequenciesMHz, std:
 
 void TraceDataSource::removeReferenceTrace()
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies.reset();
     m_referenceSeriesAmplitudes.reset();
@@ -271,6 +275,7 @@ void TraceDataSource::removeReferenceTrace()
 void TraceDataSource::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
     std::vector<double> frequencies2, std::vector<int> amplitudes2)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_compareSeries1Frequencies = std::move(frequencies1);
     m_compareSeries1Amplitudes = std::move(amplitudes1);
@@ -446,17 +451,20 @@ void TraceDataSource::writeCoordinates(const chartkit::Crosshair& crosshair)
 
 void TraceDataSource::crosshairDidBeginMoving(chartkit::Crosshair& crosshair)
 {
+    ASSERT_MAIN_THREAD();
     crosshair.setColor(kCursorColor);
     m_chart->cartesianSystem().updateCrosshairs();
 }
 
 void TraceDataSource::crosshairDidMove(chartkit::Crosshair& crosshair)
 {
+    ASSERT_MAIN_THREAD();
     writeCoordinates(crosshair);
 }
 
 void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
 {
+    ASSERT_MAIN_THREAD();
     writeCoordinates(crosshair);
     crosshair.setColor(Qt::transparent);
     m_chart->cartesianSystem().updateCrosshairs();
@@ -477,6 +485,7 @@ void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
 
 bool TraceDataSource::removeNearbyMarker(double clickedX, double clickedY)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     // One seventieth of the visible range on each axis, in doubles.
     const double w = (stopFreqMHz() - startFreqMHz()) / 70.0;
@@ -500,6 +509,7 @@ bool TraceDataSource::removeNearbyMarker(double clickedX, double clickedY)
 
 void TraceDataSource::updateMarker(chartkit::Point marker, double x, double y)
 {
+    ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_chart->beginTransaction();
     marker.setX(x);

@@ -67,6 +67,7 @@ public:
     void removeReferenceTrace();
     void compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
         std::vector<double> frequencies2, std::vector<int> amplitudes2);
+    // Also on the writing queue: a new scan drops the comparison.
     void removeTraceComparison();
 
     void scaleYAxis() override;

@@ -3,6 +3,7 @@
 #include "device/ScanProperties.h"
 #include "modes/MainMenu.h"
 #include "modes/MainWindowControls.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/MHzText.h"
@@ -51,6 +52,7 @@ TraceFileActions::TraceFileActions(SpectrumAnalysisController& mode, SpectrumDia
     , mode_(mode)
     , dialogs_(dialogs)
 {
+    ASSERT_MAIN_THREAD();
 }
 
 void TraceFileActions::showSheet(const QString& message, const QString& informativeText)
@@ -60,11 +62,13 @@ void TraceFileActions::showSheet(const QString& message, const QString& informat
 
 void TraceFileActions::exportLastTrace()
 {
+    ASSERT_MAIN_THREAD();
     exportChartedTrace(false);
 }
 
 void TraceFileActions::exportMaxTrace()
 {
+    ASSERT_MAIN_THREAD();
     exportChartedTrace(true);
 }
 
@@ -84,6 +88,7 @@ void TraceFileActions::exportChartedTrace(bool maxHold)
 
 void TraceFileActions::exportTrace(std::vector<int> amplitudes, std::vector<double> frequencies)
 {
+    ASSERT_MAIN_THREAD();
     dialogs_.chooseExportFile(mode_.window(),
         [self = QPointer(this), amplitudes = std::move(amplitudes), frequencies = std::move(frequencies)](
             std::optional<QString> path, ExportTraceFormat format) {
@@ -101,6 +106,7 @@ void TraceFileActions::exportTrace(std::vector<int> amplitudes, std::vector<doub
 
 void TraceFileActions::addReferenceTrace()
 {
+    ASSERT_MAIN_THREAD();
     // Whatever the user then chooses, the old reference and any comparison are gone.
     removeTraceComparison();
     removeReferenceTrace();
@@ -161,6 +167,7 @@ void TraceFileActions::showRemoveReferenceTraceMenuItem()
 
 void TraceFileActions::removeReferenceTrace()
 {
+    ASSERT_MAIN_THREAD();
     if (const std::shared_ptr<SAChartManager> manager = mode_.chartManager())
         manager->removeReferenceTrace();
     hideRemoveReferenceTraceMenuItem();
@@ -168,6 +175,7 @@ void TraceFileActions::removeReferenceTrace()
 
 void TraceFileActions::hideRemoveReferenceTraceMenuItem()
 {
+    ASSERT_MAIN_THREAD();
     if (QMenu* menu = MainWindowControls::analysisMenu(&mode_)) {
         for (QAction* item : menu->actions()) {
             if (item->text() == AnalysisMenuTitle::removeReferenceTrace)
@@ -182,12 +190,14 @@ void TraceFileActions::hideRemoveReferenceTraceMenuItem()
 
 void TraceFileActions::removeTraceComparison()
 {
+    ASSERT_MAIN_THREAD();
     if (const std::shared_ptr<SAChartManager> manager = mode_.chartManager())
         manager->removeTracecomparison();
 }
 
 void TraceFileActions::compareTraces()
 {
+    ASSERT_MAIN_THREAD();
     removeReferenceTrace();
     removeTraceComparison();
     if (compareTracesWC_) {
@@ -203,6 +213,7 @@ void TraceFileActions::compareTraces()
 void TraceFileActions::traceURLs(
     const std::optional<QString>& trace1URL, const std::optional<QString>& trace2URL)
 {
+    ASSERT_MAIN_THREAD();
     if (!trace1URL || !trace2URL)
         return;
     const QString second = *trace2URL;

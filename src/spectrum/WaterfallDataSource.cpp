@@ -1,6 +1,7 @@
 #include "spectrum/WaterfallDataSource.h"
 
 #include "platform/chartkit/ValueAxis.h"
+#include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
@@ -24,6 +25,7 @@ WaterfallDataSource::WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart,
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
     , m_sweepCount(std::max<std::int64_t>(sweepCount, 1))
 {
+    ASSERT_MAIN_THREAD();
     m_matrix = emptyMatrix();
 }
 
