@@ -77,7 +77,7 @@ public:
     {
         std::size_t i = 0;
         for (const auto& c : m_chunks)
-            for (const T& v : c.vector())
+            for (const T& v : c.span())
                 f(i++, v);
     }
 
@@ -86,7 +86,7 @@ public:
         std::vector<T> out;
         out.reserve(m_size);
         for (const auto& c : m_chunks)
-            out.insert(out.end(), c.vector().begin(), c.vector().end());
+            out.insert(out.end(), c.span().begin(), c.span().end());
         return out;
     }
 
