@@ -49,26 +49,62 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
     };
 
     // One pass finds the spacing of neighbouring visible columns, in pixels, and the tallest
-    // column of each pixel column, which is what is drawn when they are dense.
+    // column of each pixel column, which is what is drawn when they are dense. The quick pass
+    // places points with a multiplication and falls back to the exact placement wherever the two
+    // could differ (near a pixel edge); it settles only dense data, which the exact pass redoes
+    // otherwise.
     const auto width = static_cast<std::size_t>(std::max(1.0, std::ceil(L.plot.width())));
-    std::vector<std::size_t> best(width, SIZE_MAX);
-    std::vector<double> height(width, -1);
+    std::vector<std::size_t> best;
+    std::vector<double> height;
+    std::vector<double> bestY;
     std::size_t visible = 0;
     double spacing = std::numeric_limits<double>::infinity();
-    double prev = std::numeric_limits<double>::quiet_NaN();
-    forVisible([&](std::size_t i, double x, double y) {
-        ++visible;
-        const double px = L.toPx(x);
-        if (std::isfinite(prev) && px != prev)
-            spacing = std::min(spacing, std::abs(px - prev));
-        prev = px;
-        const auto b = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, px - L.plot.left())));
-        const double h = std::abs(L.toPy(y) - base);
-        if (h > height[b]) {
-            height[b] = h;
-            best[b] = i;
-        }
-    });
+    const double perUnit = L.plot.width() / L.x.span();
+    constexpr double kMargin = 1e-6; // far beyond the rounding of either placement, in pixels
+    auto pass = [&](bool quick) {
+        best.assign(width, SIZE_MAX);
+        height.assign(width, -1);
+        bestY.assign(width, 0);
+        visible = 0;
+        spacing = std::numeric_limits<double>::infinity();
+        double prev = std::numeric_limits<double>::quiet_NaN();
+        forVisible([&](std::size_t i, double x, double y) {
+            ++visible;
+            std::size_t b;
+            if (quick) {
+                const double px = (x - L.x.from) * perUnit;
+                if (std::isfinite(prev) && std::abs(px - prev) >= kMargin)
+                    spacing = std::min(spacing, std::abs(px - prev));
+                prev = px;
+                const double edge = px - std::floor(px);
+                b = px > kMargin && edge > kMargin && edge < 1 - kMargin
+                    ? std::min(width - 1, static_cast<std::size_t>(px))
+                    : std::min(width - 1, static_cast<std::size_t>(std::max(0.0, L.toPx(x) - L.plot.left())));
+            } else {
+                const double px = L.toPx(x);
+                if (std::isfinite(prev) && px != prev)
+                    spacing = std::min(spacing, std::abs(px - prev));
+                prev = px;
+                b = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, px - L.plot.left())));
+            }
+            if (best[b] != SIZE_MAX) {
+                // The height grows with the distance from the base on either side (toPy is
+                // monotonic), so a value no farther out on the same side cannot be taller.
+                const double top = bestY[b];
+                if (y >= baseValue ? top >= baseValue && y <= top : top < baseValue && y >= top)
+                    return;
+            }
+            const double h = std::abs(L.toPy(y) - base);
+            if (h > height[b]) {
+                height[b] = h;
+                best[b] = i;
+                bestY[b] = y;
+            }
+        });
+    };
+    pass(true);
+    if (!(spacing < 2.0 - kMargin))
+        pass(false);
     if (visible == 0)
         return out;
     if (spacing >= 2.0) {
