@@ -11,7 +11,9 @@
 #include "platform/chartkit/ValueAxisDataSource.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 using namespace chartkit;
@@ -120,6 +122,77 @@ TEST(ChartkitRender, NothingIsDrawnOutsideThePlotAndPointsBeyondTheRangesAreNotS
     s.chart->cartesianSystem().yAxis().zoomToRegion(0, 20);
     const QImage zoomed = s.chart->capture(kSize);
     EXPECT_EQ(countColor(zoomed, qRgb(0, 255, 0), [&](int x, int y) { return outside(s.plot(), x, y); }), 0);
+}
+
+TEST(ChartkitRender, EverySeriesStaysInsideThePlotRectangle)
+{
+    // A bar from below the Y range to above it (as the sub-scan bar when the axis starts above
+    // its foot), thick and hairline lines, dense lines and columns that leave the range on both
+    // sides, and a marker on the bottom edge; at whole and fractional pixel ratios. With the
+    // border and axes transparent, every pixel outside the plot stays background.
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> add;
+    };
+    std::vector<PointState> zigzag;
+    for (int i = 0; i < 20000; ++i)
+        zigzag.push_back({ i * 100.0 / 19999, i % 2 ? -30.0 : 130.0 });
+    const Case cases[] = {
+        { "bar", [](Scene& s) {
+             s.source->points[0] = { { 52, -40 }, { 52, 100 } };
+             s.add<LineSeries>(0, Qt::white)->setLineThickness(0.7);
+         } },
+        { "thick line", [](Scene& s) {
+             s.source->points[0] = { { -10, 0 }, { 50, 0 }, { 50, 100 }, { 110, 100 } };
+             s.add<LineSeries>(0, Qt::white)->setLineThickness(3);
+         } },
+        { "dense line", [&](Scene& s) {
+             s.source->points[0] = zigzag;
+             s.add<LineSeries>(0, Qt::white);
+         } },
+        { "dense columns", [&](Scene& s) {
+             s.source->points[0] = zigzag;
+             s.add<ColumnSeries>(0, Qt::white);
+         } },
+        { "columns", [](Scene& s) {
+             s.source->points[0] = { { 0, 150 }, { 30, -50 }, { 100, 80 } };
+             s.add<ColumnSeries>(0, Qt::white);
+         } },
+        { "marker", [](Scene& s) {
+             s.source->points[0] = { { 40, 0 }, { 100, 50 } };
+             s.add<BubbleSeries>(0, Qt::white)->setMarker({ MarkerShape::Square, 14, Brush(Qt::white) });
+         } },
+    };
+    for (const Case& c : cases)
+        for (bool antialias : { false, true })
+            for (double ratio : { 1.0, 1.5 }) {
+                Scene s;
+                s.chart->setShouldAntialias(antialias);
+                s.chart->setMargin({ 0, 5, -10, -10 });
+                for (ValueAxis* axis : { &s.chart->cartesianSystem().xAxis(), &s.chart->cartesianSystem().yAxis() }) {
+                    axis->setColor(Qt::transparent);
+                    axis->setMajorTickColor(Qt::transparent);
+                    axis->setMinorTickColor(Qt::transparent);
+                    axis->setTextColor(Qt::transparent);
+                }
+                c.add(s);
+                s.chart->updateData();
+                QImage image(kSize * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::black);
+                QPainter painter(&image);
+                s.chart->render(painter, QRectF(QPointF(0, 0), QSizeF(kSize)));
+                painter.end();
+                const QRectF plot = s.plot();
+                const QRectF device(plot.topLeft() * ratio, plot.bottomRight() * ratio);
+                int inside = 0, outside = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if ((image.pixel(x, y) & 0xffffff) != 0)
+                            ++(device.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside);
+                EXPECT_GT(inside, 0) << c.name << " ratio " << ratio << " antialias " << antialias;
+                EXPECT_EQ(outside, 0) << c.name << " ratio " << ratio << " antialias " << antialias;
+            }
 }
 
 TEST(ChartkitRender, DenseDataKeepsItsExtremes)
