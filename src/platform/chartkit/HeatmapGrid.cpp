@@ -129,8 +129,12 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
     for (std::size_t cell : cells) {
         if (cell >= count)
             continue;
+        // One division a cell: hits come by the hundred thousand per sweep.
         const std::size_t c = cell / rows;
-        mutableTile(slot(physicalRow(cell % rows), c / kTileColumns), generation)[c % kTileColumns] += delta;
+        std::size_t p = m_head + (cell - c * rows);
+        if (p >= rows)
+            p -= rows;
+        mutableTile(slot(p, c / kTileColumns), generation)[c % kTileColumns] += delta;
     }
 }
 
