@@ -1,7 +1,6 @@
 #include "platform/csv/CSVReader.h"
+#include "support/DeviceTestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,18 +14,6 @@
 namespace {
 
 using Lines = std::vector<std::vector<std::string>>;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class CSVReaderTest : public ::testing::Test {
 protected:
