@@ -153,6 +153,7 @@ TEST(MonitoredChartManager, WithoutWaterfallOnlyTheColumnsAreFed)
     manager.chartSubscan(subscan(kRamp));
     EXPECT_EQ(manager.firstColumnChartDataSource()->series()->states()[0].y(), 11.0);
     manager.updateThreshold(-50);
+    manager.waitForControlChanges(); // else the recolouring may land on the copied columns
     chartkit::HeatmapGrid ignored({ 1.0 }, { 0.0 });
     manager.setChartPoints({ { chartkit::PointState(1, 42), QString(), nullptr } },
         { { chartkit::PointState(1, 50), QString(), nullptr } }, ignored);
