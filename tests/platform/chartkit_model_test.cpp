@@ -329,10 +329,13 @@ TEST(ChartkitHeatmap, NewFirstRowsTurnTheRingAndEveryAccessSeesTheRowsInOrder)
     // Writes after the wrap reach the row they name, and the copy taken earlier keeps its picture.
     grid.setValue(grid.cellIndex(5, 3), -1);
     reference[grid.cellIndex(5, 3)] = -1;
-    const std::size_t hits[] = { grid.cellIndex(6, 0), grid.cellIndex(2400, 2), 99999 };
+    // Hits in any order, back to an earlier tile of the same row and twice on one cell.
+    const std::size_t hits[] = { grid.cellIndex(6, 0), grid.cellIndex(2400, 0), grid.cellIndex(2400, 2),
+        grid.cellIndex(7, 0), 99999, grid.cellIndex(6, 0) };
     grid.addToValues(hits, 50);
-    reference[hits[0]] += 50;
-    reference[hits[1]] += 50;
+    for (std::size_t hit : hits)
+        if (hit < reference.size())
+            reference[hit] += 50;
     grid.setValues(grid.cellIndex(1000, 1), std::vector<float>(6, 4.0f));
     std::fill_n(reference.begin() + static_cast<std::ptrdiff_t>(grid.cellIndex(1000, 1)), 6, 4.0f);
     EXPECT_EQ(grid.values(), reference);

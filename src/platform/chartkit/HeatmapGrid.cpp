@@ -1,5 +1,7 @@
 #include "platform/chartkit/HeatmapGrid.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <atomic>
 
@@ -126,6 +128,14 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
     const std::size_t count = cellCount();
     const std::size_t rows = rowCount();
     const std::uint64_t generation = nextGeneration();
+    // Each row remembers the tile it last wrote, so a tile is detached once per run of hits, not
+    // once a hit: a sweep's hits change row nearly every time, and checking the tile's holders
+    // for each one was a second cache miss beside the cell's own.
+    struct Open {
+        std::size_t block = std::numeric_limits<std::size_t>::max();
+        float* tile = nullptr;
+    };
+    std::vector<Open> open(rows);
     for (std::size_t cell : cells) {
         if (cell >= count)
             continue;
@@ -134,7 +144,13 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
         std::size_t p = m_head + (cell - c * rows);
         if (p >= rows)
             p -= rows;
-        mutableTile(slot(p, c / kTileColumns), generation)[c % kTileColumns] += delta;
+        const std::size_t k = c / kTileColumns;
+        Open& o = open[p];
+        if (o.block != k) {
+            o.block = k;
+            o.tile = mutableTile(slot(p, k), generation);
+        }
+        o.tile[c - k * kTileColumns] += delta;
     }
 }
 
