@@ -1,7 +1,8 @@
 # Included by the top CMakeLists.txt for the ThreadSanitizer build: routes the calls of Qt's
 # hand-off entry points through ThreadSanitizerHandOffs.cpp, and clone() through
-# ThreadSanitizerClone.cpp, in the test binaries (the files are part of the test support library)
-# and in the program and the emulator, which the whole-program tests run.
+# ThreadSanitizerClone.cpp, in the test binaries (the files are part of the test support library),
+# in the program and the emulator, which the whole-program tests run, and in the fuzz corpus
+# replays (fuzz/CMakeLists.txt).
 set(tarnwell_hand_offs
   _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv
   _ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE

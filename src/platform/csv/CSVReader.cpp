@@ -61,62 +61,68 @@ void CSVReader::readLines(const QString& path, std::function<void(const Fields&)
 
     QThreadPool::globalInstance()->start([path, perLine = std::move(perLine), progress = std::move(progress),
                                              finishOnMain = std::move(finishOnMain)]() mutable {
-        QFile file;
-        if (const QString reason = RegularFile::openForReading(path, maximumFileSize, file); !reason.isEmpty()) {
-            finishOnMain(false, reason);
-            return;
-        }
-        const qint64 total = file.size();
-        qint64 done = 0;
-        std::size_t lines = 0;
-        std::string pending;
-        Fields fields;
-        std::vector<char> block(blockSize);
-        for (;;) {
-            const qint64 n = file.read(block.data(), blockSize);
-            if (n < 0) {
-                finishOnMain(false, file.errorString());
-                return;
+        struct Outcome {
+            bool ok;
+            QString reason;
+        };
+        const auto readAll = [&]() -> Outcome {
+            QFile file;
+            if (const QString reason = RegularFile::openForReading(path, maximumFileSize, file);
+                !reason.isEmpty()) {
+                return Outcome { false, reason };
             }
-            if (n == 0)
-                break;
-            done += n;
-            if (done > maximumFileSize) {
-                finishOnMain(false, RegularFile::tooLarge(path, maximumFileSize));
-                return;
-            }
-            pending.append(block.data(), static_cast<std::size_t>(n));
-            std::size_t start = 0;
-            for (std::size_t nl = pending.find('\n'); nl != std::string::npos;
-                 nl = pending.find('\n', start)) {
-                if (nl - start > maximumLineLength) {
-                    finishOnMain(false, lineTooLong(path));
-                    return;
+            const qint64 total = file.size();
+            qint64 done = 0;
+            std::size_t lines = 0;
+            std::string pending;
+            Fields fields;
+            std::vector<char> block(blockSize);
+            for (;;) {
+                const qint64 n = file.read(block.data(), blockSize);
+                if (n < 0) {
+                    return Outcome { false, file.errorString() };
                 }
+                if (n == 0)
+                    break;
+                done += n;
+                if (done > maximumFileSize) {
+                    return Outcome { false, RegularFile::tooLarge(path, maximumFileSize) };
+                }
+                pending.append(block.data(), static_cast<std::size_t>(n));
+                std::size_t start = 0;
+                for (std::size_t nl = pending.find('\n'); nl != std::string::npos;
+                     nl = pending.find('\n', start)) {
+                    if (nl - start > maximumLineLength) {
+                        return Outcome { false, lineTooLong(path) };
+                    }
+                    if (++lines > maximumLineCount) {
+                        return Outcome { false, tooManyLines(path) };
+                    }
+                    splitFields(std::string_view(pending).substr(start, nl - start), fields);
+                    perLine(fields);
+                    start = nl + 1;
+                }
+                pending.erase(0, start);
+                if (pending.size() > maximumLineLength) {
+                    return Outcome { false, lineTooLong(path) };
+                }
+                if (progress)
+                    progress(done, total);
+            }
+            if (!pending.empty()) {
                 if (++lines > maximumLineCount) {
-                    finishOnMain(false, tooManyLines(path));
-                    return;
+                    return Outcome { false, tooManyLines(path) };
                 }
-                splitFields(std::string_view(pending).substr(start, nl - start), fields);
+                splitFields(pending, fields);
                 perLine(fields);
-                start = nl + 1;
             }
-            pending.erase(0, start);
-            if (pending.size() > maximumLineLength) {
-                finishOnMain(false, lineTooLong(path));
-                return;
-            }
-            if (progress)
-                progress(done, total);
-        }
-        if (!pending.empty()) {
-            if (++lines > maximumLineCount) {
-                finishOnMain(false, tooManyLines(path));
-                return;
-            }
-            splitFields(pending, fields);
-            perLine(fields);
-        }
-        finishOnMain(true, QString());
+            return Outcome { true, QString() };
+        };
+        const Outcome outcome = readAll();
+        // The caller's callbacks, and all they hold, are let go here before the main thread is told,
+        // so that nothing of theirs is touched on this thread once the completion runs.
+        perLine = nullptr;
+        progress = nullptr;
+        finishOnMain(outcome.ok, outcome.reason);
     });
 }
