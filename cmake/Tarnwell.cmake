@@ -75,6 +75,10 @@ function(tarnwell_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnwell_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${TARNWELL_TEST_PCH_HEADERS})
+  # One compile per few files: most of a test file's compile time is the templates it shares with its
+  # neighbours. A file included so warns of its anonymous-namespace fixtures, harmlessly.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TARNWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kMHz = 1000000;
-
 struct DemoLink {
     ManualTimerFactory timers;
     std::shared_ptr<RecordingSubscanDelegate> modes = std::make_shared<RecordingSubscanDelegate>();

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint64_t kMHz = 1000000;
-
 // A report of the analyzer at `startKhz` with 112 points, 15 to 2,700 MHz, spans up to 600 MHz.
 QByteArray report(uint64_t startKhz, const char* points = "0112")
 {

@@ -1,11 +1,10 @@
 #include "device/ScanProperties.h"
 #include "device/SubscanningProperties.h"
+#include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint64_t kMHz = 1000000;
 
 struct PlanCase {
     const char* name;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint64_t kMHz = 1000000;
-
 struct Request {
     uint64_t startHz, stopHz, rbwHz;
     int64_t subscans;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint64_t kMHz = 1'000'000;
-
 // The items each mode monitors here: three around 115, 125 and 105 MHz, and a disabled fourth.
 template <class Mode> struct Monitored;
 

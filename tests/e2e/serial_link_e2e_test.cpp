@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint64_t kMHz = 1000000;
-
 // 100 to 130 MHz at 100 kHz: three sub-scans of 11.3 MHz (100, 111.3 and 122.6 MHz).
 constexpr uint64_t kStart = 100 * kMHz;
 constexpr uint64_t kStop = 130 * kMHz;

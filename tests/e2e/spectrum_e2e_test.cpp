@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::uint64_t kMHz = 1'000'000;
-
 // The main window with spectrum analysis (mode 0) shown.
 class SpectrumEndToEnd : public EndToEndWindow {
 protected:

@@ -2,10 +2,11 @@
 
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
-#include "support/ScanTestSupport.h"
+#include "monitoring/MonitoredWaterfallDataSource.h"
 #include "platform/chartkit/ChartView.h"
 #include "settings/MonitoredBand.h"
 #include "settings/MonitoredFrequency.h"
+#include "support/ScanTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace monitoringtest {
+
+// Waterfall cell values below and at or above the threshold.
+constexpr float Green = MonitoredWaterfallDataSource::kBelowThreshold;
+constexpr float Red = MonitoredWaterfallDataSource::kAtOrAboveThreshold;
 
 // A scan of `points` points from `startHz`, `stepHz` apart, taken as `subscanCount` sub-scans of
 // `pointsPerSubscan` points (the last one may reach past the stop).
@@ -47,8 +52,8 @@ inline MonitoredFrequency frequency(const QString& id, const QString& mhz, const
     return MonitoredFrequency(true, id, mhz, description);
 }
 
-inline MonitoredBand band(const QString& id, const QString& startMHz, const QString& stopMHz,
-    const QString& description = {})
+inline MonitoredBand band(
+    const QString& id, const QString& startMHz, const QString& stopMHz, const QString& description = {})
 {
     return MonitoredBand(true, id, startMHz, stopMHz, description);
 }

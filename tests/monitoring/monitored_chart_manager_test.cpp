@@ -10,9 +10,6 @@ using namespace monitoringtest;
 
 namespace {
 
-constexpr float Green = MonitoredWaterfallDataSource::kBelowThreshold;
-constexpr float Red = MonitoredWaterfallDataSource::kAtOrAboveThreshold;
-
 struct FreqCharts {
     explicit FreqCharts(std::int64_t threshold = -60)
     {
@@ -59,7 +56,8 @@ TEST(MonitoredChartManager, MeasuresOncePerCompleteScanAndFeedsBothCharts)
         { frequency("1", "100.25"), frequency("3", "105"), frequency("4", "200"), frequency("x", "101"),
             frequency("25", "101"), frequency("3", "102.5") });
     for (std::int64_t i = 0; i < 2; ++i) {
-        f.manager->chartSubscan(subscan(std::vector<std::int64_t>(kRamp.begin() + i * 14, kRamp.begin() + i * 14 + 14), i, 3));
+        f.manager->chartSubscan(
+            subscan(std::vector<std::int64_t>(kRamp.begin() + i * 14, kRamp.begin() + i * 14 + 14), i, 3));
         EXPECT_TRUE(f.manager->amplitudeDict().empty()) << i;
     }
     f.manager->chartSubscan(subscan(std::vector<std::int64_t>(kRamp.begin() + 28, kRamp.end()), 2, 3));
@@ -127,7 +125,8 @@ TEST(MonitoredChartManager, AReportCopyMatchesTheLiveChartsAndNeverChangesAfterw
     const auto copied = report.columnSource().series()->states();
     EXPECT_EQ(copied, live.columnSource().series()->states());
     EXPECT_EQ(report.columnSource().maxSeries()->states(), live.columnSource().maxSeries()->states());
-    EXPECT_EQ(report.waterfallSource().series()->grid().values(), live.waterfallSource().series()->grid().values());
+    EXPECT_EQ(
+        report.waterfallSource().series()->grid().values(), live.waterfallSource().series()->grid().values());
     EXPECT_FALSE(report.manager->scanProperties());
     EXPECT_TRUE(report.manager->amplitudeDict().empty());
 
@@ -165,7 +164,8 @@ TEST(MonitoredChartManager, BandsAreMeasuredWhollyInsideTheScan)
 {
     chartkit::ChartView columns, waterfall;
     MonBandChartManager manager(&columns, &waterfall, -100);
-    EXPECT_EQ(manager.firstHeatmapChartDataSource()->itemType(), MonitoredWaterfallDataSource::ItemType::MonitoredBand);
+    EXPECT_EQ(manager.firstHeatmapChartDataSource()->itemType(),
+        MonitoredWaterfallDataSource::ItemType::MonitoredBand);
     manager.prepareChartsForNewScan(scanOf(40),
         { band("1", "100", "100.5"), band("2", "100.01", "100.2"), band("3", "109.5", "110.000001") });
     manager.chartSubscan(subscan(kRamp));

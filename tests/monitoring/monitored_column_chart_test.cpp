@@ -10,8 +10,8 @@ using namespace monitoringtest;
 
 namespace {
 
-const auto Red = MonFreqColumnDataSource::aboveBrush();
-const auto Green = MonFreqColumnDataSource::belowBrush();
+const auto RedBrush = MonFreqColumnDataSource::aboveBrush();
+const auto GreenBrush = MonFreqColumnDataSource::belowBrush();
 
 struct FreqColumns {
     explicit FreqColumns(std::int64_t count = 5, std::int64_t threshold = -60)
@@ -21,7 +21,8 @@ struct FreqColumns {
     }
     chartkit::PointState column(std::size_t i) const { return source->series()->states()[i]; }
     double marker(std::size_t i) const { return source->maxSeries()->states()[i].y(); }
-    std::shared_ptr<chartkit::Tooltip> tooltipOf(const std::shared_ptr<chartkit::Series>& series, std::size_t i)
+    std::shared_ptr<chartkit::Tooltip> tooltipOf(
+        const std::shared_ptr<chartkit::Series>& series, std::size_t i)
     {
         return series->point(i).tooltip();
     }
@@ -45,13 +46,15 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
 {
     FreqColumns f(5, -60);
     // Keys 0 and 6 have no column; the others of the same scan still apply.
-    f.source->updateMonitoredFrequencies({ { 0, -10 }, { 1, -60 }, { 2, -59 }, { 3, -120 }, { 4, -127 }, { 6, -10 } });
+    f.source->updateMonitoredFrequencies(
+        { { 0, -10 }, { 1, -60 }, { 2, -59 }, { 3, -120 }, { 4, -127 }, { 6, -10 } });
     struct Expect {
         double y;
         chartkit::Brush brush;
         double marker;
     };
-    const Expect expected[] = { { 60, Green, 60 }, { 61, Red, 61 }, { 0, Green, 0 }, { -7, Green, -1 } };
+    const Expect expected[]
+        = { { 60, GreenBrush, 60 }, { 61, RedBrush, 61 }, { 0, GreenBrush, 0 }, { -7, GreenBrush, -1 } };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(f.column(i).y(), expected[i].y) << i;
         EXPECT_EQ(f.column(i).brush(), expected[i].brush) << i;
@@ -64,7 +67,7 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
     // A weaker scan lowers the column and leaves the marker at the peak.
     f.source->updateMonitoredFrequencies({ { 2, -90 } });
     EXPECT_EQ(f.column(1).y(), 30.0);
-    EXPECT_EQ(f.column(1).brush(), Green);
+    EXPECT_EQ(f.column(1).brush(), GreenBrush);
     EXPECT_EQ(f.marker(1), 61.0);
     EXPECT_EQ(f.column(0).y(), 60.0); // absent from the scan: unchanged
 
@@ -74,8 +77,8 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
         EXPECT_EQ(f.column(i), chartkit::PointState(static_cast<double>(i + 1), 0.0)) << i;
         EXPECT_EQ(f.marker(i), -1.0) << i;
     }
-    EXPECT_EQ(f.source->thresholdSeries()->states(),
-        (std::vector<chartkit::PointState> { { 0, 60 }, { 7, 60 } }));
+    EXPECT_EQ(
+        f.source->thresholdSeries()->states(), (std::vector<chartkit::PointState> { { 0, 60 }, { 7, 60 } }));
 }
 
 TEST(MonitoredColumns, ThresholdChangesApplyInTheOrderMade)
@@ -87,12 +90,12 @@ TEST(MonitoredColumns, ThresholdChangesApplyInTheOrderMade)
     f.source->updateThresholdSeries(-70);
     f.source->waitForThresholdChanges();
     EXPECT_EQ(f.source->thresholdValue(), -70);
-    EXPECT_EQ(f.source->thresholdSeries()->states(),
-        (std::vector<chartkit::PointState> { { 0, 50 }, { 5, 50 } }));
+    EXPECT_EQ(
+        f.source->thresholdSeries()->states(), (std::vector<chartkit::PointState> { { 0, 50 }, { 5, 50 } }));
     // At the new threshold a column turns green; every column takes a colour; markers stay.
-    EXPECT_EQ(f.column(0).brush(), Green);
-    EXPECT_EQ(f.column(1).brush(), Red);
-    EXPECT_EQ(f.column(2).brush(), Green);
+    EXPECT_EQ(f.column(0).brush(), GreenBrush);
+    EXPECT_EQ(f.column(1).brush(), RedBrush);
+    EXPECT_EQ(f.column(2).brush(), GreenBrush);
     EXPECT_EQ(f.marker(0), 50.0);
     EXPECT_EQ(f.marker(2), -1.0);
 }
@@ -143,11 +146,13 @@ TEST(MonitoredColumns, BandTooltipsHaveFourLinesAndBandChartsMayBePanned)
     const auto tooltip = source->series()->point(0).tooltip();
     ASSERT_TRUE(tooltip);
     EXPECT_EQ(tooltip->text(),
-        QStringLiteral("ID: 1\r\nStart Frequency: 470 MHz\r\nStop Frequency: 490.5 MHz\r\nDescription: Stage"));
+        QStringLiteral(
+            "ID: 1\r\nStart Frequency: 470 MHz\r\nStop Frequency: 490.5 MHz\r\nDescription: Stage"));
     const auto& x = view.chart()->cartesianSystem().xAxis();
     EXPECT_EQ(source->nameForAxis(x), QStringLiteral("Band ID"));
     EXPECT_EQ(view.chart()->userInteractionMode(), chartkit::UserInteractionMode::All);
-    EXPECT_EQ(MonFreqColumnDataSource::create(chartkit::Chart::create(), 3, 1, -60)->chart()->userInteractionMode(),
+    EXPECT_EQ(
+        MonFreqColumnDataSource::create(chartkit::Chart::create(), 3, 1, -60)->chart()->userInteractionMode(),
         chartkit::UserInteractionMode::None);
 }
 
@@ -169,7 +174,7 @@ TEST(MonitoredColumns, AShownTooltipHoldsBackScansButNotThresholdChanges)
     EXPECT_EQ(f.column(0).y(), 70.0);
     EXPECT_EQ(f.column(1).y(), 90.0);
     EXPECT_EQ(f.marker(1), 90.0);
-    EXPECT_EQ(f.column(1).brush(), Red);
+    EXPECT_EQ(f.column(1).brush(), RedBrush);
 }
 
 TEST(MonitoredColumns, AReloadDuringHoverEndsIt)
@@ -209,8 +214,8 @@ TEST(MonitoredColumns, AxesReadItemNumbersAndDbm)
     EXPECT_EQ(f.source->nameForAxis(y), QStringLiteral("Signal Strength (dBm)"));
     EXPECT_EQ(f.source->nameForSeries(*f.source->maxSeries()), QStringLiteral("Series 2"));
     // With one slot the line still runs beyond both ends of the axis.
-    EXPECT_EQ(f.source->thresholdSeries()->states(),
-        (std::vector<chartkit::PointState> { { 0, 60 }, { 3, 60 } }));
+    EXPECT_EQ(
+        f.source->thresholdSeries()->states(), (std::vector<chartkit::PointState> { { 0, 60 }, { 3, 60 } }));
 }
 
 } // namespace

@@ -11,11 +11,10 @@ using ItemType = MonitoredWaterfallDataSource::ItemType;
 namespace {
 
 constexpr float Black = MonitoredWaterfallDataSource::kNotMeasured;
-constexpr float Green = MonitoredWaterfallDataSource::kBelowThreshold;
-constexpr float Red = MonitoredWaterfallDataSource::kAtOrAboveThreshold;
 
 struct Waterfall {
-    explicit Waterfall(std::int64_t items = 5, std::int64_t threshold = -60, ItemType type = ItemType::MonitoredFrequency)
+    explicit Waterfall(
+        std::int64_t items = 5, std::int64_t threshold = -60, ItemType type = ItemType::MonitoredFrequency)
         : source(MonitoredWaterfallDataSource::create(chart, items, 1, items + 1, threshold, type))
     {
     }
@@ -56,7 +55,8 @@ TEST(MonitoredWaterfall, GridHasTwoColumnsPerItemPlusOneAndARowPerSweep)
     EXPECT_EQ(w.source->nameForAxis(yAxis), QStringLiteral("Sweeps"));
     EXPECT_EQ(w.source->textForValue(3.9, xAxis), QStringLiteral("3"));
     EXPECT_EQ(w.source->textForValue(-0.5, yAxis), QStringLiteral("0"));
-    EXPECT_EQ(Waterfall(5, -60, ItemType::MonitoredBand).source->nameForAxis(xAxis), QStringLiteral("Band ID"));
+    EXPECT_EQ(
+        Waterfall(5, -60, ItemType::MonitoredBand).source->nameForAxis(xAxis), QStringLiteral("Band ID"));
 }
 
 TEST(MonitoredWaterfall, CellsAreRedAtOrAboveTheThresholdAndPlacedByItemNumber)

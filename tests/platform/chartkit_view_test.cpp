@@ -21,7 +21,7 @@ using namespace chartkit;
 namespace {
 
 // Both axes from 0 to 100 in steps of 10; points by series tag.
-struct Source : SeriesDataSource, ValueAxisDataSource {
+struct ViewSource : SeriesDataSource, ValueAxisDataSource {
     std::map<int, std::vector<PointData>> points;
     std::vector<PointData> pointsForSeries(const Series& s) override { return points[s.tag()]; }
     std::optional<double> minimumForAxis(const ValueAxis&) override { return 0.0; }
@@ -63,7 +63,7 @@ void send(QWidget& w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt
 
 struct Fixture {
     ChartView view;
-    std::shared_ptr<Source> source = std::make_shared<Source>();
+    std::shared_ptr<ViewSource> source = std::make_shared<ViewSource>();
 
     Fixture()
     {
@@ -207,7 +207,8 @@ TEST(ChartkitTooltip, AColumnBelowTheAxisKeepsItsTooltipAtTheAxis)
     const QImage image = f.view.chart()->capture(f.view.size());
     const QPointF axis = f.view.positionForValue(20, 0);
     // The white box stands just above the axis.
-    EXPECT_EQ(image.pixelColor(QPoint(static_cast<int>(axis.x()), static_cast<int>(axis.y()) - 12)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(QPoint(static_cast<int>(axis.x()), static_cast<int>(axis.y()) - 12)),
+        QColor(Qt::white));
 }
 
 TEST(ChartkitTooltip, ShownOnlyWhenVisibleAndItsPointIsInTheVisibleRanges)

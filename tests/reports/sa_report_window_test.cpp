@@ -50,8 +50,7 @@ TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
         std::uint64_t start, stop;
         std::int64_t points;
     } cases[] = {
-        { 100'000'000, 200'000'000, 100 },
-        { 100'000'000, 100'010'050, 100 }, // any span of 10 kHz or more
+        { 100'000'000, 200'000'000, 100 }, { 100'000'000, 100'010'050, 100 }, // any span of 10 kHz or more
         { 100'000'000, 100'000'150, 150 }, // 100 + (span mod 100) / step
         { 100'000'000, 100'000'100, 100 },
         { 100'000'000, 100'000'099, 0 }, // no 100-point sub-scan fits: no points
@@ -59,7 +58,8 @@ TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
     };
     for (const auto& c : cases) {
         chartkit::ChartView views[5];
-        SAChartManager live(c.start, c.stop, 112, &views[0], &views[1], &views[2], &views[3], &views[4], -70, 0, true);
+        SAChartManager live(
+            c.start, c.stop, 112, &views[0], &views[1], &views[2], &views[3], &views[4], -70, 0, true);
         const auto l = SpectrumChartsCopy::layout(live);
         EXPECT_EQ(l.pointCount, c.points) << c.start << "-" << c.stop;
         EXPECT_EQ(l.startFreqHz, c.start);
@@ -67,8 +67,9 @@ TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
         SAReportWindowController report;
         report.loadExistingChartData(live);
         EXPECT_EQ(report.saChartManager()->isAutoscaling(), true);
-        if (c.points == 0)
+        if (c.points == 0) {
             EXPECT_TRUE(report.saChartManager()->traceDataSource()->previousSeries()->points().empty());
+        }
     }
 }
 
@@ -84,7 +85,8 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     report.showWindow();
     EXPECT_EQ(report.delays, std::vector<unsigned> { 2 });
     ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
-    EXPECT_EQ(report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
+    EXPECT_EQ(
+        report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
 
     dialogs.nextPath = dir.filePath(QStringLiteral("spectrum-report.pdf"));
     report.saveButton()->click();

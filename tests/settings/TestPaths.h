@@ -1,22 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QString>
-#include <functional>
+#include "support/DeviceTestSupport.h"
 
-// Runs the event loop until `done` holds or five seconds pass; true when it held.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 
 // Lets every event already posted run (a completion that should not come gets its chance).
 inline void drainEvents(int ms = 200)
@@ -32,4 +20,11 @@ inline QString sourceFile(const QString& relative)
         root = QStringLiteral(TARNWELL_SOURCE_ROOT);
 #endif
     return root + QLatin1Char('/') + relative;
+}
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "settings/DamagedSettingsFile.h"
 
 #include <QDir>
@@ -7,12 +8,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 const QByteArray sound = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                          "<key>monitoredFrequency0</key><dict><key>id</key><string>1</string></dict>"
@@ -27,22 +22,25 @@ TEST(DamagedSettingsFile, IsMovedAsideWithADiagnosticNamingBothPaths)
         const char* what;
         std::function<void(const QString&)> make;
     } damaged[] = {
-        { "truncated", [](const QString& path) {
-             QFile file(path);
-             file.open(QIODevice::WriteOnly);
-             file.write(sound.left(sound.size() / 2));
-         } },
-        { "over the size cap", [](const QString& path) {
-             QFile file(path);
-             file.open(QIODevice::WriteOnly);
-             file.write(sound);
-             file.resize(DamagedSettingsFile::maximumSize + 1);
-         } },
-        { "not a dictionary", [](const QString& path) {
-             QFile file(path);
-             file.open(QIODevice::WriteOnly);
-             file.write("<plist version=\"1.0\"><array/></plist>");
-         } },
+        { "truncated",
+            [](const QString& path) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(sound.left(sound.size() / 2));
+            } },
+        { "over the size cap",
+            [](const QString& path) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(sound);
+                file.resize(DamagedSettingsFile::maximumSize + 1);
+            } },
+        { "not a dictionary",
+            [](const QString& path) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write("<plist version=\"1.0\"><array/></plist>");
+            } },
         { "a FIFO", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); } },
     };
     for (const auto& c : damaged) {
@@ -62,7 +60,8 @@ TEST(DamagedSettingsFile, IsMovedAsideWithADiagnosticNamingBothPaths)
         if (!before.isEmpty()) {
             EXPECT_EQ(contents(aside), before);
         }
-        EXPECT_EQ(console.rfind("The settings file " + path.toStdString() + " is damaged (", 0), 0u) << console;
+        EXPECT_EQ(console.rfind("The settings file " + path.toStdString() + " is damaged (", 0), 0u)
+            << console;
         EXPECT_NE(console.find("; it was kept as " + aside.toStdString()
                       + " and the settings start from their defaults.\n"),
             std::string::npos)

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "settings/ErrorLog.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,6 @@ QString folder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/'
         + QCoreApplication::applicationName();
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 class ErrorLogTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/UserDefaultsManager.h"
 
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -43,7 +38,9 @@ TEST(FullDisk, WholeFileWritesFailAndKeepTheEarlierFile)
                 return CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV({ 433.92, 434.0 }, path);
             } },
         { "profile save",
-            [](const QString& path) { return UserDefaultsManager::sharedInstance().saveProfileToPlist(path); } },
+            [](const QString& path) {
+                return UserDefaultsManager::sharedInstance().saveProfileToPlist(path);
+            } },
     };
     qsizetype files = 0;
     for (const auto& writer : writers) {

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/FileAppender.h"
 
@@ -7,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // The logging mode's formatter in an English locale at 14:05 on 13 December 2026.
 LogDateFormatter englishAt1405()

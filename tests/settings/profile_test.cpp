@@ -7,12 +7,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 namespace {
 
-QByteArray contents(const QString& path)
+QByteArray contentsOrEmpty(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -127,7 +127,7 @@ TEST_F(ProfileTest, SavingWithNothingStoredWritesEveryKeyInOrderWithFallbacks)
     entry("logRbwHz", "<integer>0</integer>");
     expected += "</dict>\n</plist>\n";
 
-    EXPECT_EQ(contents(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(contentsOrEmpty(path).toStdString(), expected.toStdString());
 }
 
 TEST_F(ProfileTest, SaveThenLoadPutsEverySettingBack)
@@ -136,8 +136,8 @@ TEST_F(ProfileTest, SaveThenLoadPutsEverySettingBack)
     const QStringList before = snapshot();
     const QString path = dir.filePath("round.profile");
     ASSERT_TRUE(store.saveProfileToPlist(path).ok);
-    EXPECT_TRUE(contents(path).contains("<integer>9223372036854775809</integer>"));
-    EXPECT_TRUE(contents(path).contains("<string>Gate &lt;remote&gt; &amp; \"key\" é</string>"));
+    EXPECT_TRUE(contentsOrEmpty(path).contains("<integer>9223372036854775809</integer>"));
+    EXPECT_TRUE(contentsOrEmpty(path).contains("<string>Gate &lt;remote&gt; &amp; \"key\" é</string>"));
 
     store.removePersistentDomain();
     store.setSaRbwHz(5);
@@ -204,7 +204,7 @@ TEST_F(ProfileTest, AProfileWithSortedKeysEntitiesAndStrayEntriesLoads)
 
 TEST_F(ProfileTest, BinaryProfilesLoadToo)
 {
-    const QByteArray xml = contents(sourceFile("tests/settings/data/sorted_profile.plist"));
+    const QByteArray xml = contentsOrEmpty(sourceFile("tests/settings/data/sorted_profile.plist"));
     plist_t root = nullptr;
     plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &root);
     ASSERT_NE(root, nullptr);
@@ -226,13 +226,11 @@ TEST_F(ProfileTest, AnUnreadableProfileChangesNothingAndSaysWhy)
     storeSomething();
     const QStringList before = snapshot();
     const QString cases[] = {
-        dir.filePath("missing.profile"),
-        dir.path(),
-        write("text.profile", "saThresholdValue = -50\n"),
+        dir.filePath("missing.profile"), dir.path(), write("text.profile", "saThresholdValue = -50\n"),
         write("empty.profile", ""),
         write("array.profile", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>"),
-        write(
-            "truncated.profile", contents(sourceFile("tests/settings/data/sorted_profile.plist")).left(600)),
+        write("truncated.profile",
+            contentsOrEmpty(sourceFile("tests/settings/data/sorted_profile.plist")).left(600)),
         write("huge.profile",
             "<plist version=\"1.0\"><dict><key>x</key><string>"
                 + QByteArray(UserDefaultsManager::maximumProfileSize, 'a') + "</string></dict></plist>"),
@@ -252,7 +250,7 @@ TEST_F(ProfileTest, AFailedSaveIsReportedAndLeavesNoFile)
     const FileResult result = store.saveProfileToPlist(notAFolder + "/settings.profile");
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
-    EXPECT_EQ(contents(notAFolder), "x");
+    EXPECT_EQ(contentsOrEmpty(notAFolder), "x");
 }
 
 // A load either keeps the profile or changes nothing: when the profile's settings cannot be written
@@ -263,7 +261,7 @@ TEST_F(ProfileTest, ALoadWhoseSettingsCannotBeWrittenChangesNothing)
     storeSomething();
     ASSERT_TRUE(store.sync().ok);
     const QStringList before = snapshot();
-    const QByteArray onDisk = contents(store.fileName());
+    const QByteArray onDisk = contentsOrEmpty(store.fileName());
 
     store.setSaThresholdValue(-40);
     const QString profile = dir.filePath("other.profile");
@@ -279,7 +277,7 @@ TEST_F(ProfileTest, ALoadWhoseSettingsCannotBeWrittenChangesNothing)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(contents(store.fileName()), onDisk);
+    EXPECT_EQ(contentsOrEmpty(store.fileName()), onDisk);
 
     const FileResult again = store.loadProfile(profile);
     ASSERT_TRUE(again.ok) << again.message.toStdString();

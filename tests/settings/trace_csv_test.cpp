@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class TraceCSVTest : public ::testing::Test {
 protected:
     QString file(const QByteArray& bytes)

@@ -151,10 +151,7 @@ inline RFEProperties limits(std::uint64_t minHz, std::uint64_t maxHz, std::int64
     return RFEProperties(minHz, maxHz, 2'000'000, 600'000'000, points);
 }
 
-template <typename F> bool processEventsUntil(F done, int maxMs = 3000)
-{
-    return scantest::processEventsUntil(done, maxMs);
-}
+using scantest::processEventsUntil;
 
 // Runs what is posted to the main thread now (the operations queued by setRFEProperties, sheet
 // completions).

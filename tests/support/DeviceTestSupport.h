@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QTest>
+#include <cstdint>
 #include <functional>
+
+constexpr std::uint64_t kMHz = 1'000'000;
 
 // Waits, processing events, until `condition` holds; bounded so that a fault fails the test
 // instead of hanging it.

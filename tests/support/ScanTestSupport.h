@@ -33,7 +33,7 @@ inline std::shared_ptr<ScanProperties> scanOf(std::int64_t points, std::int64_t 
 }
 
 // Runs posted events until `done` holds or a bounded time has passed.
-template <typename F> bool processEventsUntil(F done, int maxMs = 2000)
+template <typename F> bool processEventsUntil(F done, int maxMs = 3000)
 {
     return waitUntil(done, maxMs);
 }
