@@ -55,6 +55,8 @@ function(tarnwell_library name)
   if(has_cpp)
     add_library(${name} STATIC ${sources})
     target_precompile_headers(${name} PRIVATE ${TARNWELL_PCH_HEADERS})
+    # A few files to a compile, as for the tests.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     tarnwell_include_root(${name} ${layer} ${CMAKE_CURRENT_SOURCE_DIR} PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -75,8 +77,8 @@ function(tarnwell_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnwell_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${TARNWELL_TEST_PCH_HEADERS})
-  # One compile per few files: most of a test file's compile time is the templates it shares with its
-  # neighbours. A file included so warns of its anonymous-namespace fixtures, harmlessly.
+  # A few files to a compile: most of a test file's compile time goes to the templates it shares with
+  # its neighbours. A file compiled so warns of its anonymous-namespace fixtures, harmlessly.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   gtest_discover_tests(${name}

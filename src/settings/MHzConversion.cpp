@@ -7,15 +7,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
 std::uint64_t MHzConversion::textToHz(std::string_view text)
 {
     std::size_t i = 0;
@@ -29,13 +20,13 @@ std::uint64_t MHzConversion::textToHz(std::string_view text)
     std::string digits;
     std::int64_t scale = 0;
     std::size_t mantissaDigits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits) {
+    for (; i < text.size() && AsciiText::isDigit(text[i]); ++i, ++mantissaDigits) {
         if (!digits.empty() || text[i] != '0')
             digits.push_back(text[i]);
     }
     if (i < text.size() && text[i] == '.') {
         ++i;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits) {
+        for (; i < text.size() && AsciiText::isDigit(text[i]); ++i, ++mantissaDigits) {
             if (!digits.empty() || text[i] != '0')
                 digits.push_back(text[i]);
             --scale;
@@ -51,10 +42,10 @@ std::uint64_t MHzConversion::textToHz(std::string_view text)
             negativeExponent = text[i] == '-';
             ++i;
         }
-        if (i == text.size() || !isDigit(text[i]))
+        if (i == text.size() || !AsciiText::isDigit(text[i]))
             return 0;
         std::int64_t exponent = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i) {
+        for (; i < text.size() && AsciiText::isDigit(text[i]); ++i) {
             // Beyond a million the value is 0 or far too large either way.
             if (exponent < 1'000'000)
                 exponent = exponent * 10 + (text[i] - '0');

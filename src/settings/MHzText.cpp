@@ -12,16 +12,11 @@
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Moves `i` past the digits that stand at it; how many there were.
 std::size_t skipDigits(std::string_view s, std::size_t& i)
 {
     const std::size_t from = i;
-    while (i < s.size() && isDigit(s[i]))
+    while (i < s.size() && AsciiText::isDigit(s[i]))
         ++i;
     return i - from;
 }
@@ -55,7 +50,7 @@ long long decimalOrder(std::string_view s)
     std::size_t i = (s.front() == '+' || s.front() == '-') ? 1 : 0;
     long long order = -1;
     bool seen = false;
-    for (; i < s.size() && isDigit(s[i]); ++i) {
+    for (; i < s.size() && AsciiText::isDigit(s[i]); ++i) {
         if (seen || s[i] != '0') {
             seen = true;
             ++order;
