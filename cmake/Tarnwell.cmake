@@ -2,15 +2,6 @@
 # used by the libraries (tarnwell_library refuses an upward DEPS) and by the include check.
 set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports shell)
 
-# Headers nearly every file includes, parsed once per target instead of once per file: CI builds
-# everything three times from nothing, and these headers are most of each file's compile time.
-set(TARNWELL_PCH_HEADERS
-  <algorithm> <atomic> <cmath> <cstdint> <functional> <memory> <mutex> <optional> <string> <vector>
-  <QByteArray> <QCoreApplication> <QFileInfo> <QImage> <QObject> <QPainter> <QPointer> <QString>
-  <QVariant> <QWidget> <QHBoxLayout> <QVBoxLayout> <QLabel> <QPushButton>)
-set(TARNWELL_TEST_PCH_HEADERS ${TARNWELL_PCH_HEADERS}
-  <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QDir> <QFile> <QSignalSpy> <QTemporaryDir> <QTest>)
-
 # Gives `target` an include root of its own in the build tree that holds one link, `name`, to
 # `dir`, so that its headers are reached as "name/X.h" only by whoever links `target`. A shared
 # root over all of src/ would let any file include any layer.
@@ -54,8 +45,8 @@ function(tarnwell_library name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${sources})
-    target_precompile_headers(${name} PRIVATE ${TARNWELL_PCH_HEADERS})
-    # A few files to a compile, as for the tests.
+    # A few files to a compile: most of a file's compile time goes to the headers and templates it
+    # shares with its neighbours.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     tarnwell_include_root(${name} ${layer} ${CMAKE_CURRENT_SOURCE_DIR} PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -76,9 +67,8 @@ function(tarnwell_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnwell_test_support GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${TARNWELL_TEST_PCH_HEADERS})
-  # A few files to a compile: most of a test file's compile time goes to the templates it shares with
-  # its neighbours. A file compiled so warns of its anonymous-namespace fixtures, harmlessly.
+  # A few files to a compile, as for the libraries; a test file compiled so warns of its
+  # anonymous-namespace fixtures, harmlessly.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   gtest_discover_tests(${name}
