@@ -1,9 +1,8 @@
 #include "platform/chartkit/HeatmapGrid.h"
 
-#include <limits>
-
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace chartkit {
 
@@ -128,29 +127,40 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
     const std::size_t count = cellCount();
     const std::size_t rows = rowCount();
     const std::uint64_t generation = nextGeneration();
-    // Each row remembers the tile it last wrote, so a tile is detached once per run of hits, not
-    // once a hit: a sweep's hits change row nearly every time, and checking the tile's holders
-    // for each one was a second cache miss beside the cell's own.
-    struct Open {
-        std::size_t block = std::numeric_limits<std::size_t>::max();
-        float* tile = nullptr;
+    // A sweep's hits change row nearly every time and so land all over the grid. Sorted by row
+    // first (a counting sort, in cache), they are written row by row in column order: each tile is
+    // detached once, and the writes run forward through memory, which the caches can fetch ahead.
+    std::vector<std::size_t> starts(rows + 1, 0);
+    std::vector<std::size_t> columns(cells.size());
+    const auto rowOf = [&](std::size_t cell, std::size_t c) {
+        std::size_t p = m_head + (cell - c * rows);
+        return p >= rows ? p - rows : p;
     };
-    std::vector<Open> open(rows);
+    for (std::size_t cell : cells)
+        if (cell < count)
+            ++starts[rowOf(cell, cell / rows) + 1];
+    for (std::size_t p = 0; p < rows; ++p)
+        starts[p + 1] += starts[p];
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     for (std::size_t cell : cells) {
         if (cell >= count)
             continue;
         // One division a cell: hits come by the hundred thousand per sweep.
         const std::size_t c = cell / rows;
-        std::size_t p = m_head + (cell - c * rows);
-        if (p >= rows)
-            p -= rows;
-        const std::size_t k = c / kTileColumns;
-        Open& o = open[p];
-        if (o.block != k) {
-            o.block = k;
-            o.tile = mutableTile(slot(p, k), generation);
+        columns[next[rowOf(cell, c)]++] = c;
+    }
+    for (std::size_t p = 0; p < rows; ++p) {
+        std::size_t block = std::numeric_limits<std::size_t>::max();
+        float* tile = nullptr;
+        for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
+            const std::size_t c = columns[i];
+            const std::size_t k = c / kTileColumns;
+            if (k != block) {
+                block = k;
+                tile = mutableTile(slot(p, k), generation);
+            }
+            tile[c - k * kTileColumns] += delta;
         }
-        o.tile[c - k * kTileColumns] += delta;
     }
 }
 
