@@ -2,9 +2,9 @@
 
 #include "modes/ModeParent.h"
 #include "monitoring/LoggingChartManager.h"
-#include "monitoring/LoggingDialogs.h"
 #include "monitoring/MonitoredLimits.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
@@ -27,9 +27,9 @@ const QString LoggingController::missingPathMessage = QStringLiteral("Missing Pa
 const QString LoggingController::missingPathInformativeText
     = QStringLiteral("Please set a path for the log file.");
 
-LoggingController::LoggingController(LoggingDialogs* dialogs, QWidget* parent)
+LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)
     : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &LoggingDialogs::system())
+    , dialogs_(dialogs ? dialogs : &Dialogs::system())
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
     ASSERT_MAIN_THREAD();
@@ -120,8 +120,9 @@ QString LoggingController::nowText() const
 void LoggingController::setPath()
 {
     ASSERT_MAIN_THREAD();
-    dialogs_->chooseLogFile(
-        window(), [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
+    const Dialogs::FileChoice csv { tr("Log File"), QStringLiteral("csv"), tr("CSV files") };
+    dialogs_->chooseFileToSave(
+        window(), csv, [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
             if (self)
                 self->setLogFileURL(std::move(path));
         });

@@ -14,7 +14,7 @@
 #include <optional>
 
 class LoggingChartManager;
-class LoggingDialogs;
+class Dialogs;
 class QLabel;
 class QPushButton;
 namespace chartkit {
@@ -34,7 +34,7 @@ public:
     static const QString missingPathInformativeText;
     static constexpr std::int64_t kInitialXValCount = 100;
 
-    explicit LoggingController(LoggingDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit LoggingController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~LoggingController() override;
 
     // Where the stored default ranges are read from (the bundled resource by default).
@@ -104,7 +104,7 @@ private:
     void refuseStart(const QString& message, const QString& informativeText);
     QString nowText() const;
 
-    LoggingDialogs* dialogs_;
+    Dialogs* dialogs_;
     chartkit::ChartView* waterfallChartView_ = nullptr;
     QLabel* filePathLabel_ = nullptr;
     QLabel* fileSizeLabel_ = nullptr;

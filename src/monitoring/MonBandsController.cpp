@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/ThreadChecks.h"
 
-MonBandsController::MonBandsController(MonitoringDialogs* dialogs, QWidget* parent)
+MonBandsController::MonBandsController(Dialogs* dialogs, QWidget* parent)
     : MonitoredModeOf(QStringLiteral("MonBandsController"), dialogs, parent)
 {
 }

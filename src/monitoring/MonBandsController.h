@@ -8,7 +8,7 @@
 class MonBandsController final : public MonitoredModeOf<MonBandsListKind> {
 public:
     // `dialogs` shows the alerts (the system's when null).
-    explicit MonBandsController(MonitoringDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit MonBandsController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     void editMonBandsControllerDismissed(
         std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands) override;

@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/ThreadChecks.h"
 
-MonFreqsController::MonFreqsController(MonitoringDialogs* dialogs, QWidget* parent)
+MonFreqsController::MonFreqsController(Dialogs* dialogs, QWidget* parent)
     : MonitoredModeOf(QStringLiteral("MonFreqsController"), dialogs, parent)
 {
 }

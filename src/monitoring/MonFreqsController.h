@@ -8,7 +8,7 @@
 class MonFreqsController final : public MonitoredModeOf<MonFreqsListKind> {
 public:
     // `dialogs` shows the alerts (the system's when null).
-    explicit MonFreqsController(MonitoringDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit MonFreqsController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     void editMonFreqsControllerDismissed(std::int64_t result,
         const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies) override;

@@ -4,8 +4,8 @@
 #include "modes/ModeParent.h"
 #include "modes/Stepper.h"
 #include "monitoring/MonitoredThreshold.h"
-#include "monitoring/MonitoringDialogs.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 
@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 
 MonitoredModeController::MonitoredModeController(
-    const QString& name, const QString& editButtonTitle, MonitoringDialogs* dialogs, QWidget* parent)
+    const QString& name, const QString& editButtonTitle, Dialogs* dialogs, QWidget* parent)
     : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &MonitoringDialogs::system())
+    , dialogs_(dialogs ? dialogs : &Dialogs::system())
 {
     ASSERT_MAIN_THREAD();
     setObjectName(name);
@@ -156,7 +156,8 @@ void MonitoredModeController::prepareForScan()
     ASSERT_MAIN_THREAD();
     const Plan plan = planScan();
     if (plan.refusal) {
-        dialogs_->showWarningSheet(window(), *plan.refusal, enableStartButtonWhenDismissed());
+        dialogs_->showWarningSheet(
+            window(), plan.refusal->message, plan.refusal->informativeText, enableStartButtonWhenDismissed());
         return;
     }
     startFrequencyHz_ = plan.startHz;
@@ -238,6 +239,6 @@ void MonitoredModeController::editorDismissed(
     if (result == 1 && !hasList)
         return;
     if (result == 1 && rejected)
-        dialogs_->runWarningAlert(window(), *rejected);
+        dialogs_->runWarningAlert(window(), rejected->message, rejected->informativeText);
     thresholdTextField_->setFocus();
 }

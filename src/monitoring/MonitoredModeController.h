@@ -8,7 +8,7 @@
 #include <optional>
 
 class CustomDividerSplitView;
-class MonitoringDialogs;
+class Dialogs;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -74,7 +74,7 @@ protected:
     // `dialogs` shows the alerts (the system's when null). Builds the view; the subclass loads
     // the threshold and its charts.
     MonitoredModeController(
-        const QString& name, const QString& editButtonTitle, MonitoringDialogs* dialogs, QWidget* parent);
+        const QString& name, const QString& editButtonTitle, Dialogs* dialogs, QWidget* parent);
 
     // What a Start makes of the list: the range to ask for, or the alert that refuses it.
     struct Plan {
@@ -99,7 +99,7 @@ protected:
 private:
     void buildView(const QString& editButtonTitle);
 
-    MonitoringDialogs* dialogs_;
+    Dialogs* dialogs_;
     QSlider* thresholdSlider_ = nullptr;
     Stepper* thresholdStepper_ = nullptr;
     QLineEdit* thresholdTextField_ = nullptr;

@@ -59,7 +59,7 @@ public:
     }
 
 protected:
-    MonitoredModeOf(const QString& name, MonitoringDialogs* dialogs, QWidget* parent)
+    MonitoredModeOf(const QString& name, Dialogs* dialogs, QWidget* parent)
         : MonitoredModeController(name, Kind::editButtonTitle(), dialogs, parent)
     {
         // The threshold first: the manager starts with it.

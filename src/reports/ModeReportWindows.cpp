@@ -14,7 +14,7 @@ namespace {
 
 template <class Window, class Manager>
 std::unique_ptr<ReportWindowController> makeReport(
-    const std::shared_ptr<ChartManager>& chartManager, QWidget* window, ReportDialogs* dialogs)
+    const std::shared_ptr<ChartManager>& chartManager, QWidget* window, Dialogs* dialogs)
 {
     const auto live = std::dynamic_pointer_cast<Manager>(chartManager);
     if (!live)
@@ -26,7 +26,7 @@ std::unique_ptr<ReportWindowController> makeReport(
 
 } // namespace
 
-ModeReportWindows::ModeReportWindows(ReportDialogs* dialogs)
+ModeReportWindows::ModeReportWindows(Dialogs* dialogs)
     : m_dialogs(dialogs)
 {
 }

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-class ReportDialogs;
+class Dialogs;
 class ReportWindowController;
 
 // Opens the report windows of the modes ("Create Report..."): a new window with a fresh snapshot
@@ -16,7 +16,7 @@ class ReportWindowController;
 // windows belong to the window they are placed on. Main thread.
 class ModeReportWindows : public ReportWindowFactory {
 public:
-    explicit ModeReportWindows(ReportDialogs* dialogs = nullptr);
+    explicit ModeReportWindows(Dialogs* dialogs = nullptr);
     ~ModeReportWindows() override;
 
     static ModeReportWindows& system();
@@ -28,6 +28,6 @@ public:
     ReportWindowController* reportWC(ModeKind kind) const;
 
 private:
-    ReportDialogs* m_dialogs;
+    Dialogs* m_dialogs;
     std::array<QPointer<ReportWindowController>, modeCount> m_reportWC;
 };

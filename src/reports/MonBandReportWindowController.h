@@ -7,6 +7,6 @@
 class MonBandReportWindowController : public MonitoredReportWindowController<MonBandChartManager> {
     Q_OBJECT
 public:
-    explicit MonBandReportWindowController(QWidget* mainWindow = nullptr, ReportDialogs* dialogs = nullptr);
+    explicit MonBandReportWindowController(QWidget* mainWindow = nullptr, Dialogs* dialogs = nullptr);
     MonBandChartManager* mbChartManager() const { return chartManager(); }
 };

@@ -7,6 +7,6 @@
 class MonFreqReportWindowController : public MonitoredReportWindowController<MonFreqChartManager> {
     Q_OBJECT
 public:
-    explicit MonFreqReportWindowController(QWidget* mainWindow = nullptr, ReportDialogs* dialogs = nullptr);
+    explicit MonFreqReportWindowController(QWidget* mainWindow = nullptr, Dialogs* dialogs = nullptr);
     MonFreqChartManager* mfChartManager() const { return chartManager(); }
 };

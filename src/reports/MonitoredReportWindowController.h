@@ -24,7 +24,7 @@ public:
     Manager* chartManager() const { return m_chartManager.get(); }
 
 protected:
-    MonitoredReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title)
+    MonitoredReportWindowController(QWidget* mainWindow, Dialogs* dialogs, const QString& title)
         : ReportWindowController(mainWindow, dialogs, title)
     {
         addChart(tr("Bar Chart"), 0, 0);

@@ -1,12 +1,12 @@
 #include "reports/PDFReportWindowController.h"
 
+#include "modes/CustomDividerSplitView.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/KeyboardClose.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "reports/ReportDialogs.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
-#include "modes/CustomDividerSplitView.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QCheckBox>
@@ -26,9 +26,9 @@ const char* const itemTitles[PDFReportWindowController::ItemCount] = { "Spectrum
 
 } // namespace
 
-PDFReportWindowController::PDFReportWindowController(ReportDialogs* dialogs, QWidget* parent)
+PDFReportWindowController::PDFReportWindowController(Dialogs* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_dialogs(dialogs ? dialogs : &ReportDialogs::system())
+    , m_dialogs(dialogs ? dialogs : &Dialogs::system())
     , m_tabView(new QTabWidget)
     , m_saveButton(new QPushButton(tr("Save")))
 {

@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
-class ReportDialogs;
+class Dialogs;
 class SAChartManager;
 namespace chartkit {
 class ChartView;
@@ -48,7 +48,7 @@ public:
     static constexpr int kShownDividerPosition = 375;
     static constexpr int kFirstAppearanceDividerPosition = 325;
 
-    explicit PDFReportWindowController(ReportDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit PDFReportWindowController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~PDFReportWindowController() override;
 
     // Fills the spectrum tabs with a copy of the live spectrum charts; the monitored managers are
@@ -89,7 +89,7 @@ private:
     void setDividerPosition(CustomDividerSplitView* splitView, int position);
     CustomDividerSplitView* monitoredTab(chartkit::ChartView*& column, chartkit::ChartView*& heatmap);
 
-    ReportDialogs* m_dialogs;
+    Dialogs* m_dialogs;
     std::array<chartkit::ChartView*, 5> m_chartViews {};
     chartkit::ChartView* m_mfColumnChartView = nullptr;
     chartkit::ChartView* m_mfHeatmapChartView = nullptr;

@@ -1,9 +1,9 @@
 #include "reports/ReportWindowController.h"
 
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/ChartsPDFView.h"
-#include "reports/ReportDialogs.h"
 #include "settings/WholeFileWriter.h"
 
 #include <QCheckBox>
@@ -28,10 +28,10 @@ const QString ReportWindowController::noChartsSelectedMessage = QStringLiteral("
 const QString ReportWindowController::noChartsSelectedInformativeText
     = QStringLiteral("Please select one or more charts to save to the report.");
 
-ReportWindowController::ReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title)
+ReportWindowController::ReportWindowController(QWidget* mainWindow, Dialogs* dialogs, const QString& title)
     : QDialog(mainWindow)
     , m_mainWindow(mainWindow)
-    , m_dialogs(dialogs ? dialogs : &ReportDialogs::system())
+    , m_dialogs(dialogs ? dialogs : &Dialogs::system())
     , m_chartGrid(new QGridLayout)
     , m_saveButton(new QPushButton(tr("Save")))
     , m_cancelButton(new QPushButton(tr("Cancel")))
@@ -225,10 +225,11 @@ void ReportWindowController::saveScreenshotsAsPDF(const QList<QImage>& images)
     chooseFileAndWriteReport(*m_dialogs, this, images, std::nullopt, AfterWriting::closeWindow);
 }
 
-void ReportWindowController::chooseFileAndWriteReport(ReportDialogs& dialogs, QWidget* window,
+void ReportWindowController::chooseFileAndWriteReport(Dialogs& dialogs, QWidget* window,
     const QList<QImage>& images, const std::optional<QString>& comments, AfterWriting after)
 {
-    dialogs.chooseReportFile(window,
+    const Dialogs::FileChoice pdf { tr("Save Report"), QStringLiteral("pdf"), tr("PDF files") };
+    dialogs.chooseFileToSave(window, pdf,
         [&dialogs, window = QPointer(window), images, comments, after](std::optional<QString> path) {
             if (window && path && writeReport(dialogs, window, images, *path, comments)
                 && after == AfterWriting::closeWindow)
@@ -236,7 +237,7 @@ void ReportWindowController::chooseFileAndWriteReport(ReportDialogs& dialogs, QW
         });
 }
 
-bool ReportWindowController::writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images,
+bool ReportWindowController::writeReport(Dialogs& dialogs, QWidget* window, const QList<QImage>& images,
     const QString& path, const std::optional<QString>& comments)
 {
     const ReportPaper paper = calculatePaperSizeAndContentRect();

@@ -17,7 +17,7 @@ class QCheckBox;
 class QGridLayout;
 class QProgressBar;
 class QPushButton;
-class ReportDialogs;
+class Dialogs;
 namespace chartkit {
 class ChartView;
 }
@@ -69,11 +69,11 @@ public:
     enum class AfterWriting { closeWindow, keepWindowOpen };
     // Asks for a file on `window` and writes the report into it (see writeReport); nothing happens
     // once `window` is gone.
-    static void chooseFileAndWriteReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images,
+    static void chooseFileAndWriteReport(Dialogs& dialogs, QWidget* window, const QList<QImage>& images,
         const std::optional<QString>& comments, AfterWriting after);
     // Writes `images` as a report into `path` on the system locale's paper; a failure is shown on
     // `window` as an alert. True when the file was written.
-    static bool writeReport(ReportDialogs& dialogs, QWidget* window, const QList<QImage>& images, const QString& path,
+    static bool writeReport(Dialogs& dialogs, QWidget* window, const QList<QImage>& images, const QString& path,
         const std::optional<QString>& comments = std::nullopt);
     // The window's frame on a screen: 70 % of its width and height, centred.
     static QRect windowFrame(const QRect& screenGeometry);
@@ -95,7 +95,7 @@ public:
 protected:
     // `mainWindow` is the window the report is placed on (on its screen) and belongs to; `dialogs`
     // null means the system's.
-    ReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs, const QString& title);
+    ReportWindowController(QWidget* mainWindow, Dialogs* dialogs, const QString& title);
 
     // A chart cell at (row, column) of the chart grid, spanning `columnSpan` columns: a check box
     // titled `title` (tag: the number of charts added before), the chart view hidden and keeping its
@@ -106,7 +106,7 @@ private:
     void setVisibleCharts(int count);
 
     QPointer<QWidget> m_mainWindow;
-    ReportDialogs* m_dialogs;
+    Dialogs* m_dialogs;
     QGridLayout* m_chartGrid;
     QList<chartkit::ChartView*> m_chartViews;
     QList<QProgressBar*> m_progressIndicators;

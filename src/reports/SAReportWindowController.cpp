@@ -4,7 +4,7 @@
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
 
-SAReportWindowController::SAReportWindowController(QWidget* mainWindow, ReportDialogs* dialogs)
+SAReportWindowController::SAReportWindowController(QWidget* mainWindow, Dialogs* dialogs)
     : ReportWindowController(mainWindow, dialogs, tr("Spectrum Analysis Report"))
 {
     setObjectName(QStringLiteral("SAReportWindowController"));

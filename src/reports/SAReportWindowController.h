@@ -14,7 +14,7 @@ class SAReportWindowController : public ReportWindowController {
 public:
     enum ChartTag : int { TraceTag = 0, WaterfallTag, DensityTag, DeltaTag, ThresholdTag };
 
-    explicit SAReportWindowController(QWidget* mainWindow = nullptr, ReportDialogs* dialogs = nullptr);
+    explicit SAReportWindowController(QWidget* mainWindow = nullptr, Dialogs* dialogs = nullptr);
     ~SAReportWindowController() override;
 
     // Builds the report's chart manager on this window's views and copies the live manager's

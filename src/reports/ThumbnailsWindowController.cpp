@@ -1,10 +1,10 @@
 #include "reports/ThumbnailsWindowController.h"
 
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/MonitoredChartsCopy.h"
 #include "reports/PDFViewWindowController.h"
-#include "reports/ReportDialogs.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
@@ -23,9 +23,9 @@ const char* const chartTitles[ThumbnailsWindowController::ChartCount]
 
 } // namespace
 
-ThumbnailsWindowController::ThumbnailsWindowController(ReportDialogs* dialogs, QWidget* parent)
+ThumbnailsWindowController::ThumbnailsWindowController(Dialogs* dialogs, QWidget* parent)
     : QDialog(parent)
-    , m_dialogs(dialogs ? dialogs : &ReportDialogs::system())
+    , m_dialogs(dialogs ? dialogs : &Dialogs::system())
     , m_createReportButton(new QPushButton(tr("Create Report")))
     , m_cancelButton(new QPushButton(tr("Cancel")))
 {

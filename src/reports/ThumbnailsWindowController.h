@@ -12,7 +12,7 @@ class MonFreqChartManager;
 class PDFViewWindowController;
 class QCheckBox;
 class QPushButton;
-class ReportDialogs;
+class Dialogs;
 class SAChartManager;
 namespace chartkit {
 class ChartView;
@@ -28,7 +28,7 @@ public:
     enum ChartPosition : int { TraceChart = 0, WaterfallChart, DensityChart, DeltaChart, ThresholdChart, MonFreqChart, ChartCount };
     static constexpr int kGrowthPerShow = 5;
 
-    explicit ThumbnailsWindowController(ReportDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit ThumbnailsWindowController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~ThumbnailsWindowController() override;
 
     // Copies the live spectrum charts and the monitored-frequency column chart into this window;
@@ -55,7 +55,7 @@ public:
     const QList<QImage>& pdfReportImages() const { return m_pdfReportImages; }
 
 private:
-    ReportDialogs* m_dialogs;
+    Dialogs* m_dialogs;
     std::array<chartkit::ChartView*, ChartCount> m_chartViews {};
     std::array<QCheckBox*, ChartCount> m_checkBoxes {};
     QPushButton* m_createReportButton;

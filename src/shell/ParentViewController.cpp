@@ -3,11 +3,11 @@
 #include "modes/ChildViewController.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "monitoring/MonitoringAlerts.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/CheckUpdatesWindowController.h"
-#include "shell/ShellDialogs.h"
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
 
@@ -244,6 +244,15 @@ void ParentViewController::displayModalAlertAndExit(const QString& title, const 
         services_.terminate(1);
 }
 
+namespace {
+
+Dialogs::FileChoice profileChoice(const QString& title)
+{
+    return { title, QStringLiteral("profile"), ParentViewController::tr("Profiles") };
+}
+
+} // namespace
+
 void ParentViewController::loadProfile()
 {
     QWidget* window = mainWindow();
@@ -251,7 +260,7 @@ void ParentViewController::loadProfile()
         return;
     QPointer<ParentViewController> self(this);
     services_.dialogs->chooseFileToOpen(
-        window, QStringLiteral("profile"), [self](std::optional<QString> path) {
+        window, profileChoice(tr("Open")), [self](std::optional<QString> path) {
             if (!self)
                 return;
             if (!path) {
@@ -278,7 +287,7 @@ void ParentViewController::saveProfile()
         return;
     QPointer<ParentViewController> self(this);
     services_.dialogs->chooseFileToSave(
-        window, QStringLiteral("profile"), [self](std::optional<QString> path) {
+        window, profileChoice(tr("Save")), [self](std::optional<QString> path) {
             if (!self)
                 return;
             if (!path) {
@@ -303,7 +312,8 @@ void ParentViewController::openPDFReport()
     if (!window || !services_.dialogs)
         return;
     QPointer<ParentViewController> self(this);
-    services_.dialogs->chooseFileToOpen(window, QStringLiteral("pdf"), [self](std::optional<QString> path) {
+    const Dialogs::FileChoice pdf { tr("Open"), QStringLiteral("pdf"), tr("PDF files") };
+    services_.dialogs->chooseFileToOpen(window, pdf, [self](std::optional<QString> path) {
         if (!self || !path || !self->services_.workspace)
             return;
         // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.

@@ -18,7 +18,7 @@ class ChildViewController;
 class CheckUpdatesWindowController;
 class MonitoredListEditors;
 class QStackedLayout;
-class ShellDialogs;
+class Dialogs;
 class WindowController;
 class Workspace;
 
@@ -38,7 +38,7 @@ public:
         std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
         std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo& port)> makeSerialLink;
         std::function<ChildViewController*(ModeKind kind)> makeMode;
-        ShellDialogs* dialogs = nullptr;
+        Dialogs* dialogs = nullptr;
         // Opens the modes' report windows; null: "Create Report..." opens nothing.
         ReportWindowFactory* reportWindows = nullptr;
         Workspace* workspace = nullptr;

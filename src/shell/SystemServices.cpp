@@ -3,11 +3,11 @@
 #include "device/DemoCommunicator.h"
 #include "device/SerialCommunicator.h"
 #include "monitoring/MonitoredListEditorSheets.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/serial/PortEnumerator.h"
 #include "platform/serial/PortWatcher.h"
 #include "reports/ModeReportWindows.h"
 #include "shell/ModeFactory.h"
-#include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
     services.makeSerialLink
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
     services.makeMode = &ModeFactory::createMode;
-    services.dialogs = &ShellDialogs::system();
+    services.dialogs = &Dialogs::system();
     services.reportWindows = &ModeReportWindows::system();
     services.workspace = &Workspace::system();
     services.editors = &MonitoredListEditorSheets::system();

@@ -1,7 +1,6 @@
 #include "spectrum/CompareTracesWindowController.h"
 
 #include "spectrum/CompareTracesDelegate.h"
-#include "spectrum/SpectrumDialogs.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CompareTracesWindowController::CompareTracesWindowController(SpectrumDialogs* dialogs, QWidget* parent)
+CompareTracesWindowController::CompareTracesWindowController(Dialogs* dialogs, QWidget* parent)
     : QDialog(parent)
-    , dialogs_(dialogs ? dialogs : &SpectrumDialogs::system())
+    , dialogs_(dialogs ? dialogs : &Dialogs::system())
 {
     setObjectName(QStringLiteral("CompareTracesWindowController"));
     setWindowTitle(tr("Compare Traces"));
@@ -49,9 +48,14 @@ CompareTracesWindowController::CompareTracesWindowController(SpectrumDialogs* di
     connect(cancelButton_, &QPushButton::clicked, this, &CompareTracesWindowController::cancelButtonClicked);
 }
 
+Dialogs::FileChoice CompareTracesWindowController::traceFileChoice()
+{
+    return { tr("Choose a Trace"), QStringLiteral("csv"), tr("CSV files") };
+}
+
 void CompareTracesWindowController::loadTrace1()
 {
-    dialogs_->chooseTraceFile(this, [self = QPointer(this)](std::optional<QString> path) {
+    dialogs_->chooseFileToOpen(this, traceFileChoice(), [self = QPointer(this)](std::optional<QString> path) {
         if (self && path)
             self->setTrace1URL(std::move(path));
     });
@@ -59,7 +63,7 @@ void CompareTracesWindowController::loadTrace1()
 
 void CompareTracesWindowController::loadTrace2()
 {
-    dialogs_->chooseTraceFile(this, [self = QPointer(this)](std::optional<QString> path) {
+    dialogs_->chooseFileToOpen(this, traceFileChoice(), [self = QPointer(this)](std::optional<QString> path) {
         if (self && path)
             self->setTrace2URL(std::move(path));
     });

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/dialogs/Dialogs.h"
+
 #include <QDialog>
 #include <optional>
 
 class CompareTracesDelegate;
 class QLabel;
 class QPushButton;
-class SpectrumDialogs;
 
 // A small non-modal window choosing two trace files to compare. OK hands both (either may be
 // missing) to the delegate and closes the window; Cancel only closes it.
@@ -14,7 +15,10 @@ class CompareTracesWindowController : public QDialog {
     Q_OBJECT
 public:
     // `dialogs` runs the file choosers (the system's when null).
-    explicit CompareTracesWindowController(SpectrumDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit CompareTracesWindowController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+
+    // The chooser of a trace file, here and for a reference trace.
+    static Dialogs::FileChoice traceFileChoice();
 
     QLabel* trace1Label() const { return trace1Label_; }
     QLabel* trace2Label() const { return trace2Label_; }
@@ -39,7 +43,7 @@ public:
     void setDelegate(CompareTracesDelegate* delegate) { delegate_ = delegate; }
 
 private:
-    SpectrumDialogs* dialogs_;
+    Dialogs* dialogs_;
     QLabel* trace1Label_ = nullptr;
     QLabel* trace2Label_ = nullptr;
     QPushButton* loadTrace1Button_ = nullptr;

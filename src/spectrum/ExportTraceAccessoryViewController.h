@@ -3,7 +3,6 @@
 #include "settings/ExportTraceFormat.h"
 
 #include <QFileDialog>
-#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
@@ -19,10 +18,9 @@ public:
     // Item 1 is Wireless Workbench; any other item, or none, IAS.
     ExportTraceFormat selectedFormat() const;
 
-    QFileDialog* savePanel() const { return savePanel_; }
-    void setSavePanel(QFileDialog* panel) { savePanel_ = panel; }
+    // The save chooser that shows this choice; none before it is shown in one.
+    QFileDialog* savePanel() const { return qobject_cast<QFileDialog*>(window()); }
 
 private:
     QComboBox* traceFormatPopUpButton_ = nullptr;
-    QPointer<QFileDialog> savePanel_;
 };

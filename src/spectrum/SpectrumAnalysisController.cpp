@@ -5,6 +5,7 @@
 #include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
 #include "modes/ReportWindowFactory.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
@@ -14,7 +15,6 @@
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumChartsView.h"
 #include "spectrum/SpectrumControlsPanel.h"
-#include "spectrum/SpectrumDialogs.h"
 #include "spectrum/TraceFileActions.h"
 
 #include <QEvent>
@@ -28,9 +28,9 @@ const QString SpectrumAnalysisController::invalidRangeMessage = QStringLiteral("
 const QString SpectrumAnalysisController::invalidRangeInformativeText = QStringLiteral(
     "The start and stop frequencies or span are incompatible with the current radio module.");
 
-SpectrumAnalysisController::SpectrumAnalysisController(SpectrumDialogs* dialogs, QWidget* parent)
+SpectrumAnalysisController::SpectrumAnalysisController(Dialogs* dialogs, QWidget* parent)
     : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &SpectrumDialogs::system())
+    , dialogs_(dialogs ? dialogs : &Dialogs::system())
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
     ASSERT_MAIN_THREAD();

@@ -19,7 +19,7 @@ class QAbstractButton;
 class SAChartManager;
 class SpectrumChartsView;
 class SpectrumControlsPanel;
-class SpectrumDialogs;
+class Dialogs;
 class TraceFileActions;
 
 // The spectrum-analysis mode: the control column beside the trace, waterfall, density, delta and
@@ -47,7 +47,7 @@ public:
     static constexpr std::uint64_t kNarrowestChartedSpanHz = kIdlePointsPerSubscan;
 
     // `dialogs` shows the alerts (the system's when null). Builds the view and loads the settings.
-    explicit SpectrumAnalysisController(SpectrumDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit SpectrumAnalysisController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~SpectrumAnalysisController() override;
 
     // Where the stored default ranges are read from (the bundled resource by default).
@@ -134,7 +134,7 @@ private:
     void refuseStart(const QString& message, const QString& informativeText);
     void setChartManager(std::shared_ptr<SAChartManager> manager);
 
-    SpectrumDialogs* dialogs_;
+    Dialogs* dialogs_;
     QString defaultStartStopPath_;
     SpectrumControlsPanel* controls_ = nullptr;
     SpectrumChartsView* charts_ = nullptr;

@@ -8,10 +8,10 @@
 #include "settings/ConsoleOutput.h"
 #include "settings/MHzText.h"
 #include "spectrum/CompareTracesWindowController.h"
+#include "spectrum/ExportTraceAccessoryViewController.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "spectrum/SpectrumControlsPanel.h"
-#include "spectrum/SpectrumDialogs.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,7 +47,7 @@ bool isUsableTrace(
 
 } // namespace
 
-TraceFileActions::TraceFileActions(SpectrumAnalysisController& mode, SpectrumDialogs& dialogs)
+TraceFileActions::TraceFileActions(SpectrumAnalysisController& mode, Dialogs& dialogs)
     : QObject(&mode)
     , mode_(mode)
     , dialogs_(dialogs)
@@ -89,19 +89,23 @@ void TraceFileActions::exportChartedTrace(bool maxHold)
 void TraceFileActions::exportTrace(std::vector<int> amplitudes, std::vector<double> frequencies)
 {
     ASSERT_MAIN_THREAD();
-    dialogs_.chooseExportFile(mode_.window(),
-        [self = QPointer(this), amplitudes = std::move(amplitudes), frequencies = std::move(frequencies)](
-            std::optional<QString> path, ExportTraceFormat format) {
+    auto* accessory = new ExportTraceAccessoryViewController;
+    const Dialogs::FileChoice csv { tr("Export Trace"), QStringLiteral("csv"), tr("CSV files") };
+    dialogs_.chooseFileToSave(mode_.window(), csv,
+        [self = QPointer(this), accessory, amplitudes = std::move(amplitudes),
+            frequencies = std::move(frequencies)](std::optional<QString> path) {
             if (!path) {
                 ConsoleOutput::printLine(QStringLiteral("cancel button clicked"));
                 return;
             }
             const FileResult written
-                = CSVReaderWriter::sharedInstance().saveTraceToCSV(amplitudes, frequencies, *path, format);
+                = CSVReaderWriter::sharedInstance().saveTraceToCSV(
+                    amplitudes, frequencies, *path, accessory->selectedFormat());
             if (!written && self)
                 self->showSheet(exportFailedMessage,
                     QStringLiteral("The trace could not be written to ") + *path + QLatin1Char('.'));
-        });
+        },
+        accessory);
 }
 
 void TraceFileActions::addReferenceTrace()
@@ -110,7 +114,7 @@ void TraceFileActions::addReferenceTrace()
     // Whatever the user then chooses, the old reference and any comparison are gone.
     removeTraceComparison();
     removeReferenceTrace();
-    dialogs_.chooseTraceFile(mode_.window(), [self = QPointer(this)](std::optional<QString> path) {
+    dialogs_.chooseFileToOpen(mode_.window(), CompareTracesWindowController::traceFileChoice(), [self = QPointer(this)](std::optional<QString> path) {
         if (!self || !path)
             return;
         CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(

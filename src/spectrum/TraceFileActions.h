@@ -10,7 +10,7 @@
 class CompareTracesWindowController;
 class QAction;
 class SpectrumAnalysisController;
-class SpectrumDialogs;
+class Dialogs;
 
 // The spectrum mode's trace files: export of the last or max-hold trace, the reference trace with
 // its "Remove Reference Trace" menu item, and the comparison of two stored traces. Main thread.
@@ -29,7 +29,7 @@ public:
     static const QString unusableComparisonRangeInformativeText;
 
     // `mode` outlives this object (it is its parent).
-    TraceFileActions(SpectrumAnalysisController& mode, SpectrumDialogs& dialogs);
+    TraceFileActions(SpectrumAnalysisController& mode, Dialogs& dialogs);
 
     void exportLastTrace();
     void exportMaxTrace();
@@ -55,7 +55,7 @@ private:
         const std::vector<double>& frequencies2, const std::vector<int>& amplitudes2);
 
     SpectrumAnalysisController& mode_;
-    SpectrumDialogs& dialogs_;
+    Dialogs& dialogs_;
     QPointer<CompareTracesWindowController> compareTracesWC_;
     QPointer<QAction> removeReferenceTraceItem_;
 };

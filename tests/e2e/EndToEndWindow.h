@@ -5,10 +5,10 @@
 #include "device/SerialCommunicator.h"
 #include "shell/ModeFactory.h"
 #include "shell/ParentViewController.h"
-#include "shell/ShellDialogs.h"
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
 #include "support/DeviceTestSupport.h"
+#include "support/FakeDialogs.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -28,17 +28,6 @@ public:
         ports = { port };
     }
     QList<SerialPortInfo> ports;
-};
-
-class E2EDialogs : public ShellDialogs {
-public:
-    void chooseFileToOpen(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void chooseFileToSave(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void runWarningAlert(QWidget*, const QString& title, const QString& text) override
-    {
-        alerts.push_back(title + QStringLiteral(": ") + text);
-    }
-    QStringList alerts;
 };
 
 class E2EWorkspace : public Workspace {
@@ -96,7 +85,7 @@ protected:
     }
 
     E2EPorts ports;
-    E2EDialogs dialogs;
+    FakeDialogs dialogs;
     E2EWorkspace workspace;
     std::vector<int> terminations;
     std::unique_ptr<WindowController> window;

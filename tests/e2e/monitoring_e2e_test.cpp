@@ -124,7 +124,7 @@ protected:
         EXPECT_FALSE(window->isCollectingData());
         EXPECT_TRUE(mode->editButton()->isEnabled());
         EXPECT_EQ(mode->subscanProgressIndicator()->value(), 0);
-        EXPECT_TRUE(dialogs.alerts.isEmpty()) << dialogs.alerts.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.alerts.empty()) << dialogs.shown().toStdString();
         EXPECT_TRUE(terminations.empty());
     }
 

@@ -1,5 +1,5 @@
+#include "platform/dialogs/Dialogs.h"
 #include "platform/serial/SystemPortEnumerator.h"
-#include "shell/ShellDialogs.h"
 #include "support/DeviceTestSupport.h"
 
 #include <QProcess>
@@ -68,7 +68,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
-        env.insert(QLatin1String(ShellDialogs::alertsOnStandardErrorVariable), QStringLiteral("1"));
+        env.insert(QLatin1String(Dialogs::alertsOnStandardErrorVariable), QStringLiteral("1"));
         env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
         return env;
     }

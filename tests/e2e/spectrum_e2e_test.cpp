@@ -135,7 +135,7 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     EXPECT_EQ(button()->text(), "Start");
     EXPECT_TRUE(childNamed<QLineEdit>(mode, "startFreqTextField")->isEnabled());
     EXPECT_EQ(childNamed<QProgressBar>(mode, "subscanProgressIndicator")->value(), 0);
-    EXPECT_TRUE(dialogs.alerts.isEmpty());
+    EXPECT_TRUE(dialogs.alerts.empty()) << dialogs.shown().toStdString();
 }
 
 TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
@@ -230,7 +230,7 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     button()->click();
     EXPECT_FALSE(window->isCollectingData());
-    EXPECT_TRUE(dialogs.alerts.isEmpty()) << dialogs.alerts.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.alerts.empty()) << dialogs.shown().toStdString();
     EXPECT_TRUE(terminations.empty());
 }
 

@@ -5,8 +5,8 @@
 #include "modes/ReportWindowFactory.h"
 #include "monitoring/MonBandsController.h"
 #include "monitoring/MonFreqsController.h"
-#include "monitoring/MonitoringDialogs.h"
 #include "settings/UserDefaultsManager.h"
+#include "support/FakeDialogs.h"
 #include "support/RecordingReportWindows.h"
 
 #include <QCoreApplication>
@@ -19,33 +19,6 @@
 #include <vector>
 
 namespace montest {
-
-// Sheets are kept until the test dismisses them; modal alerts are recorded.
-class FakeMonitoringDialogs : public MonitoringDialogs {
-public:
-    struct Shown {
-        QWidget* window;
-        MonitoredAlert alert;
-        std::function<void()> dismissed;
-    };
-    void showWarningSheet(
-        QWidget* window, const MonitoredAlert& alert, std::function<void()> dismissed) override
-    {
-        sheets.push_back({ window, alert, std::move(dismissed) });
-    }
-    void runWarningAlert(QWidget* parent, const MonitoredAlert& alert) override
-    {
-        alerts.push_back({ parent, alert, {} });
-    }
-    void dismissLastSheet()
-    {
-        ASSERT_FALSE(sheets.empty());
-        if (auto done = std::exchange(sheets.back().dismissed, nullptr))
-            done();
-    }
-    std::vector<Shown> sheets;
-    std::vector<Shown> alerts;
-};
 
 // The parent controller as a mode sees it: the collections it is asked to start and its report
 // windows.
@@ -145,7 +118,7 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    FakeMonitoringDialogs dialogs;
+    FakeDialogs dialogs;
     std::unique_ptr<FakeMainWindow> window;
     FakeParent* parent = nullptr;
     Mode* mode = nullptr;

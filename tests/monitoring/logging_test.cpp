@@ -1,10 +1,10 @@
 #include "MonitoringTestSupport.h"
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingController.h"
-#include "monitoring/LoggingDialogs.h"
 #include "monitoring/LoggingWriteQueue.h"
 #include "spectrum/DefaultStartStop.h"
 #include "spectrum/SpectrumAnalysisController.h"
+#include "support/FakeDialogs.h"
 
 #include <QFile>
 #include <QLabel>
@@ -217,22 +217,10 @@ TEST(LoggingWriteQueue, RowsPastTheBoundAreLeftOutAndCountedUntilTheLogCatchesUp
         QStringLiteral("Rows left out of the log /logs/%1 run.csv: 2"));
 }
 
-struct FakeDialogs : LoggingDialogs {
-    void showWarningSheet(QWidget*, const QString& message, const QString& informativeText,
-        std::function<void()> dismissed) override
-    {
-        sheets.push_back(message + QStringLiteral(" | ") + informativeText);
-        if (dismissed)
-            dismissed();
-    }
-    void chooseLogFile(QWidget*, std::function<void(std::optional<QString>)> done) override { done(choice); }
-    std::vector<QString> sheets;
-    std::optional<QString> choice;
-};
-
 struct Logging {
     Logging()
     {
+        dialogs.dismissSheetsAtOnce = true;
         QFile plist(dir.filePath(QStringLiteral("DefaultStartStop.plist")));
         EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
         plist.write(
@@ -272,11 +260,11 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
     EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("0 kB"));
 
     // The file name is plain text; cancelling the panel clears it.
-    f.dialogs.choice = f.dir.filePath(QStringLiteral("<b>log.csv"));
+    f.dialogs.nextChoice = f.dir.filePath(QStringLiteral("<b>log.csv"));
     f.controller.setPath();
     EXPECT_EQ(f.controller.filePathLabel()->text(), QStringLiteral("<b>log.csv"));
     EXPECT_EQ(f.controller.filePathLabel()->textFormat(), Qt::PlainText);
-    f.dialogs.choice.reset();
+    f.dialogs.nextChoice.reset();
     f.controller.setPath();
     EXPECT_FALSE(f.controller.logFileURL());
     EXPECT_TRUE(f.controller.filePathLabel()->text().isEmpty());
@@ -314,7 +302,8 @@ TEST(LoggingController, StartChecksThePathAndTheRange)
     f.controller.setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
     f.controller.prepareForScan();
     ASSERT_EQ(f.dialogs.sheets.size(), 1u);
-    EXPECT_EQ(f.dialogs.sheets[0], QStringLiteral("Missing Path | Please set a path for the log file."));
+    EXPECT_EQ(f.dialogs.sheets[0].message, QStringLiteral("Missing Path"));
+    EXPECT_EQ(f.dialogs.sheets[0].informativeText, QStringLiteral("Please set a path for the log file."));
     EXPECT_FALSE(f.controller.isTimerRunning());
 
     f.controller.setLogFileURL(f.dir.filePath(QStringLiteral("log.csv")));
@@ -337,9 +326,8 @@ TEST(LoggingController, StartChecksThePathAndTheRange)
     f.controller.setStartStopFrequencies(5, 4);
     f.controller.prepareForScan();
     ASSERT_EQ(f.dialogs.sheets.size(), 2u);
-    EXPECT_EQ(f.dialogs.sheets[1],
-        SpectrumAnalysisController::invalidRangeMessage + QStringLiteral(" | ")
-            + SpectrumAnalysisController::invalidRangeInformativeText);
+    EXPECT_EQ(f.dialogs.sheets[1].message, SpectrumAnalysisController::invalidRangeMessage);
+    EXPECT_EQ(f.dialogs.sheets[1].informativeText, SpectrumAnalysisController::invalidRangeInformativeText);
     EXPECT_FALSE(f.controller.isTimerRunning());
 }
 

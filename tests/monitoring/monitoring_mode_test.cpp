@@ -115,8 +115,8 @@ TYPED_TEST(ModeTest, ARefusedStartShowsASheetAndGivesTheButtonBackWhenItCloses)
     mode->prepareForScan();
     ASSERT_EQ(this->dialogs.sheets.size(), 1u);
     EXPECT_EQ(this->dialogs.sheets[0].window, this->window.get());
-    EXPECT_EQ(this->dialogs.sheets[0].alert.message, QString::fromLatin1(Under::noItemsMessage()));
-    EXPECT_TRUE(this->dialogs.sheets[0].alert.informativeText.isEmpty());
+    EXPECT_EQ(this->dialogs.sheets[0].message, QString::fromLatin1(Under::noItemsMessage()));
+    EXPECT_TRUE(this->dialogs.sheets[0].informativeText.isEmpty());
     EXPECT_FALSE(this->window->button->isEnabled());
     this->dialogs.dismissLastSheet();
     this->drainPosted();
@@ -130,7 +130,7 @@ TYPED_TEST(ModeTest, ARefusedStartShowsASheetAndGivesTheButtonBackWhenItCloses)
     mode->prepareForScan();
     ASSERT_EQ(this->dialogs.sheets.size(), 2u);
     EXPECT_TRUE(
-        this->dialogs.sheets[1].alert.informativeText.endsWith(QLatin1String(" between 15 and 2700 MHz.")));
+        this->dialogs.sheets[1].informativeText.endsWith(QLatin1String(" between 15 and 2700 MHz.")));
     EXPECT_TRUE(this->parent->started.empty());
 }
 
@@ -173,7 +173,7 @@ TYPED_TEST(ModeTest, TheEditorOpensWithTheModesLimitsAndItsRefusalsAreListed)
     ASSERT_EQ(this->dialogs.alerts.size(), 1u);
     const QString listed = std::is_same_v<TypeParam, MonFreqsController> ? QStringLiteral("5 (3000 MHz)")
                                                                          : QStringLiteral("5 (3000 - 0 MHz)");
-    EXPECT_EQ(this->dialogs.alerts[0].alert.informativeText.section(QLatin1String("\r\n\n"), 1), listed);
+    EXPECT_EQ(this->dialogs.alerts[0].informativeText.section(QLatin1String("\r\n\n"), 1), listed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return mode->thresholdTextField()->hasFocus(); }, 5000));
 
     // Save without a list changes nothing; Cancel focuses the threshold field, without an alert.

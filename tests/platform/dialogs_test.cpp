@@ -1,18 +1,24 @@
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/FileSheet.h"
 #include "platform/dialogs/WarningBox.h"
+#include "support/DeviceTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -148,6 +154,216 @@ TEST(FileSheet, AnOpenSheetChoosesAnExistingFile)
     EXPECT_TRUE(panel->defaultSuffix().isEmpty());
     EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
     delete panel;
+}
+
+TEST(Dialogs, TheModalAlertShowsItsTextsAsPlainTextAndReturnsOnOk)
+{
+    QWidget window;
+    window.show();
+    QString message;
+    QString informative;
+    std::vector<bool> plain;
+    const QString typed = QStringLiteral("IDs:\r\n\n3 (<b>870.5</b> MHz)");
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        informative = box->informativeText();
+        plain = plainLabelsHolding(box, QStringLiteral("<b>870.5</b>"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    Dialogs::system().runWarningAlert(&window, QStringLiteral("Invalid Monitored Frequencies"), typed);
+    EXPECT_EQ(message, QStringLiteral("Invalid Monitored Frequencies"));
+    EXPECT_EQ(informative, typed);
+    EXPECT_EQ(plain, std::vector<bool> { true });
+}
+
+// The choosers are the program's file sheets, which start in the documents folder or the last
+// folder used, never in the working directory, and offer only files of their kind.
+TEST(Dialogs, FileChoosersAreTheProgramsFileSheets)
+{
+    QWidget window;
+    window.show();
+    const Dialogs::FileChoice profiles { QStringLiteral("Open"), QStringLiteral("profile"), QStringLiteral("Profiles") };
+    for (const bool save : { false, true }) {
+        auto done = [](std::optional<QString>) {};
+        if (save)
+            Dialogs::system().chooseFileToSave(&window, profiles, done);
+        else
+            Dialogs::system().chooseFileToOpen(&window, profiles, done);
+        auto* panel = window.findChild<QFileDialog*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Open"));
+        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(panel->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        EXPECT_EQ(panel->directory().absolutePath(), QDir(FileSheet::startFolder()).absolutePath());
+        EXPECT_EQ(panel->nameFilters(), QStringList { QStringLiteral("Profiles (*.profile)") });
+        delete panel;
+    }
+}
+
+// The answer the user gives a save chooser for the name typed (or picked in its list): the name
+// written ends in the chooser's suffix, and the question whether to replace a file names that file.
+class SaveChooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        window.show();
+    }
+
+    // Opens a ".pdf" save chooser in `dir`; `answer` runs with it shown.
+    void open(const std::function<void(QFileDialog*)>& answer)
+    {
+        const Dialogs::FileChoice pdf { QStringLiteral("Save Report"), QStringLiteral("pdf"), QStringLiteral("PDF files") };
+        Dialogs::system().chooseFileToSave(&window, pdf, [this](std::optional<QString> path) {
+            answers.push_back(path);
+        });
+        QFileDialog* panel = window.findChild<QFileDialog*>();
+        ASSERT_NE(panel, nullptr);
+        panel->setDirectory(dir.path());
+        answer(panel);
+    }
+
+    static void type(QFileDialog* panel, const QString& name)
+    {
+        auto* edit = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+    }
+
+    void touch(const QString& name)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // Presses Save and answers the question that follows, if any, with `button`; returns the
+    // question's text (empty when none was asked).
+    QString save(QFileDialog* panel, QMessageBox::StandardButton button = QMessageBox::Yes)
+    {
+        QString question;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(button)->click();
+            }
+        });
+        QMetaObject::invokeMethod(panel, "accept");
+        QApplication::processEvents();
+        return question;
+    }
+
+    bool closed() const
+    {
+        return waitUntil([&] { return window.findChild<QFileDialog*>() == nullptr; }, 5000);
+    }
+
+    QTemporaryDir dir;
+    QWidget window;
+    std::vector<std::optional<QString>> answers;
+};
+
+TEST_F(SaveChooser, TheNameWrittenEndsInTheSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "report", "report.pdf" },
+        { "report.pdf", "report.pdf" },
+        { "report.PDF", "report.PDF" },
+        { "x.txt", "x.txt.pdf" },
+        { "archive.tar", "archive.tar.pdf" },
+    };
+    for (const auto& [typed, written] : cases) {
+        answers.clear();
+        open([&](QFileDialog* panel) {
+            type(panel, QString::fromLatin1(typed));
+            EXPECT_EQ(save(panel), QString()) << typed;
+        });
+        ASSERT_TRUE(closed()) << typed;
+        EXPECT_EQ(answers, (std::vector<std::optional<QString>> { dir.filePath(QString::fromLatin1(written)) }))
+            << typed;
+    }
+}
+
+// "x.txt" replaces "x.txt.pdf" only after the question names it; No keeps the chooser open.
+TEST_F(SaveChooser, TheReplaceQuestionNamesTheFileWritten)
+{
+    touch(QStringLiteral("x.txt"));
+    touch(QStringLiteral("x.txt.pdf"));
+    open([&](QFileDialog* panel) {
+        type(panel, QStringLiteral("x.txt"));
+        EXPECT_TRUE(save(panel, QMessageBox::No).startsWith(QStringLiteral("x.txt.pdf already exists.")));
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(save(panel).startsWith(QStringLiteral("x.txt.pdf already exists.")));
+    });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(answers, (std::vector<std::optional<QString>> { dir.filePath(QStringLiteral("x.txt.pdf")) }));
+}
+
+// A file picked in the list is no exception: picking "x.txt" writes "x.txt.pdf".
+TEST_F(SaveChooser, AFilePickedInTheListGetsTheSuffixToo)
+{
+    touch(QStringLiteral("x.txt"));
+    open([&](QFileDialog* panel) {
+        panel->setNameFilter(QStringLiteral("All (*)"));
+        panel->selectFile(dir.filePath(QStringLiteral("x.txt")));
+        EXPECT_EQ(save(panel), QString());
+    });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(answers, (std::vector<std::optional<QString>> { dir.filePath(QStringLiteral("x.txt.pdf")) }));
+}
+
+// Set, the switch makes every alert two lines on standard error and carries on as if OK were
+// pressed; no box is shown (nobody could press it).
+TEST(Dialogs, TheStandardErrorSwitchCoversEveryAlert)
+{
+    qputenv(Dialogs::alertsOnStandardErrorVariable, "1");
+    QWidget window;
+    window.show();
+    int dismissed = 0;
+    testing::internal::CaptureStderr();
+    Dialogs::system().runWarningAlert(&window, QStringLiteral("INTERNAL ERROR"), QStringLiteral("alert text"));
+    Dialogs::system().showWarningSheet(
+        &window, QStringLiteral("No Frequencies to Monitor"), QString(), [&] { ++dismissed; });
+    Dialogs::system().showInformationSheet(
+        &window, QStringLiteral("Information"), QStringLiteral("sheet text"), [&] { ++dismissed; });
+    EXPECT_EQ(dismissed, 0) << "a sheet's caller returns before its dismissal runs";
+    EXPECT_TRUE(waitUntil([&] { return dismissed == 2; }, 5000));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    qunsetenv(Dialogs::alertsOnStandardErrorVariable);
+    EXPECT_EQ(printed, "INTERNAL ERROR\nalert text\nNo Frequencies to Monitor\n\nInformation\nsheet text\n");
+    EXPECT_EQ(shownDialog<QMessageBox>(), nullptr);
+}
+
+// A title bar shows the title beside the window's icon and buttons, in a font that is often
+// bolder and larger than the window's own: the alert leaves room for all of it.
+TEST(Dialogs, AlertsAreWideEnoughForTheirTitles)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    const QFontMetrics metrics(titleFont);
+    const int iconAndButtons = 4 * metrics.height() * 3 / 2;
+    QWidget window;
+    window.show();
+    const QString titles[] = {
+        QStringLiteral("No Frequencies to Monitor"),
+        QStringLiteral("INTERNAL ERROR"),
+        QStringLiteral("ERROR"),
+        QStringLiteral("Invalid Monitored Frequencies"),
+        QStringLiteral("RBW is too large for span"),
+    };
+    for (const QString& title : titles) {
+        Dialogs::system().showWarningSheet(&window, title, QStringLiteral("OK."));
+        QPointer<QMessageBox> box = shownDialog<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        const int room = box->frameGeometry().width() - iconAndButtons;
+        EXPECT_EQ(metrics.elidedText(box->windowTitle(), Qt::ElideMiddle, room), title)
+            << title.toStdString() << " in " << box->width() << " px";
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    }
 }
 
 } // namespace

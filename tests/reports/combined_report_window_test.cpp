@@ -1,9 +1,9 @@
-#include "FakeReportDialogs.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
+#include "modes/CustomDividerSplitView.h"
 #include "reports/PDFReportWindowController.h"
 #include "reports/ReportWindowController.h"
-#include "modes/CustomDividerSplitView.h"
+#include "support/FakeDialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +36,7 @@ struct CombinedReportFixture : testing::Test {
     bool bold(int tag) const { return window.label(tag)->font().bold(); }
 
     LiveSpectrum live;
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     QTemporaryDir dir;
     PDFReportWindowController window;
 };
@@ -54,13 +54,13 @@ TEST_F(CombinedReportFixture, ReportsTheTickedChartsInItemOrderAndKeepsTheWindow
     EXPECT_TRUE(bold(Tag::TraceTag));
     EXPECT_FALSE(bold(Tag::WaterfallTag));
 
-    dialogs.nextPath = dir.filePath(QStringLiteral("combined-report.pdf"));
+    dialogs.nextChoice = dir.filePath(QStringLiteral("combined-report.pdf"));
     window.saveButton()->click();
-    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_TRUE(dialogs.sheets.empty());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.checkBox(Tag::DeltaTag)->isChecked());
     pdfprobe::expectReport(
-        *dialogs.nextPath, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+        *dialogs.nextChoice, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 
     // Off again: the page is gone and the label plain.
     window.checkBox(Tag::TraceTag)->click();
@@ -93,10 +93,10 @@ TEST_F(CombinedReportFixture, MonitoredItemsMarkTheirLabelsOnlyAndCommentsAreTak
 
     // No chart in the report: an alert, no panel, no file.
     window.saveButton()->click();
-    ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("No Charts Selected"));
-    EXPECT_EQ(dialogs.alerts[0].second, QStringLiteral("Please select one or more charts to save to the report."));
-    EXPECT_TRUE(dialogs.panelWindows.empty());
+    ASSERT_EQ(dialogs.sheets.size(), 1u);
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("No Charts Selected"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("Please select one or more charts to save to the report."));
+    EXPECT_TRUE(dialogs.choosers.empty());
 }
 
 TEST_F(CombinedReportFixture, PlacesTheMonitoredDividersOnShowAndOnTheFirstVisitOnly)
@@ -130,10 +130,10 @@ TEST_F(CombinedReportFixture, PlacesTheMonitoredDividersOnShowAndOnTheFirstVisit
 TEST_F(CombinedReportFixture, AFailedWriteAlertsAndKeepsTheWindow)
 {
     window.checkBox(Tag::WaterfallTag)->click();
-    dialogs.nextPath = dir.path(); // a folder
+    dialogs.nextChoice = dir.path(); // a folder
     window.saveButton()->click();
-    ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("Report Not Saved"));
-    EXPECT_EQ(dialogs.alerts[0].second, QStringLiteral("The report could not be written to ") + dir.path() + u'.');
+    ASSERT_EQ(dialogs.sheets.size(), 1u);
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + dir.path() + u'.');
     EXPECT_TRUE(window.isVisible());
 }

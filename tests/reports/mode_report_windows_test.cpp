@@ -1,11 +1,11 @@
-#include "FakeReportDialogs.h"
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
+#include "reports/ModeReportWindows.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
-#include "reports/ModeReportWindows.h"
 #include "reports/SAReportWindowController.h"
 #include "support/DeviceTestSupport.h"
+#include "support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -21,7 +21,7 @@ TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
     LiveSpectrum spectrum;
     LiveMonitoring monitoring;
     QMainWindow main;
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     ModeReportWindows windows(&dialogs);
 
     windows.openReportWindow(ModeKind::spectrumAnalysis, std::shared_ptr<ChartManager>(), &main);
@@ -48,7 +48,7 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
 {
     LiveSpectrum spectrum;
     QMainWindow main;
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     ModeReportWindows windows(&dialogs);
     const std::shared_ptr<ChartManager> live(spectrum.manager.get(), [](auto*) {});
 

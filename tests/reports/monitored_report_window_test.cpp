@@ -1,10 +1,10 @@
-#include "FakeReportDialogs.h"
 #include "ImmediateReveal.h"
 #include "LiveMonitoring.h"
 #include "PdfFileProbe.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
 #include "support/DeviceTestSupport.h"
+#include "support/FakeDialogs.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -59,7 +59,7 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
 {
     LiveMonitoring live;
     ASSERT_TRUE(live.demo.loaded());
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     QTemporaryDir dir;
     const QSizeF paper = ReportWindowController::calculatePaperSizeAndContentRect().paperSize;
     const QString name = QString::fromLatin1(TypeParam::staticMetaObject.className());
@@ -71,10 +71,10 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
         ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
         if (!both)
             report.checkBoxes()[TypeParam::BarTag]->click();
-        dialogs.nextPath = dir.filePath(name + (both ? QStringLiteral("-report.pdf") : QStringLiteral("-waterfall.pdf")));
+        dialogs.nextChoice = dir.filePath(name + (both ? QStringLiteral("-report.pdf") : QStringLiteral("-waterfall.pdf")));
         report.saveButton()->click();
         EXPECT_FALSE(report.isVisible());
-        pdfprobe::expectReport(*dialogs.nextPath, both ? 2 : 1, paper);
+        pdfprobe::expectReport(*dialogs.nextChoice, both ? 2 : 1, paper);
     }
-    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_TRUE(dialogs.sheets.empty());
 }

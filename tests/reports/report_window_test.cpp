@@ -1,7 +1,7 @@
-#include "FakeReportDialogs.h"
 #include "platform/chartkit/ChartView.h"
 #include "reports/ReportWindowController.h"
 #include "support/DeviceTestSupport.h"
+#include "support/FakeDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 // A report window of `count` empty charts that reveals them at once and records the steps.
 class TestReportWindow : public ReportWindowController {
 public:
-    TestReportWindow(FakeReportDialogs* dialogs, int count)
+    TestReportWindow(FakeDialogs* dialogs, int count)
         : ReportWindowController(nullptr, dialogs, QStringLiteral("Test Report"))
     {
         for (int i = 0; i < count; ++i)
@@ -73,7 +73,7 @@ struct ReportWindowFixture : testing::Test {
     }
 
     QTemporaryDir dir;
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
 };
 
 } // namespace
@@ -185,7 +185,7 @@ TEST_F(ReportWindowFixture, CapturesTheShownChartsInOrderAllOrNothing)
     QApplication::processEvents();
     EXPECT_FALSE(ReportWindowController::captureChartScreenshots(views));
     window.saveButton()->click();
-    EXPECT_TRUE(dialogs.panelWindows.empty());
+    EXPECT_TRUE(dialogs.choosers.empty());
     EXPECT_TRUE(window.isVisible());
 
     for (auto* box : window.checkBoxes())
@@ -198,18 +198,18 @@ TEST_F(ReportWindowFixture, SavingWritesThePdfAndClosesCancellingKeepsTheWindow)
     TestReportWindow window(&dialogs, 2);
     showAndReveal(window);
     window.saveButton()->click(); // the panel is cancelled
-    ASSERT_EQ(dialogs.panelWindows.size(), 1u);
-    EXPECT_EQ(dialogs.panelWindows[0], &window);
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].window, &window);
     EXPECT_TRUE(window.isVisible());
 
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    dialogs.nextPath = path;
+    dialogs.nextChoice = path;
     window.saveButton()->click();
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5) == "%PDF-");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_TRUE(dialogs.sheets.empty());
 
     TestReportWindow cancelled(&dialogs, 1);
     showAndReveal(cancelled);
@@ -228,12 +228,12 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString impossible = dir.filePath(QStringLiteral("not-a-folder/report.pdf"));
-    dialogs.nextPath = impossible;
+    dialogs.nextChoice = impossible;
     window.saveButton()->click();
-    ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("Report Not Saved"));
-    EXPECT_EQ(dialogs.alerts[0].second, QStringLiteral("The report could not be written to ") + impossible + u'.');
-    EXPECT_EQ(dialogs.alertWindows[0], &window);
+    ASSERT_EQ(dialogs.sheets.size(), 1u);
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + impossible + u'.');
+    EXPECT_EQ(dialogs.sheets[0].window, &window);
     EXPECT_TRUE(window.isVisible());
 
     // Fails part way, as on a full disk: the write past the process's file size limit fails.
@@ -242,7 +242,7 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an earlier report");
     old.close();
-    dialogs.nextPath = existing;
+    dialogs.nextChoice = existing;
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -253,8 +253,8 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    ASSERT_EQ(dialogs.alerts.size(), 2u);
-    EXPECT_EQ(dialogs.alerts[1].second, QStringLiteral("The report could not be written to ") + existing + u'.');
+    ASSERT_EQ(dialogs.sheets.size(), 2u);
+    EXPECT_EQ(dialogs.sheets[1].informativeText, QStringLiteral("The report could not be written to ") + existing + u'.');
     EXPECT_TRUE(window.isVisible());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("an earlier report"));

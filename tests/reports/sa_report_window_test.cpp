@@ -1,4 +1,3 @@
-#include "FakeReportDialogs.h"
 #include "ImmediateReveal.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
@@ -7,6 +6,7 @@
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
 #include "support/DeviceTestSupport.h"
+#include "support/FakeDialogs.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
 {
     LiveSpectrum live;
     ASSERT_TRUE(live.demo.loaded());
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     QTemporaryDir dir;
     ImmediateReveal<SAReportWindowController> report(nullptr, &dialogs);
     report.loadExistingChartData(*live.manager);
@@ -88,10 +88,10 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     EXPECT_EQ(
         report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
 
-    dialogs.nextPath = dir.filePath(QStringLiteral("spectrum-report.pdf"));
+    dialogs.nextChoice = dir.filePath(QStringLiteral("spectrum-report.pdf"));
     report.saveButton()->click();
     EXPECT_FALSE(report.isVisible());
-    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(
-        *dialogs.nextPath, 5, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+        *dialogs.nextChoice, 5, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 }

@@ -1,4 +1,3 @@
-#include "FakeReportDialogs.h"
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
@@ -7,6 +6,7 @@
 #include "reports/ReportPaper.h"
 #include "reports/ReportWindowController.h"
 #include "reports/ThumbnailsWindowController.h"
+#include "support/FakeDialogs.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -28,7 +28,7 @@ struct ThumbnailsFixture : testing::Test {
 
     LiveSpectrum spectrum;
     LiveMonitoring monitoring;
-    FakeReportDialogs dialogs;
+    FakeDialogs dialogs;
     QTemporaryDir dir;
     ThumbnailsWindowController window;
 };
@@ -56,16 +56,16 @@ TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
     EXPECT_TRUE(window.createReportButton()->isEnabled());
     EXPECT_TRUE(window.createReportButton()->isDefault());
 
-    dialogs.nextPath = dir.filePath(QStringLiteral("thumbnails-report.pdf"));
+    dialogs.nextChoice = dir.filePath(QStringLiteral("thumbnails-report.pdf"));
     window.createReportButton()->click();
     ASSERT_EQ(window.pdfReportImages().size(), 3);
     const int expected[] = { Position::TraceChart, Position::DeltaChart, Position::MonFreqChart };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(window.pdfReportImages()[i], window.chartView(expected[i])->captureScreenshot()) << i;
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(
-        *dialogs.nextPath, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+        *dialogs.nextChoice, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
 }
 
 TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert)
@@ -76,10 +76,10 @@ TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert
     EXPECT_TRUE(window.createReportButton()->isDefault()); // left as it was
 
     window.saveReport();
-    ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("No Charts Selected"));
-    EXPECT_EQ(dialogs.alerts[0].second, QStringLiteral("Please select one or more charts to save to the report."));
-    EXPECT_TRUE(dialogs.panelWindows.empty());
+    ASSERT_EQ(dialogs.sheets.size(), 1u);
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("No Charts Selected"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("Please select one or more charts to save to the report."));
+    EXPECT_TRUE(dialogs.choosers.empty());
     EXPECT_TRUE(window.isVisible());
 }
 

@@ -1,7 +1,6 @@
+#include "platform/dialogs/Dialogs.h"
 #include "settings/MonitoredFrequency.h"
 #include "shell/ParentViewController.h"
-#include "shell/ShellDialogs.h"
-#include "spectrum/SpectrumDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,10 +46,10 @@ TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
         shell = plainLabelsHolding(box, typed);
         box->button(QMessageBox::Ok)->click();
     });
-    ShellDialogs::system().runWarningAlert(nullptr, typed, text);
+    Dialogs::system().runWarningAlert(nullptr, typed, text);
     EXPECT_EQ(shell, (std::vector<bool> { true, true })); // the message and the informative text
 
-    SpectrumDialogs::system().showWarningSheet(nullptr, typed, QStringLiteral("file ") + typed, {});
+    Dialogs::system().showWarningSheet(nullptr, typed, QStringLiteral("file ") + typed, {});
     QMessageBox* sheet = nullptr;
     QElapsedTimer timer;
     timer.start();

@@ -96,8 +96,8 @@ TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
 
     emulator.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.alerts.empty(); }, 30000));
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
-    EXPECT_EQ(dialogs.alerts[0].text, ParentViewController::analyzerDisconnectedMessage);
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("ERROR"));
+    EXPECT_EQ(dialogs.alerts[0].informativeText, ParentViewController::analyzerDisconnectedMessage);
     EXPECT_THAT(terminations, ElementsAre(1));
 }
 
@@ -115,8 +115,8 @@ TEST_F(Application, TheMonitorMenuOpensTheListEditorsOnTheMainWindow)
     editor->saveButton()->click();
     // The demo analyzer's limits refuse it, and the parent controller lists it.
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Invalid Monitored Frequencies"));
-    EXPECT_EQ(dialogs.alerts[0].text,
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("Invalid Monitored Frequencies"));
+    EXPECT_EQ(dialogs.alerts[0].informativeText,
         QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n"
                        "3 (5000 MHz)"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<MonitoredListEditor*>(); }, 5000));
@@ -142,7 +142,7 @@ TEST_F(Application, NoAnalyzerEndsTheApplication)
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !terminations.empty(); }, 30000));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("INTERNAL ERROR"));
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("INTERNAL ERROR"));
     EXPECT_THAT(terminations, ElementsAre(1));
 }
 

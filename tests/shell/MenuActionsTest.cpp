@@ -85,7 +85,7 @@ TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing
         window->loadProfileAction()->trigger();
         EXPECT_THAT(log, ElementsAre("dialog: open profile", "alert: Could Not Load Profile")) << name;
         ASSERT_EQ(dialogs.alerts.size(), 1u);
-        EXPECT_FALSE(dialogs.alerts[0].text.isEmpty());
+        EXPECT_FALSE(dialogs.alerts[0].informativeText.isEmpty());
         EXPECT_EQ(settings.saRbwHz(), 250'000u);
     }
 
@@ -94,7 +94,7 @@ TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing
     dialogs.nextChoice = path("taken.profile");
     window->saveProfileAction()->trigger();
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Could Not Save Profile"));
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("Could Not Save Profile"));
     EXPECT_TRUE(QFileInfo(path("taken.profile")).isDir());
 }
 
@@ -110,15 +110,15 @@ TEST_F(MenuActions, RejectedItemsAreListedExactly)
         std::vector {
             MonitoredBand(true, QStringLiteral("4"), QStringLiteral("100"), QStringLiteral("200"), {}) });
     ASSERT_EQ(dialogs.alerts.size(), 2u);
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("Invalid Monitored Frequencies"));
-    EXPECT_EQ(dialogs.alerts[0].text,
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("Invalid Monitored Frequencies"));
+    EXPECT_EQ(dialogs.alerts[0].informativeText,
         QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n"
                        "2 (915 MHz), 5 (0.5 MHz), 9 (433.92 MHz)"));
-    EXPECT_EQ(dialogs.alerts[1].title, QStringLiteral("Invalid Monitored Bands"));
-    EXPECT_EQ(dialogs.alerts[1].text,
+    EXPECT_EQ(dialogs.alerts[1].message, QStringLiteral("Invalid Monitored Bands"));
+    EXPECT_EQ(dialogs.alerts[1].informativeText,
         QStringLiteral("The following band IDs are not supported by the current radio module:\r\n\n"
                        "4 (100 - 200 MHz)"));
-    EXPECT_EQ(dialogs.alerts[1].parent, window.get());
+    EXPECT_EQ(dialogs.alerts[1].window, window.get());
 
     // Cancel, or Save with nothing rejected: no alert.
     dialogs.alerts.clear();

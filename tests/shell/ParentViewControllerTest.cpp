@@ -63,8 +63,8 @@ TEST_F(Shell, DetectionTakesTheFirstPortOfTheAnalyzersVendor)
             EXPECT_FALSE(button()->isEnabled());
         } else {
             ASSERT_EQ(dialogs.alerts.size(), 1u);
-            EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("INTERNAL ERROR"));
-            EXPECT_EQ(dialogs.alerts[0].text,
+            EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("INTERNAL ERROR"));
+            EXPECT_EQ(dialogs.alerts[0].informativeText,
                 QStringLiteral("An RF Explorer device was not detected. The application will now exit."));
             EXPECT_THAT(terminations, ElementsAre(1));
             EXPECT_EQ(parent->rfeDataSource(), nullptr);
@@ -274,9 +274,9 @@ TEST_F(Shell, RemovingTheAnalyzerStopsCollectionAndEndsTheApplicationOnce)
         ElementsAre("link: stop reading", "mode 0: enableScanControls", "mode 0: scanStopped", "alert: ERROR",
             "terminate 1"));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].text,
+    EXPECT_EQ(dialogs.alerts[0].informativeText,
         QStringLiteral("The RF Explorer device was disconnected. The application will now exit."));
-    EXPECT_EQ(dialogs.alerts[0].parent, window.get());
+    EXPECT_EQ(dialogs.alerts[0].window, window.get());
     EXPECT_EQ(links.size(), 1u);
 }
 
@@ -299,8 +299,8 @@ TEST_F(Shell, ALinkThatCannotWorkEndsTheApplicationWithItsReason)
     link()->fail(QStringLiteral("Permission denied"));
     link()->fail(QStringLiteral("Device or resource busy"));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].title, QStringLiteral("ERROR"));
-    EXPECT_EQ(dialogs.alerts[0].text, QStringLiteral("Permission denied"));
+    EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("ERROR"));
+    EXPECT_EQ(dialogs.alerts[0].informativeText, QStringLiteral("Permission denied"));
     EXPECT_THAT(terminations, ElementsAre(1));
 }
 
@@ -311,7 +311,7 @@ TEST_F(Shell, AnAnalyzerWhosePortCannotBeOpenedEndsTheStartUp)
     start(false);
     EXPECT_THAT(log, ElementsAre("make serial link on /dev/ttyUSB0", "alert: ERROR", "terminate 1"));
     ASSERT_EQ(dialogs.alerts.size(), 1u);
-    EXPECT_EQ(dialogs.alerts[0].text, QStringLiteral("Permission denied"));
+    EXPECT_EQ(dialogs.alerts[0].informativeText, QStringLiteral("Permission denied"));
     EXPECT_EQ(parent->currentChildViewControllerIndex(), -1);
 }
 

@@ -10,8 +10,8 @@
 #include "platform/dispatch/SerialQueue.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/ParentViewController.h"
-#include "shell/ShellDialogs.h"
 #include "shell/Workspace.h"
+#include "support/FakeDialogs.h"
 
 #include <QWidget>
 #include <functional>
@@ -205,46 +205,6 @@ public:
     void startWatching() override { ++watchingStarts; }
     QList<SerialPortInfo> ports;
     int watchingStarts = 0;
-};
-
-class FakeDialogs : public ShellDialogs {
-public:
-    explicit FakeDialogs(EventLog& log)
-        : log_(log)
-    {
-    }
-
-    struct Alert {
-        QString title;
-        QString text;
-        QWidget* parent;
-    };
-
-    void chooseFileToOpen(QWidget*, const QString& suffix, FileChosen done) override
-    {
-        log_.push_back("dialog: open " + suffix.toStdString());
-        done(nextChoice);
-    }
-    void chooseFileToSave(QWidget*, const QString& suffix, FileChosen done) override
-    {
-        log_.push_back("dialog: save " + suffix.toStdString());
-        done(nextChoice);
-    }
-    void runWarningAlert(QWidget* parent, const QString& title, const QString& text) override
-    {
-        log_.push_back("alert: " + title.toStdString());
-        alerts.push_back({ title, text, parent });
-        if (whileAlertIsShown)
-            whileAlertIsShown();
-    }
-
-    std::optional<QString> nextChoice;
-    std::vector<Alert> alerts;
-    // Runs inside the modal alert, as events delivered by its nested event loop would.
-    std::function<void()> whileAlertIsShown;
-
-private:
-    EventLog& log_;
 };
 
 class FakeWorkspace : public Workspace {

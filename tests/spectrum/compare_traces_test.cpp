@@ -33,8 +33,8 @@ protected:
         for (auto [button, path] :
             { std::pair { wc->loadTrace1Button(), first }, std::pair { wc->loadTrace2Button(), second } }) {
             button->click();
-            EXPECT_EQ(dialogs.panels.back(), wc) << "the panel is a sheet on the comparison window";
-            dialogs.answerTrace(path);
+            EXPECT_EQ(dialogs.choosers.back().window, wc) << "the panel is a sheet on the comparison window";
+            dialogs.answerChooser(path);
         }
         wc->okButton()->click();
         return wc;
@@ -137,7 +137,7 @@ TEST_F(SACompare, AMissingFileOrCancelChangesNothing)
     controller->compareTraces();
     wc = controller->compareTracesWC();
     wc->loadTrace1Button()->click();
-    dialogs.answerTrace(file("x.csv", "100,-80\n200,-80\n"));
+    dialogs.answerChooser(file("x.csv", "100,-80\n200,-80\n"));
     wc->cancelButton()->click();
     EXPECT_FALSE(wc->isVisible());
     processEventsUntil([] { return false; }, 100);
@@ -148,7 +148,7 @@ TEST_F(SACompare, AComparisonRemovesTheReferenceAndWaitsForTheScanToEnd)
 {
     giveLimits(demoLimits());
     controller->addReferenceTrace();
-    dialogs.answerTrace(file("reference.csv", "433.0,-80\n436.0,-60\n"));
+    dialogs.answerChooser(file("reference.csv", "433.0,-80\n436.0,-60\n"));
     ASSERT_TRUE(
         processEventsUntil([&] { return window->analysisItem("Remove Reference Trace") != nullptr; }));
     controller->compareTraces();

@@ -24,7 +24,7 @@ protected:
     {
         const std::size_t sheetsBefore = dialogs.sheets.size();
         controller->addReferenceTrace();
-        dialogs.answerTrace(path);
+        dialogs.answerChooser(path);
         processEventsUntil([&] {
             return dialogs.sheets.size() > sheetsBefore || window->analysisItem("Remove Reference Trace");
         });
@@ -79,7 +79,7 @@ TEST_F(SAReference, TheOldReferenceGoesBeforeThePanelOpens)
     controller->addReferenceTrace();
     EXPECT_EQ(window->analysisItem("Remove Reference Trace"), nullptr);
     EXPECT_EQ(referencePoints(), 0u);
-    dialogs.answerTrace(std::nullopt);
+    dialogs.answerChooser(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->analysisItem("Remove Reference Trace"), nullptr);
     EXPECT_TRUE(dialogs.sheets.empty());

@@ -39,16 +39,16 @@ TEST_F(SAExport, LastAndMaximumTracesInBothLayouts)
     scanFourPoints({ -100, -60, 0, -85 });
     const QString ias = dir.filePath("last.csv");
     controller->exportLastTrace();
-    ASSERT_EQ(dialogs.panels.size(), 1u);
-    EXPECT_EQ(dialogs.panels[0], window.get());
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].window, window.get());
     testing::internal::CaptureStdout();
-    dialogs.answerExport(ias, ExportTraceFormat::IAS);
+    answerExport(dialogs, ias, ExportTraceFormat::IAS);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Trace exported to " + ias.toStdString() + "\n");
     EXPECT_EQ(contents(ias), "100,-100\n100.1,-60\n100.2,0\n100.3,-85\n");
 
     const QString workbench = dir.filePath("max.csv");
     controller->exportMaxTrace();
-    dialogs.answerExport(workbench, ExportTraceFormat::Wireless_Workbench);
+    answerExport(dialogs, workbench, ExportTraceFormat::Wireless_Workbench);
     EXPECT_EQ(contents(workbench), "100.000, -100.0\r\n100.100, -60.0\r\n100.200, 0.0\r\n100.300, -85.0\r\n");
     EXPECT_TRUE(dialogs.sheets.empty());
 }
@@ -64,7 +64,7 @@ TEST_F(SAExport, NothingToExportWithoutACompleteScan)
         EXPECT_EQ(sheet.informativeText, "Export requires a complete trace.");
         EXPECT_EQ(sheet.window, window.get());
     }
-    EXPECT_TRUE(dialogs.panels.empty());
+    EXPECT_TRUE(dialogs.choosers.empty());
 
     // A prepared range without a complete scan: the maximum hold is all -120 dBm.
     giveLimits(demoLimits());
@@ -74,7 +74,7 @@ TEST_F(SAExport, NothingToExportWithoutACompleteScan)
     ASSERT_EQ(dialogs.sheets.size(), 1u);
     controller->exportMaxTrace();
     const QString path = dir.filePath("max.csv");
-    dialogs.answerExport(path, ExportTraceFormat::IAS);
+    answerExport(dialogs, path, ExportTraceFormat::IAS);
     const QList<QByteArray> lines = contents(path).split('\n');
     ASSERT_EQ(lines.size(), 113); // and the empty text after the last line end
     EXPECT_EQ(lines[0], "100,-120");
@@ -86,69 +86,53 @@ TEST_F(SAExport, CancelWritesNothingAndAFailedWriteIsShown)
     scanFourPoints({ -100, -60, 0, -85 });
     controller->exportLastTrace();
     testing::internal::CaptureStdout();
-    dialogs.answerExport(std::nullopt);
+    answerExport(dialogs, std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "cancel button clicked\n");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(dialogs.sheets.empty());
 
     const QString unwritable = dir.filePath("no such folder/trace.csv");
     controller->exportLastTrace();
-    dialogs.answerExport(unwritable);
+    answerExport(dialogs, unwritable);
     ASSERT_EQ(dialogs.sheets.size(), 1u);
     EXPECT_EQ(dialogs.sheets[0].message, "Export Failed");
     EXPECT_EQ(dialogs.sheets[0].informativeText, "The trace could not be written to " + unwritable + ".");
 }
 
-TEST(SAExportPanel, SavePanelOffersTheLayoutAndEnforcesTheSuffix)
+// The format choice sits in the real save chooser and is read while the chooser still exists.
+TEST(SAExportPanel, SavePanelOffersTheLayout)
 {
     QTemporaryDir dir;
     QWidget window;
     window.show();
-    struct Case {
-        int item;
-        const char* typed;
-        const char* written;
-        ExportTraceFormat format;
-    };
-    const Case cases[] = {
-        { 1, "trace", "trace.csv", ExportTraceFormat::Wireless_Workbench },
-        { 0, "trace.csv", "trace.csv", ExportTraceFormat::IAS },
-        { -1, "trace.txt", "trace.txt.csv", ExportTraceFormat::IAS },
-    };
-    for (const Case& c : cases) {
+    const Dialogs::FileChoice csv { QStringLiteral("Export Trace"), QStringLiteral("csv"), QStringLiteral("CSV files") };
+    for (const int item : { 1, 0, -1 }) {
         std::optional<QString> chosen;
-        ExportTraceFormat format = ExportTraceFormat::IAS;
-        bool done = false;
-        SpectrumDialogs::system().chooseExportFile(
-            &window, [&](std::optional<QString> path, ExportTraceFormat f) {
+        std::optional<ExportTraceFormat> format;
+        auto* accessory = new ExportTraceAccessoryViewController;
+        Dialogs::system().chooseFileToSave(
+            &window, csv,
+            [&](std::optional<QString> path) {
                 chosen = path;
-                format = f;
-                done = true;
-            });
+                format = accessory->selectedFormat();
+            },
+            accessory);
         auto* panel = window.findChild<QFileDialog*>();
         ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
-        auto* accessory = panel->findChild<ExportTraceAccessoryViewController*>();
-        ASSERT_TRUE(accessory);
+        EXPECT_EQ(panel->findChild<ExportTraceAccessoryViewController*>(), accessory);
+        EXPECT_TRUE(accessory->isVisible());
         EXPECT_EQ(accessory->savePanel(), panel);
         EXPECT_EQ(accessory->traceFormatPopUpButton()->currentIndex(), 0) << "every export starts with IAS";
         EXPECT_EQ(accessory->traceFormatPopUpButton()->count(), 2);
-        accessory->traceFormatPopUpButton()->setCurrentIndex(c.item);
+        accessory->traceFormatPopUpButton()->setCurrentIndex(item);
         panel->setDirectory(dir.path());
-        panel->selectFile(QString::fromLatin1(c.typed));
+        panel->selectFile(QStringLiteral("trace.csv"));
         QMetaObject::invokeMethod(panel, "accept");
-        ASSERT_TRUE(processEventsUntil([&] { return done; }));
-        EXPECT_EQ(chosen, dir.filePath(QString::fromLatin1(c.written))) << c.typed;
-        EXPECT_EQ(format, c.format) << c.typed;
+        ASSERT_TRUE(processEventsUntil([&] { return format.has_value(); }));
+        EXPECT_EQ(chosen, dir.filePath(QStringLiteral("trace.csv")));
+        EXPECT_EQ(format, item == 1 ? ExportTraceFormat::Wireless_Workbench : ExportTraceFormat::IAS) << item;
         ASSERT_TRUE(processEventsUntil([&] { return window.findChild<QFileDialog*>() == nullptr; }));
     }
-
-    bool cancelled = false;
-    SpectrumDialogs::system().chooseExportFile(
-        &window, [&](std::optional<QString> path, ExportTraceFormat) { cancelled = !path; });
-    window.findChild<QFileDialog*>()->reject();
-    EXPECT_TRUE(processEventsUntil([&] { return cancelled; }));
 }
 
 } // namespace

@@ -367,7 +367,7 @@ TEST_F(SAController, TabGoesRoundTheFourFields)
 
 TEST(SAControllerAlone, WithoutAWindowTheStartButtonCallsDoNothing)
 {
-    FakeSpectrumDialogs dialogs;
+    FakeDialogs dialogs;
     SpectrumAnalysisController controller(&dialogs);
     controller.enableStartButton();
     controller.disableStartButton();

@@ -5,9 +5,10 @@
 #include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
 #include "settings/UserDefaultsManager.h"
+#include "spectrum/ExportTraceAccessoryViewController.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
-#include "spectrum/SpectrumDialogs.h"
+#include "support/FakeDialogs.h"
 #include "support/ScanTestSupport.h"
 #include "support/WidgetLookup.h"
 
@@ -36,52 +37,16 @@ QT_END_NAMESPACE
 
 namespace satest {
 
-// Sheets are recorded; the test dismisses them.
-class FakeSpectrumDialogs : public SpectrumDialogs {
-public:
-    struct Sheet {
-        QWidget* window;
-        QString message;
-        QString informativeText;
-        std::function<void()> dismissed;
-    };
-    void showWarningSheet(QWidget* window, const QString& message, const QString& informativeText,
-        std::function<void()> dismissed) override
-    {
-        sheets.push_back({ window, message, informativeText, std::move(dismissed) });
-    }
-    void chooseExportFile(QWidget* window, ExportChosen done) override
-    {
-        panels.push_back(window);
-        exportChosen = std::move(done);
-    }
-    void chooseTraceFile(QWidget* window, FileChosen done) override
-    {
-        panels.push_back(window);
-        traceChosen = std::move(done);
-    }
-    // The user ends the open panel.
-    void answerExport(std::optional<QString> path, ExportTraceFormat format = ExportTraceFormat::IAS)
-    {
-        ASSERT_TRUE(exportChosen);
-        std::exchange(exportChosen, nullptr)(std::move(path), format);
-    }
-    void answerTrace(std::optional<QString> path)
-    {
-        ASSERT_TRUE(traceChosen);
-        std::exchange(traceChosen, nullptr)(std::move(path));
-    }
-    void dismissLast()
-    {
-        ASSERT_FALSE(sheets.empty());
-        if (auto done = std::exchange(sheets.back().dismissed, nullptr))
-            done();
-    }
-    std::vector<Sheet> sheets;
-    std::vector<QWidget*> panels;
-    ExportChosen exportChosen;
-    FileChosen traceChosen;
-};
+// Ends the export chooser `dialogs` holds open, with `format` chosen in it when a path is given.
+inline void answerExport(
+    FakeDialogs& dialogs, std::optional<QString> path, ExportTraceFormat format = ExportTraceFormat::IAS)
+{
+    ASSERT_FALSE(dialogs.choosers.empty());
+    auto* accessory = dynamic_cast<ExportTraceAccessoryViewController*>(dialogs.choosers.back().accessory.get());
+    ASSERT_NE(accessory, nullptr);
+    accessory->traceFormatPopUpButton()->setCurrentIndex(format == ExportTraceFormat::Wireless_Workbench ? 1 : 0);
+    dialogs.answerChooser(std::move(path));
+}
 
 // The parent controller as the mode sees it: the range it is told and the collections it is asked
 // to start.
@@ -180,6 +145,7 @@ protected:
         window = std::make_unique<FakeMainWindow>();
         parent = new FakeParent;
         window->setCentralWidget(parent);
+        dialogs.answerChoosersAtOnce = false;
         controller = new SpectrumAnalysisController(&dialogs);
         auto* layout = new QVBoxLayout(parent);
         layout->addWidget(controller);
@@ -220,7 +186,7 @@ protected:
 
     std::uint64_t storedStartHz = 2'400'000'000;
     std::uint64_t storedStopHz = 2'500'000'000;
-    FakeSpectrumDialogs dialogs;
+    FakeDialogs dialogs;
     std::unique_ptr<FakeMainWindow> window;
     FakeParent* parent = nullptr;
     SpectrumAnalysisController* controller = nullptr;

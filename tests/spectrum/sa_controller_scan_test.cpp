@@ -54,7 +54,7 @@ TEST_F(SAController, StartChecksTheBandwidthAgainstTheSpanPerPoint)
             EXPECT_EQ(dialogs.sheets[0].window, window.get());
             EXPECT_EQ(UserDefaultsManager::sharedInstance().saStopFrequencyHz(), 1u) << "nothing saved";
             EXPECT_FALSE(window->button->isEnabled());
-            dialogs.dismissLast();
+            dialogs.dismissLastSheet();
             EXPECT_TRUE(processEventsUntil([&] { return window->button->isEnabled(); }));
         }
     }
@@ -92,7 +92,7 @@ TEST_F(SAController, StartRefusesARangeTheAnalyzerCannotScan)
         EXPECT_EQ(dialogs.sheets[0].informativeText,
             "The start and stop frequencies or span are incompatible with the current radio module.");
         EXPECT_EQ(UserDefaultsManager::sharedInstance().saRbwHz(), 7u) << c.what;
-        dialogs.dismissLast();
+        dialogs.dismissLastSheet();
         EXPECT_TRUE(processEventsUntil([&] { return window->button->isEnabled(); })) << c.what;
     }
 }
@@ -258,7 +258,7 @@ TEST(SAControllerSheet, SystemSheetHasOneOkButtonAndReportsItsDismissal)
     QWidget window;
     window.show();
     bool dismissed = false;
-    SpectrumDialogs::system().showWarningSheet(
+    Dialogs::system().showWarningSheet(
         &window, SpectrumAnalysisController::rbwTooLargeMessage, QString(), [&] { dismissed = true; });
     auto* box = window.findChild<QMessageBox*>();
     ASSERT_TRUE(box);

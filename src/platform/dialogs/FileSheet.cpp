@@ -2,9 +2,42 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace {
+
+// A save chooser whose chosen name always ends in its suffix. Qt's default suffix is added only to
+// a name without any dot; the rest is added here, before the chooser asks whether to replace an
+// existing file, so that the question names the file that will be written.
+class SuffixedSaveDialog final : public QFileDialog {
+public:
+    SuffixedSaveDialog(QWidget* parent, const QString& title, const QString& suffix)
+        : QFileDialog(parent, title)
+        , m_suffix(suffix)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name && !name->text().isEmpty() && files.size() == 1) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.fileName().endsWith(QLatin1Char('.') + m_suffix, Qt::CaseInsensitive)) {
+                // A file picked in the list stays selected beside the typed name unless let go.
+                if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                    list->clearSelection();
+                name->setText(name->text() + QLatin1Char('.') + m_suffix);
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const QString m_suffix;
+};
 
 // The folder of the last file chosen in any chooser, for the life of the program (main thread).
 QString& lastFolder()
@@ -26,7 +59,9 @@ QString FileSheet::startFolder()
 QFileDialog* FileSheet::make(QWidget* window, const QString& title, QFileDialog::AcceptMode mode,
     const QString& nameFilter, const QString& defaultSuffix)
 {
-    auto* panel = new QFileDialog(window, title);
+    auto* panel = mode == QFileDialog::AcceptSave && !defaultSuffix.isEmpty()
+        ? new SuffixedSaveDialog(window, title, defaultSuffix)
+        : new QFileDialog(window, title);
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setAcceptMode(mode);
     panel->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

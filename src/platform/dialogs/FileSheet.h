@@ -14,7 +14,7 @@ public:
 
     // A chooser on `window` titled `title` for files matching `nameFilter`: an existing file for
     // QFileDialog::AcceptOpen, any name for QFileDialog::AcceptSave, where `defaultSuffix` (when
-    // not empty) is added to a name typed without one.
+    // not empty) is added to a name that does not end in it, before an existing file is replaced.
     static QFileDialog* make(QWidget* window, const QString& title, QFileDialog::AcceptMode mode,
         const QString& nameFilter, const QString& defaultSuffix = {});
 

@@ -1,14 +1,20 @@
 #include "platform/dialogs/WarningBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <memory>
 
 namespace {
 
-QMessageBox* warningBox(QWidget* parent, const QString& message, const QString& informativeText)
+QMessageBox* messageBox(
+    QWidget* parent, const QString& message, const QString& informativeText, WarningBox::Kind kind)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::Ok, parent);
+    const auto icon = kind == WarningBox::Kind::warning ? QMessageBox::Warning : QMessageBox::Information;
+    auto* box = new QMessageBox(icon, message, message, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     if (!informativeText.isEmpty()) {
         box->setInformativeText(informativeText);
@@ -16,15 +22,35 @@ QMessageBox* warningBox(QWidget* parent, const QString& message, const QString& 
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setTextFormat(Qt::PlainText);
     }
+    // The box sizes itself to its texts each time it is shown and ignores a minimum width of its
+    // own; a spacer across its layout is one it keeps.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(WarningBox::widthForTitle(message), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box;
 }
 
 } // namespace
 
-void WarningBox::openSheet(
-    QWidget* window, const QString& message, const QString& informativeText, std::function<void()> dismissed)
+int WarningBox::widthForTitle(const QString& title)
 {
-    QMessageBox* box = warningBox(window, message, informativeText);
+    // Window managers draw titles bold, often larger than the text of the window; beside the
+    // title sit an icon and up to three buttons of about a title bar's height each.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    const int titleBarButton = 2 * QFontMetrics(font).height();
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * titleBarButton;
+}
+
+void WarningBox::openSheet(QWidget* window, const QString& message, const QString& informativeText,
+    std::function<void()> dismissed, Kind kind)
+{
+    QMessageBox* box = messageBox(window, message, informativeText, kind);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)](int) {
         if (dismissed)
@@ -35,6 +61,6 @@ void WarningBox::openSheet(
 
 void WarningBox::run(QWidget* parent, const QString& message, const QString& informativeText)
 {
-    std::unique_ptr<QMessageBox> box(warningBox(parent, message, informativeText));
+    std::unique_ptr<QMessageBox> box(messageBox(parent, message, informativeText, Kind::warning));
     box->exec();
 }
