@@ -42,24 +42,22 @@ QRectF ChartsPDFView::frame() const
     return QRectF(0, 0, m_paperSize.width(), pageCount() * m_paperSize.height());
 }
 
-std::optional<QRectF> ChartsPDFView::contentRectForPage(int page) const
+QRectF ChartsPDFView::contentRectForPage(int page) const
 {
-    if (page < 1 || page > pageCount())
-        return std::nullopt;
     return QRectF(m_contentRect.x(), m_paperSize.height() * (pageCount() - page) + m_contentRect.y(),
         m_contentRect.width(), m_contentRect.height());
 }
 
 QRectF ChartsPDFView::rectForPage(int page) const
 {
-    return contentRectForPage(page).value_or(QRectF());
+    return contentRectForPage(page);
 }
 
 std::optional<QRectF> ChartsPDFView::imageRectForPage(int page) const
 {
-    const auto r = contentRectForPage(page);
-    if (!r)
+    if (page < 1 || page > pageCount())
         return std::nullopt;
+    const std::optional<QRectF> r = contentRectForPage(page);
     const QSizeF size = pointSize(m_rotatedChartImages.at(page - 1));
     if (size.isEmpty() || r->isEmpty())
         return *r;

@@ -33,9 +33,10 @@ public:
     // (0, 0, paper width, page count × paper height).
     QRectF frame() const;
 
-    // Pages count from 1. None for a page outside 1 to pageCount.
-    std::optional<QRectF> contentRectForPage(int page) const;
-    // contentRectForPage, or the zero rectangle.
+    // Pages count from 1. Any page has its place in the column, also one outside 1 to pageCount
+    // (above or below the sheets), so a print that asks for it gets a rectangle and draws nothing.
+    QRectF contentRectForPage(int page) const;
+    // The part of the view printed on `page`: its content rectangle.
     QRectF rectForPage(int page) const;
     // First page and number of pages the print takes from rectForPage.
     struct PageRange {
@@ -43,7 +44,7 @@ public:
         int length;
     };
     PageRange knowsPageRange() const { return { 1, pageCount() }; }
-    // Where page `page`'s image is drawn, aspect kept; none for a page without content rectangle.
+    // Where page `page`'s image is drawn, aspect kept; none for a page without an image.
     std::optional<QRectF> imageRectForPage(int page) const;
 
     // Draws page `page` on a sheet of paperSize points whose painter is y-down with its origin at the

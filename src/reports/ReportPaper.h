@@ -2,8 +2,7 @@
 
 #include <QRectF>
 #include <QSizeF>
-
-class QLocale;
+#include <QString>
 
 // The paper of a report in points (2.83465 to the millimetre) and its printable area, the same
 // margin on all four sides, origin at the sheet's lower-left corner (y upwards).
@@ -15,7 +14,10 @@ struct ReportPaper {
     static ReportPaper usLetter();
     // 210 × 297 mm with margins of 25 mm.
     static ReportPaper a4();
-    // US Letter when the locale's country, named in the locale's own language, is "United States"
-    // or "Canada"; A4 otherwise, also when the locale names no country.
-    static ReportPaper forLocale(const QLocale& locale);
+    // For a locale name as the environment gives it ("en_CA.UTF-8", "de_DE@euro", "en-GB", "en"):
+    // US Letter when the name carries a country whose name in the locale's own language is
+    // "United States" or "Canada"; A4 otherwise, also when the name carries no country.
+    static ReportPaper forLocaleName(const QString& name);
+    // The user's locale for paper sizes, by the POSIX precedence LC_ALL, LC_PAPER, LANG.
+    static QString systemLocaleName();
 };

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -252,7 +251,7 @@ bool ReportWindowController::writeReport(Dialogs& dialogs, QWidget* window, cons
 
 ReportPaper ReportWindowController::calculatePaperSizeAndContentRect()
 {
-    return ReportPaper::forLocale(QLocale::system());
+    return ReportPaper::forLocaleName(ReportPaper::systemLocaleName());
 }
 
 FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize)

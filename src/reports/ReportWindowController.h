@@ -60,7 +60,7 @@ public:
     static std::optional<QList<QImage>> captureChartScreenshots(const QList<chartkit::ChartView*>& chartViews);
     // Asks for a file and writes the images into it, one a page; closes the window once written.
     void saveScreenshotsAsPDF(const QList<QImage>& images);
-    // The paper of the system locale.
+    // The paper of the user's locale (ReportPaper::systemLocaleName).
     static ReportPaper calculatePaperSizeAndContentRect();
     // Writes every page of `view` into the file at `path` on sheets of `paperSize` points. The file
     // is replaced only when the whole document was written; otherwise it is left as it was.

@@ -34,14 +34,38 @@ TEST(ChartsPDFView, StacksPagesUpwardsWithPageOneOnTop)
     EXPECT_EQ(view.knowsPageRange().length, 2);
     expectRect(view.rectForPage(1), 70.86625, 912.7573, 453.544, 700.15855);
     expectRect(view.rectForPage(2), 70.86625, 70.86625, 453.544, 700.15855);
-    EXPECT_FALSE(view.contentRectForPage(0));
-    EXPECT_FALSE(view.contentRectForPage(3));
-    expectRect(view.rectForPage(3), 0, 0, 0, 0);
 
     const ChartsPDFView empty({}, a4.paperSize, a4.contentRect);
     EXPECT_EQ(empty.pageCount(), 0);
     EXPECT_EQ(empty.frame().height(), 0.0);
     EXPECT_EQ(empty.knowsPageRange().length, 0);
+}
+
+// A page outside 1 to n still has its place in the column of sheets: above page 1 or below the
+// last, a sheet's height further per page. It has no image.
+TEST(ChartsPDFView, PagesOutsideTheRangeHaveTheirPlaceAboveOrBelowTheSheets)
+{
+    const ReportPaper a4 = ReportPaper::a4();
+    const ChartsPDFView view({ solid(10, 10), solid(10, 10) }, a4.paperSize, a4.contentRect);
+    const ChartsPDFView empty({}, a4.paperSize, a4.contentRect);
+    const double h = 841.89105;
+    const struct {
+        const ChartsPDFView* view;
+        int page;
+        double y;
+    } cases[] = {
+        { &view, 0, 2 * h + 70.86625 },
+        { &view, -1, 3 * h + 70.86625 },
+        { &view, 3, -h + 70.86625 },
+        { &empty, 1, -h + 70.86625 },
+        { &empty, 0, 70.86625 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view->pageCount() << " pages, page " << c.page);
+        expectRect(c.view->contentRectForPage(c.page), 70.86625, c.y, 453.544, 700.15855);
+        expectRect(c.view->rectForPage(c.page), 70.86625, c.y, 453.544, 700.15855);
+        EXPECT_FALSE(c.view->imageRectForPage(c.page));
+    }
 }
 
 // Each chart is turned to portrait and drawn as large as its page's content rectangle allows.

@@ -1,32 +1,93 @@
 #include "reports/ReportPaper.h"
 #include "reports/ReportWindowController.h"
 
-#include <QLocale>
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
-// Letter where the locale's country, named in its own language, is "United States" or "Canada".
-TEST(ReportPaper, ChoosesLetterOrA4ByTheLocalesCountry)
+namespace {
+
+// Sets an environment variable (or unsets it) for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_saved = qgetenv(name);
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_saved)
+            qputenv(m_name, *m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_saved;
+};
+
+bool isLetter(const ReportPaper& paper)
+{
+    const QRectF& r = paper.contentRect;
+    const std::array actual { paper.paperSize.width(), paper.paperSize.height(), r.x(), r.y(), r.width(), r.height() };
+    if (actual == std::array { 612.000935, 792.00121, 72.00011, 72.00011, 468.000715, 648.00099 })
+        return true;
+    EXPECT_EQ(actual, (std::array { 595.2765, 841.89105, 70.86625, 70.86625, 453.544, 700.15855 }));
+    return false;
+}
+
+} // namespace
+
+// Letter where the locale names a country whose name, in the locale's own language, is "United
+// States" or "Canada"; a locale that names no country gets A4, although Qt would take "en" for
+// en_US.
+TEST(ReportPaper, ChoosesLetterOrA4ByTheCountryTheLocaleNames)
 {
     const struct {
-        const char* locale;
+        const char* name;
         bool letter;
     } cases[] = {
-        { "en_US", true }, { "en_CA", true }, { "fr_CA", true }, { "en_GB", false }, { "de_DE", false },
+        { "en_US", true }, { "en_CA", true }, { "fr_CA", true }, { "en_US.UTF-8", true }, { "en-CA", true },
+        { "en_GB", false }, { "de_DE", false }, { "de_DE@euro", false },
         { "es_US", false }, // "Estados Unidos"
-        { "C", false }, // no country
+        { "en", false }, { "en.UTF-8", false }, { "fr", false }, { "C", false }, { "C.UTF-8", false },
+        { "POSIX", false }, { "", false },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale);
-        const ReportPaper paper = ReportPaper::forLocale(QLocale(QString::fromLatin1(c.locale)));
-        const std::array<double, 6> expected = c.letter
-            ? std::array { 612.000935, 792.00121, 72.00011, 72.00011, 468.000715, 648.00099 }
-            : std::array { 595.2765, 841.89105, 70.86625, 70.86625, 453.544, 700.15855 };
-        const QRectF& r = paper.contentRect;
-        const std::array actual { paper.paperSize.width(), paper.paperSize.height(), r.x(), r.y(), r.width(),
-            r.height() };
-        EXPECT_EQ(actual, expected);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isLetter(ReportPaper::forLocaleName(QString::fromLatin1(c.name))), c.letter);
     }
-    const ReportPaper system = ReportWindowController::calculatePaperSizeAndContentRect();
-    EXPECT_EQ(system.paperSize, ReportPaper::forLocale(QLocale::system()).paperSize);
+}
+
+// The paper follows the environment by the POSIX precedence for the paper category.
+TEST(ReportPaper, TheUsersLocaleIsLcAllThenLcPaperThenLang)
+{
+    const struct {
+        const char* all;
+        const char* paper;
+        const char* lang;
+        bool letter;
+    } cases[] = {
+        { nullptr, nullptr, "en_US.UTF-8", true },
+        { nullptr, nullptr, "en", false },
+        { nullptr, "en_GB.UTF-8", "en_US.UTF-8", false },
+        { nullptr, "en_CA.UTF-8", "de_DE.UTF-8", true },
+        { "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", false },
+        { nullptr, nullptr, nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.all ? c.all : "-") << " " << (c.paper ? c.paper : "-") << " "
+                                        << (c.lang ? c.lang : "-"));
+        const ScopedVariable all("LC_ALL", c.all);
+        const ScopedVariable paper("LC_PAPER", c.paper);
+        const ScopedVariable lang("LANG", c.lang);
+        EXPECT_EQ(isLetter(ReportWindowController::calculatePaperSizeAndContentRect()), c.letter);
+    }
 }
