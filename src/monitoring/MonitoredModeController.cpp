@@ -2,8 +2,7 @@
 
 #include "modes/CustomDividerSplitView.h"
 #include "modes/ModeParent.h"
-#include "modes/Stepper.h"
-#include "monitoring/MonitoredThreshold.h"
+#include "modes/ThresholdControl.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/PostToMain.h"
@@ -15,8 +14,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -49,25 +46,12 @@ void MonitoredModeController::buildView(const QString& editButtonTitle)
 
     auto* thresholdBox = new QGroupBox(tr("Threshold (dBm)"), controls);
     auto* thresholdRow = new QHBoxLayout(thresholdBox);
-    thresholdSlider_ = new QSlider(Qt::Horizontal, thresholdBox);
-    thresholdSlider_->setObjectName(QStringLiteral("thresholdSlider"));
-    thresholdSlider_->setRange(MonitoredThreshold::kMinimum, MonitoredThreshold::kMaximum);
-    thresholdStepper_ = new Stepper(thresholdBox);
-    thresholdStepper_->setObjectName(QStringLiteral("thresholdStepper"));
-    thresholdStepper_->setRange(MonitoredThreshold::kMinimum, MonitoredThreshold::kMaximum);
-    thresholdTextField_ = new QLineEdit(thresholdBox);
-    thresholdTextField_->setObjectName(QStringLiteral("thresholdTextField"));
-    thresholdTextField_->setFixedWidth(52);
-    thresholdRow->addWidget(thresholdSlider_, 1);
-    thresholdRow->addWidget(thresholdStepper_);
-    thresholdRow->addWidget(thresholdTextField_);
+    threshold_ = ThresholdControl::threshold(thresholdBox);
+    thresholdRow->addWidget(threshold_);
     controlsLayout->addWidget(thresholdBox);
-    connect(thresholdSlider_, &QSlider::valueChanged, this, &MonitoredModeController::thresholdSliderChanged);
-    connect(thresholdStepper_, &Stepper::clicked, this, &MonitoredModeController::thresholdStepperChanged);
-    connect(
-        thresholdTextField_, &QLineEdit::textEdited, this, &MonitoredModeController::controlTextDidChange);
+    connect(threshold_, &ThresholdControl::valueChosen, this, &MonitoredModeController::setThresholdControls);
     // The parent controller focuses the mode's view when it shows the mode.
-    setFocusProxy(thresholdTextField_);
+    setFocusProxy(threshold_->field());
 
     editButton_ = new QPushButton(editButtonTitle, controls);
     editButton_->setObjectName(QStringLiteral("editButton"));
@@ -121,32 +105,23 @@ void MonitoredModeController::setThresholdControls(std::int64_t value)
 {
     ASSERT_MAIN_THREAD();
     thresholdValue_ = value;
-    {
-        const QSignalBlocker blocker(thresholdSlider_);
-        thresholdSlider_->setValue(static_cast<int>(value));
-    }
-    thresholdStepper_->setValue(static_cast<int>(value));
-    thresholdTextField_->setText(QString::number(value));
+    threshold_->showValue(value);
     chartThreshold(value);
 }
 
-void MonitoredModeController::thresholdSliderChanged()
+QSlider* MonitoredModeController::thresholdSlider() const
 {
-    ASSERT_MAIN_THREAD();
-    setThresholdControls(thresholdSlider_->value());
+    return threshold_->slider();
 }
 
-void MonitoredModeController::thresholdStepperChanged(int value)
+Stepper* MonitoredModeController::thresholdStepper() const
 {
-    ASSERT_MAIN_THREAD();
-    setThresholdControls(value);
+    return threshold_->stepper();
 }
 
-void MonitoredModeController::controlTextDidChange(const QString& text)
+QLineEdit* MonitoredModeController::thresholdTextField() const
 {
-    ASSERT_MAIN_THREAD();
-    if (const std::optional<std::int64_t> value = MonitoredThreshold::fromText(text))
-        setThresholdControls(*value);
+    return threshold_->field();
 }
 
 // ----- Start -----
@@ -240,5 +215,5 @@ void MonitoredModeController::editorDismissed(
         return;
     if (result == 1 && rejected)
         dialogs_->runWarningAlert(window(), rejected->message, rejected->informativeText);
-    thresholdTextField_->setFocus();
+    threshold_->field()->setFocus();
 }

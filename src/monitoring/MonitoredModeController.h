@@ -14,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class Stepper;
+class ThresholdControl;
 namespace chartkit {
 class ChartView;
 }
@@ -51,19 +52,16 @@ public:
     void setRFEProperties(const RFEProperties& properties) override;
 
     std::optional<std::int64_t> thresholdValue() const { return thresholdValue_; }
-    // Shows the value in the three controls and hands it to the charts.
+    // Puts the value in effect: the three controls show it and the charts take it. The slider,
+    // the stepper and the typed text set it through the threshold control.
     void setThresholdControls(std::int64_t value);
-    void thresholdSliderChanged();
-    void thresholdStepperChanged(int value);
-    // A user edit of the threshold field: a number from -120 to 0 sets the threshold (the field
-    // then shows the whole number); any other text is left as typed and changes nothing.
-    void controlTextDidChange(const QString& text);
     // Opens the list editor as a sheet, with this mode as its delegate.
     void editButtonClicked();
 
-    QSlider* thresholdSlider() const { return thresholdSlider_; }
-    Stepper* thresholdStepper() const { return thresholdStepper_; }
-    QLineEdit* thresholdTextField() const { return thresholdTextField_; }
+    ThresholdControl* thresholdControl() const { return threshold_; }
+    QSlider* thresholdSlider() const;
+    Stepper* thresholdStepper() const;
+    QLineEdit* thresholdTextField() const;
     QPushButton* editButton() const { return editButton_; }
     QProgressBar* subscanProgressIndicator() const { return subscanProgressIndicator_; }
     CustomDividerSplitView* customDividerSplitView() const { return customDividerSplitView_; }
@@ -100,9 +98,7 @@ private:
     void buildView(const QString& editButtonTitle);
 
     Dialogs* dialogs_;
-    QSlider* thresholdSlider_ = nullptr;
-    Stepper* thresholdStepper_ = nullptr;
-    QLineEdit* thresholdTextField_ = nullptr;
+    ThresholdControl* threshold_ = nullptr;
     QPushButton* editButton_ = nullptr;
     QProgressBar* subscanProgressIndicator_ = nullptr;
     CustomDividerSplitView* customDividerSplitView_ = nullptr;

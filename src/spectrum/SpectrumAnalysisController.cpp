@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QThread>
-#include <cmath>
 
 const QString SpectrumAnalysisController::rbwTooLargeMessage = QStringLiteral("RBW is too large for span");
 const QString SpectrumAnalysisController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
@@ -214,18 +213,6 @@ void SpectrumAnalysisController::controlTextDidChange(QObject* object)
             disableStartButton();
             controls_->selectPreset(0);
         }
-        break;
-    case SpectrumControlsPanel::ThresholdTag:
-        if (const std::optional<double> value = MHzText::numberFromText(field->text()); value
-            && *value >= SpectrumControlsPanel::kThresholdMinimum
-            && *value <= SpectrumControlsPanel::kThresholdMaximum)
-            setThresholdValue(static_cast<std::int64_t>(std::trunc(*value)));
-        break;
-    case SpectrumControlsPanel::VerticalScaleTag:
-        if (const std::optional<double> value = MHzText::numberFromText(field->text()); value
-            && *value >= SpectrumControlsPanel::kVerticalScaleMinimum
-            && *value <= SpectrumControlsPanel::kVerticalScaleMaximum)
-            setVerticalScaleValue(static_cast<std::int64_t>(std::trunc(*value)));
         break;
     default:
         break;

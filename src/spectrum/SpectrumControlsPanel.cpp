@@ -1,6 +1,6 @@
 #include "spectrum/SpectrumControlsPanel.h"
 
-#include "modes/Stepper.h"
+#include "modes/ThresholdControl.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 
@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,11 +85,11 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     column_->addStretch(1);
 
     const std::array<QLineEdit*, 4> fields = keyViewLoop();
-    for (std::size_t tag = 0; tag < fields.size(); ++tag) {
-        QLineEdit* field = fields[tag];
-        field->setProperty("tag", static_cast<int>(tag));
+    for (std::size_t tag = 0; tag < fields.size(); ++tag)
+        fields[tag]->setProperty("tag", static_cast<int>(tag));
+    // The amplitude fields read their own text (ThresholdControl).
+    for (QLineEdit* field : { startField_, stopField_ })
         connect(field, &QLineEdit::textEdited, this, [this, field] { emit fieldEdited(field); });
-    }
 }
 
 void SpectrumControlsPanel::buildRange()
@@ -145,46 +144,24 @@ void SpectrumControlsPanel::buildRbw()
 
 void SpectrumControlsPanel::buildAmplitudeRows()
 {
-    // Slider, stepper and field each.
-    auto row = [this](QGroupBox* box, QSlider*& slider, Stepper*& stepper, QLineEdit*& field,
-                   std::int64_t minimum, std::int64_t maximum, const QString& prefix) {
-        auto* rowLayout = new QHBoxLayout;
-        slider = new QSlider(Qt::Horizontal, box);
-        slider->setObjectName(prefix + QStringLiteral("Slider"));
-        slider->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
-        stepper = new Stepper(box);
-        stepper->setObjectName(prefix + QStringLiteral("Stepper"));
-        stepper->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
-        field = new QLineEdit(box);
-        field->setObjectName(prefix + QStringLiteral("TextField"));
-        field->setFixedWidth(52);
-        rowLayout->addWidget(slider, 1);
-        rowLayout->addWidget(stepper);
-        rowLayout->addWidget(field);
-        return rowLayout;
-    };
-
     auto* thresholdBox = new QGroupBox(tr("Threshold (dBm)"), this);
     auto* thresholdLayout = new QVBoxLayout(thresholdBox);
-    thresholdLayout->addLayout(row(thresholdBox, thresholdSlider_, thresholdStepper_, thresholdField_,
-        kThresholdMinimum, kThresholdMaximum, QStringLiteral("threshold")));
+    threshold_ = ThresholdControl::threshold(thresholdBox);
+    thresholdLayout->addWidget(threshold_);
     column_->addWidget(thresholdBox);
-    connect(
-        thresholdSlider_, &QSlider::valueChanged, this, [this](int value) { emit thresholdChosen(value); });
-    connect(thresholdStepper_, &Stepper::clicked, this, [this](int value) { emit thresholdChosen(value); });
+    connect(threshold_, &ThresholdControl::valueChosen, this, &SpectrumControlsPanel::thresholdChosen);
 
     auto* scaleBox = new QGroupBox(tr("Vertical Scale (dBm)"), this);
     auto* scaleLayout = new QVBoxLayout(scaleBox);
-    scaleLayout->addLayout(row(scaleBox, scaleSlider_, scaleStepper_, scaleField_, kVerticalScaleMinimum,
-        kVerticalScaleMaximum, QStringLiteral("verticalScale")));
+    scale_ = new ThresholdControl(
+        QStringLiteral("verticalScale"), kVerticalScaleMinimum, kVerticalScaleMaximum, scaleBox);
+    scaleLayout->addWidget(scale_);
     autoScale_ = new QCheckBox(tr("Autoscale"), scaleBox);
     autoScale_->setObjectName(QStringLiteral("autoScaleCheckBox"));
     setTextColor(autoScale_, Qt::white);
     scaleLayout->addWidget(autoScale_);
     column_->addWidget(scaleBox);
-    connect(
-        scaleSlider_, &QSlider::valueChanged, this, [this](int value) { emit verticalScaleChosen(value); });
-    connect(scaleStepper_, &Stepper::clicked, this, [this](int value) { emit verticalScaleChosen(value); });
+    connect(scale_, &ThresholdControl::valueChosen, this, &SpectrumControlsPanel::verticalScaleChosen);
     connect(autoScale_, &QCheckBox::clicked, this, &SpectrumControlsPanel::autoscaleClicked);
 }
 
@@ -279,29 +256,18 @@ std::optional<std::uint64_t> SpectrumControlsPanel::rbwOf(const QAbstractButton*
 
 void SpectrumControlsPanel::showThreshold(std::int64_t value)
 {
-    {
-        const QSignalBlocker blocker(thresholdSlider_);
-        thresholdSlider_->setValue(static_cast<int>(value));
-    }
-    thresholdStepper_->setValue(static_cast<int>(value));
-    thresholdField_->setText(QString::number(value));
+    threshold_->showValue(value);
 }
 
 void SpectrumControlsPanel::showVerticalScale(std::int64_t value)
 {
-    {
-        const QSignalBlocker blocker(scaleSlider_);
-        scaleSlider_->setValue(static_cast<int>(value));
-    }
-    scaleStepper_->setValue(static_cast<int>(value));
-    scaleField_->setText(QString::number(value));
+    scale_->showValue(value);
 }
 
 void SpectrumControlsPanel::showAutoscaling(bool autoscaling)
 {
     autoScale_->setChecked(autoscaling);
-    for (QWidget* control : std::initializer_list<QWidget*> { scaleStepper_, scaleSlider_, scaleField_ })
-        control->setEnabled(!autoscaling);
+    scale_->setEnabled(!autoscaling);
 }
 
 void SpectrumControlsPanel::setScanControlsEnabled(bool enabled)
@@ -314,7 +280,7 @@ void SpectrumControlsPanel::setScanControlsEnabled(bool enabled)
 
 std::array<QLineEdit*, 4> SpectrumControlsPanel::keyViewLoop() const
 {
-    return { startField_, stopField_, thresholdField_, scaleField_ };
+    return { startField_, stopField_, threshold_->field(), scale_->field() };
 }
 
 bool SpectrumControlsPanel::focusNextPrevChild(bool next)

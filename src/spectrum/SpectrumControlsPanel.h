@@ -15,9 +15,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
-class QSlider;
 class QVBoxLayout;
-class Stepper;
+class ThresholdControl;
 
 // The control column of spectrum analysis: range fields, presets and the analyzer's valid range,
 // resolution bandwidth, threshold, vertical scale, scan progress and the cursor's read-out. It
@@ -34,8 +33,6 @@ public:
         VerticalScaleTag = 3
     };
 
-    static constexpr std::int64_t kThresholdMinimum = -120;
-    static constexpr std::int64_t kThresholdMaximum = 0;
     static constexpr std::int64_t kVerticalScaleMinimum = -80;
     static constexpr std::int64_t kVerticalScaleMaximum = 0;
     // The resolution bandwidths of the radio buttons, in their order; 0 is "Default".
@@ -92,7 +89,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 signals:
-    // A user edit of one of the four fields.
+    // A user edit of the start or stop field.
     void fieldEdited(QLineEdit* field);
     void presetActivated(int index);
     void rbwClicked(QAbstractButton* button);
@@ -114,12 +111,8 @@ private:
     QLabel* spanLabel_ = nullptr;
     QButtonGroup* rbwGroup_ = nullptr;
     std::array<QRadioButton*, 7> rbwButtons_ {};
-    QSlider* thresholdSlider_ = nullptr;
-    Stepper* thresholdStepper_ = nullptr;
-    QLineEdit* thresholdField_ = nullptr;
-    QSlider* scaleSlider_ = nullptr;
-    Stepper* scaleStepper_ = nullptr;
-    QLineEdit* scaleField_ = nullptr;
+    ThresholdControl* threshold_ = nullptr;
+    ThresholdControl* scale_ = nullptr;
     QCheckBox* autoScale_ = nullptr;
     QProgressBar* progressIndicator_ = nullptr;
     QLineEdit* readOut_ = nullptr;

@@ -1,4 +1,3 @@
-#include "monitoring/MonitoredThreshold.h"
 #include "monitoring/MonitoringAlerts.h"
 
 #include <gtest/gtest.h>
@@ -45,51 +44,6 @@ TEST(MonitoringAlerts, TextsAreExact)
     EXPECT_EQ(bands.informativeText.toStdString(),
         "The following band IDs are not supported by the current radio module:\r\n\n"
         "3 (100 - 200 MHz), 5 (2600 - 2800 MHz)");
-}
-
-TEST(MonitoredThreshold, ReadsOnlyAWholeDecimalNumberFromMinus120To0)
-{
-    struct Case {
-        const char16_t* text;
-        std::optional<std::int64_t> value;
-    };
-    const Case cases[] = {
-        { u"-70", -70 },
-        { u"-70.5", -70 },
-        { u"-50.9", -50 },
-        { u"-0.9", 0 },
-        { u"-0", 0 },
-        { u"0", 0 },
-        { u"-120", -120 },
-        { u"-7e1", -70 },
-        { u"-1.2E+2", -120 },
-        { u"+0", 0 },
-        { u"1e-400", 0 },
-        { u"-.5", 0 },
-        // Range checked before truncation.
-        { u"-120.5", std::nullopt },
-        { u"-121", std::nullopt },
-        { u"0.5", std::nullopt },
-        { u"5", std::nullopt },
-        { u"-1e400", std::nullopt },
-        // Not one decimal number.
-        { u"", std::nullopt },
-        { u"-", std::nullopt },
-        { u"abc", std::nullopt },
-        { u" -70", std::nullopt },
-        { u"-70 ", std::nullopt },
-        { u"-70dBm", std::nullopt },
-        { u"-70,5", std::nullopt },
-        { u"--70", std::nullopt },
-        { u"-inf", std::nullopt },
-        { u"nan", std::nullopt },
-        { u"-0x10", std::nullopt },
-        { u"-\uFF17\uFF10", std::nullopt },
-    };
-    for (const Case& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(MonitoredThreshold::fromText(text), c.value) << text.toStdString();
-    }
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class QLineEdit;
+class QSlider;
+class Stepper;
+
+// One whole-dBm value between two bounds, shown by a slider, a stepper and a text field: the
+// threshold of the modes that draw one (and spectrum analysis's vertical scale). The slider, the
+// stepper and every keystroke that reads as a value in range report `valueChosen`; the owner puts
+// the value in effect and shows it with showValue. Other text changes nothing. Setting a value in
+// code emits nothing. Main thread.
+class ThresholdControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::int64_t kThresholdMinimum = -120;
+    static constexpr std::int64_t kThresholdMaximum = 0;
+
+    // The children are named `name` + "Slider", "Stepper" and "TextField".
+    ThresholdControl(const QString& name, std::int64_t minimum, std::int64_t maximum, QWidget* parent = nullptr);
+    // The threshold of the modes, from -120 to 0 dBm.
+    static ThresholdControl* threshold(QWidget* parent);
+
+    // The typed-value rule: the whole text one decimal number (point as separator, optional sign
+    // and exponent, nothing around it) from
+    // `minimum` to `maximum`, truncated toward zero; the range is checked before truncating, so
+    // -120.5 is out of -120..0 and -0.9 gives 0. Anything else gives nothing.
+    static std::optional<std::int64_t> valueFromText(
+        const QString& text, std::int64_t minimum, std::int64_t maximum);
+    std::optional<std::int64_t> valueFromText(const QString& text) const
+    {
+        return valueFromText(text, minimum_, maximum_);
+    }
+
+    // The value in effect, in all three controls.
+    void showValue(std::int64_t value);
+
+    QSlider* slider() const { return slider_; }
+    Stepper* stepper() const { return stepper_; }
+    QLineEdit* field() const { return field_; }
+
+signals:
+    void valueChosen(std::int64_t value);
+
+private:
+    void textEdited(const QString& text);
+
+    std::int64_t minimum_;
+    std::int64_t maximum_;
+    QSlider* slider_ = nullptr;
+    Stepper* stepper_ = nullptr;
+    QLineEdit* field_ = nullptr;
+};
