@@ -4,6 +4,7 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -35,6 +36,10 @@ ThresholdControl::ThresholdControl(const QString& name, std::int64_t minimum, st
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { emit valueChosen(value); });
     connect(stepper_, &Stepper::clicked, this, [this](int value) { emit valueChosen(value); });
     connect(field_, &QLineEdit::textEdited, this, &ThresholdControl::textEdited);
+    connect(field_, &QLineEdit::editingFinished, this, &ThresholdControl::editingEnded);
+    // Qt reports a focus loss as the end of editing only after a change; the field must agree with
+    // the value whenever the user leaves it.
+    field_->installEventFilter(this);
 }
 
 ThresholdControl* ThresholdControl::threshold(QWidget* parent)
@@ -45,7 +50,10 @@ ThresholdControl* ThresholdControl::threshold(QWidget* parent)
 std::optional<std::int64_t> ThresholdControl::valueFromText(
     const QString& text, std::int64_t minimum, std::int64_t maximum)
 {
-    const std::optional<double> value = MHzText::numberFromText(text);
+    // A minus sign pasted from a document is meant as one.
+    QString typed = text;
+    typed.replace(QChar(0x2212), QLatin1Char('-'));
+    const std::optional<double> value = MHzText::numberFromText(typed);
     if (!value || !(*value >= static_cast<double>(minimum) && *value <= static_cast<double>(maximum)))
         return std::nullopt;
     return static_cast<std::int64_t>(std::trunc(*value));
@@ -54,17 +62,57 @@ std::optional<std::int64_t> ThresholdControl::valueFromText(
 void ThresholdControl::showValue(std::int64_t value)
 {
     ASSERT_MAIN_THREAD();
+    shown_ = value;
     {
         const QSignalBlocker blocker(slider_);
         slider_->setValue(static_cast<int>(value));
     }
     stepper_->setValue(static_cast<int>(value));
+    // The keystroke that chose the value keeps its text ("-50." on the way to "-50.9").
+    if (typing_)
+        return;
     field_->setText(QString::number(value));
+    setMarked(false);
 }
 
 void ThresholdControl::textEdited(const QString& text)
 {
     ASSERT_MAIN_THREAD();
-    if (const std::optional<std::int64_t> value = valueFromText(text))
-        emit valueChosen(*value);
+    const std::optional<std::int64_t> value = valueFromText(text);
+    setMarked(!value);
+    if (!value)
+        return;
+    typing_ = true;
+    emit valueChosen(*value);
+    typing_ = false;
+}
+
+void ThresholdControl::editingEnded()
+{
+    ASSERT_MAIN_THREAD();
+    if (field_->text() != QString::number(shown_))
+        field_->setText(QString::number(shown_));
+    setMarked(false);
+}
+
+bool ThresholdControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_ && event->type() == QEvent::FocusOut)
+        editingEnded();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ThresholdControl::setMarked(bool marked)
+{
+    if (marked == marked_)
+        return;
+    marked_ = marked;
+    // A light red ground and dark red text: readable, and plainly not the value in effect. An
+    // unmarked field inherits its colours again.
+    QPalette colors;
+    if (marked) {
+        colors.setColor(QPalette::Base, QColor(255, 205, 205));
+        colors.setColor(QPalette::Text, QColor(150, 0, 0));
+    }
+    field_->setPalette(colors);
 }

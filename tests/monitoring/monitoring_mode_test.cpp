@@ -37,24 +37,31 @@ TYPED_TEST(ModeTest, TheThresholdControlsShowOneWholeValue)
     shows(-49);
     EXPECT_EQ(mode->thresholdTextField()->text(), QStringLiteral("-49"));
 
-    // Text entered at once (pasted): a number from -120 to 0 counts, truncated, and the field shows
-    // the whole number; anything else stays as entered and changes nothing.
+    // Text entered at once (pasted): a number from -120 to 0 counts, truncated; anything else
+    // changes nothing. When editing ends the field shows the value in effect.
     struct Typed {
         const char* text;
         std::int64_t threshold;
         const char* field;
     };
     for (const Typed& typed : { Typed { "-70.5", -70, "-70" }, Typed { "-0.9", 0, "0" },
-             Typed { "-120", -120, "-120" }, Typed { "-120.5", -120, "-120.5" }, Typed { "abc", -120, "abc" },
-             Typed { "-", -120, "-" }, Typed { "5", -120, "5" }, Typed { "-7e1", -70, "-70" } }) {
+             Typed { "-120", -120, "-120" }, Typed { "-120.5", -120, "-120" }, Typed { "abc", -120, "-120" },
+             Typed { "-", -120, "-120" }, Typed { "5", -120, "-120" }, Typed { "-7e1", -70, "-70" } }) {
         mode->thresholdTextField()->selectAll();
         mode->thresholdTextField()->insert(QString::fromLatin1(typed.text));
         SCOPED_TRACE(typed.text);
         shows(typed.threshold);
+        EXPECT_EQ(mode->thresholdTextField()->text(), QString::fromLatin1(typed.text));
+        QTest::keyClick(mode->thresholdTextField(), Qt::Key_Return);
         EXPECT_EQ(mode->thresholdTextField()->text(), QString::fromLatin1(typed.field));
     }
 
-    // Typed key by key, every step that is a number counts at once.
+    // Typed key by key, every step that is a number counts at once; -121 stops at -12.
+    mode->thresholdTextField()->selectAll();
+    QTest::keyClicks(mode->thresholdTextField(), QStringLiteral("-121"));
+    shows(-12);
+    QTest::keyClick(mode->thresholdTextField(), Qt::Key_Return);
+    EXPECT_EQ(mode->thresholdTextField()->text(), QStringLiteral("-12"));
     mode->thresholdTextField()->selectAll();
     QTest::keyClicks(mode->thresholdTextField(), QStringLiteral("-85"));
     shows(-85);

@@ -267,14 +267,21 @@ TEST_F(SAController, ThresholdAndVerticalScaleEntry)
             = c.field == threshold ? *controller->thresholdValue() : controller->verticalScaleValue();
         EXPECT_EQ(value, c.expected) << c.text;
     }
-    // An accepted edit leaves the whole number in the field; a rejected one leaves the text.
+    // An accepted edit is in effect at once and the field shows the whole number when editing
+    // ends; a refused one changes nothing and the field shows the value in effect again.
     edit(threshold, "-50.5");
-    EXPECT_EQ(threshold->text(), "-50");
     EXPECT_EQ(childNamed<QSlider>(controller, "thresholdSlider")->value(), -50);
     EXPECT_EQ(childNamed<Stepper>(controller, "thresholdStepper")->value(), -50);
+    QTest::keyClick(threshold, Qt::Key_Return);
+    EXPECT_EQ(threshold->text(), "-50");
     edit(threshold, "-121");
-    EXPECT_EQ(threshold->text(), "-121");
     EXPECT_EQ(controller->thresholdValue(), -50);
+    QTest::keyClick(threshold, Qt::Key_Return);
+    EXPECT_EQ(threshold->text(), "-50");
+    EXPECT_EQ(controller->chartManager()->thresholdValue(), -50);
+    edit(scale, "-81");
+    QTest::keyClick(scale, Qt::Key_Return);
+    EXPECT_EQ(scale->text(), QString::number(controller->verticalScaleValue()));
 
     // Slider and stepper set the value too, and the others follow.
     childNamed<QSlider>(controller, "thresholdSlider")->setValue(-70);
