@@ -86,12 +86,46 @@ QString MHzText::frequencyText(std::uint64_t hz)
 
 QString MHzText::megahertzText(double mhz)
 {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
-    if (std::isfinite(mhz) && text.find('.') == std::string::npos)
-        text += ".0";
-    return QString::fromStdString(text);
+    char buffer[64];
+    if (!std::isfinite(mhz)) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz);
+        return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+    }
+    // Rounded to 15 significant digits ("d.dddddddddddddde±x"), then written out plainly: a double
+    // carries no more, so 1,000,000,000,000,001 Hz reads 1000000000.0 rather than showing the
+    // binary remainder.
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (const char c : scientific.substr(0, e))
+        if (AsciiText::isDigit(c))
+            digits += c;
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+        exponent);
+    // The digits before the point: exponent + 1 of them, padded with zeros; the rest after it.
+    std::string whole;
+    std::string fraction;
+    if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        digits.resize(std::max(digits.size(), integerDigits), '0');
+        whole = digits.substr(0, integerDigits);
+        fraction = digits.substr(integerDigits);
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (fraction.empty())
+        fraction = "0";
+    const bool zero = whole.find_first_not_of('0') == std::string::npos
+        && fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = (negative && !zero ? "-" : "") + whole + "." + fraction;
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 std::optional<std::uint64_t> MHzText::hertzOfFileFrequency(double mhz)

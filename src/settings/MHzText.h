@@ -8,7 +8,10 @@
 // separator whatever the locale, nothing around the number, never an exponent when written.
 class MHzText {
 public:
-    // Text of a frequency in its field: MHz, shortest plain decimal, ".0" when whole.
+    static constexpr int kSignificantDigits = 15;
+
+    // Text of a frequency in its field: MHz to 15 significant digits, plain decimal without
+    // trailing zeros, ".0" when whole.
     static QString frequencyText(std::uint64_t hz);
     // The same for a value already in MHz.
     static QString megahertzText(double mhz);

@@ -16,6 +16,12 @@ TEST(MHzText, FrequencyFieldTextIsPlainShortestMegahertz)
         { 1, "0.000001" },
         { 2'700'000'000, "2700.0" },
         { 433'920'000, "433.92" },
+        { 100'000'001, "100.000001" },
+        { 868'000'000, "868.0" },
+        // Fifteen significant digits, no more: the binary remainder of the quotient is not shown.
+        { 1'000'000'000'000'001, "1000000000.0" },
+        { 1'234'567'890'123'456'789, "1234567890123.46" },
+        { 18'446'744'073'709'551'615ULL, "18446744073709.6" },
         // Never an exponent, however large.
         { 100'000'000'000'000'000, "100000000000.0" },
     };
@@ -77,8 +83,19 @@ TEST(MHzText, FileFrequenciesBecomeExactHertz)
     };
     for (const auto& [mhz, hz] : cases)
         EXPECT_EQ(MHzText::hertzOfFileFrequency(mhz), hz) << mhz;
-    EXPECT_EQ(MHzText::megahertzText(433.0), "433.0");
-    EXPECT_EQ(MHzText::megahertzText(434.5), "434.5");
+    const std::pair<double, const char*> texts[] = {
+        { 433.0, "433.0" },
+        { 434.5, "434.5" },
+        { 0.58, "0.58" },
+        { 0.0, "0.0" },
+        { -0.0, "0.0" },
+        { 0.000001, "0.000001" },
+        { -12.5, "-12.5" },
+        { 0.1 + 0.2, "0.3" },
+        { 1e-20, "0.00000000000000000001" },
+    };
+    for (const auto& [mhz, text] : texts)
+        EXPECT_EQ(MHzText::megahertzText(mhz), QString::fromLatin1(text)) << mhz;
 }
 
 } // namespace
