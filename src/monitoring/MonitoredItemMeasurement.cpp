@@ -45,11 +45,20 @@ std::int64_t MonitoredItemMeasurement::strongestBetween(std::uint64_t fromHz, st
 {
     // The grid ascends, so the first point at or above a frequency is its lower bound.
     const auto first = std::lower_bound(m_frequencies.begin(), m_frequencies.end(), fromHz);
-    const auto last = std::lower_bound(m_frequencies.begin(), m_frequencies.end(), toHz);
-    if (first == m_frequencies.end() || last == m_frequencies.end() || first >= last)
+    if (first == m_frequencies.end())
         return kNoReadingDbm;
+    const auto last = std::lower_bound(first, m_frequencies.end(), toHz);
     const auto i = static_cast<std::size_t>(first - m_frequencies.begin());
-    const auto j = static_cast<std::size_t>(last - m_frequencies.begin());
+    std::size_t j = 0;
+    if (last == m_frequencies.end()) {
+        // The grid ends one step short of the scan's stop: a window reaching past its last point
+        // ends there, and every point from i on lies inside it, even when that is one point.
+        j = m_frequencies.size() - 1;
+    } else if (first < last) {
+        j = static_cast<std::size_t>(last - m_frequencies.begin());
+    } else {
+        return kNoReadingDbm;
+    }
     // A stitched scan can fall short of the grid (missed sub-scans): a window reaching past its
     // end has no reading rather than reading beyond it.
     if (j >= m_amplitudes.size())

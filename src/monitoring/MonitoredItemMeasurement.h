@@ -20,11 +20,11 @@ public:
     MonitoredItemMeasurement(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::uint64_t stepSizeHz,
         std::span<const std::uint64_t> frequencies, std::vector<std::int64_t> amplitudes);
 
-    // The points from the first at or above f − w through the first at or above f + w, with
-    // w = max(step, 1875) ÷ 2.
+    // The points from the first at or above f − w through the first at or above f + w (the last
+    // point when none is), with w = max(step, 1875) ÷ 2.
     std::int64_t amplitudeAtFrequency(std::uint64_t frequencyHz) const;
-    // The points from the first at or above the start through the first at or above the stop;
-    // the band must lie wholly inside the scan.
+    // The points from the first at or above the start through the first at or above the stop (the
+    // last point when none is); the band must lie wholly inside the scan.
     std::int64_t amplitudeInBand(std::uint64_t bandStartHz, std::uint64_t bandStopHz) const;
 
 private:

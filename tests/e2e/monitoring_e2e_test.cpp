@@ -166,4 +166,26 @@ TYPED_TEST(MonitoringEndToEnd, AnEmulatedAnalyzersCarriersStandOutInBothCharts)
     EXPECT_GE(emulator->rangeCommands().size(), 1u);
 }
 
+using BandsEndToEnd = MonitoringEndToEnd<MonBandsController>;
+
+TEST_F(BandsEndToEnd, ABandEndingAtTheAnalyzersMaximumFrequencyIsRead)
+{
+    start(true);
+    // The only enabled band ends at the demo analyzer's 2700 MHz, where the scan stops too.
+    UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
+    store.saveMonitoredBand(MonitoredBand(true, "1", "2690", "2700", "top of the range"), 0);
+    for (int slot = 1; slot < 4; ++slot)
+        store.saveMonitoredBand(MonitoredBand(false, QString::number(slot + 1), "0", "0", QString()), slot);
+    collect(1);
+    stop();
+    const auto scan = mode->chartManager()->scanProperties();
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->stopFreqHz(), 2'700'000'000u);
+    ASSERT_FALSE(scan->scanFrequencies().empty());
+    EXPECT_LT(scan->scanFrequencies().back(), 2'700'000'000u) << "the points end a step short of the stop";
+    const MonitoredAmplitudes readings = mode->chartManager()->amplitudeDict();
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_GT(readings.at(1), -120);
+}
+
 } // namespace

@@ -44,9 +44,11 @@ TEST(MonitoredItemMeasurement, AFrequencyReadsTheStrongestPointOfItsWindow)
         FrequencyCase { "exactly on a point takes the next one too", 100'000'000, 250'000, 100'250'000, at(2) },
         FrequencyCase { "1 Hz below the start", 100'000'000, 250'000, 99'999'999, -120 },
         FrequencyCase { "1 Hz above the stop", 100'000'000, 250'000, 110'000'001, -120 },
-        FrequencyCase { "at the stop, past the last point", 100'000'000, 250'000, 110'000'000, -120 },
-        FrequencyCase { "on the last point: the window reaches past it", 100'000'000, 250'000, 109'750'000,
-            -120 },
+        // The grid ends a step short of the stop: a window reaching past the last point ends there.
+        FrequencyCase { "at the stop, more than w past the last point", 100'000'000, 250'000, 110'000'000, -120 },
+        FrequencyCase { "on the last point", 100'000'000, 250'000, 109'750'000, at(39) },
+        FrequencyCase { "w past the last point", 100'000'000, 250'000, 109'875'000, at(39) },
+        FrequencyCase { "w + 1 Hz past the last point", 100'000'000, 250'000, 109'875'001, -120 },
         FrequencyCase { "on the second-last point", 100'000'000, 250'000, 109'500'000, at(39) },
         FrequencyCase { "small step: half-width 937 Hz", 100'000'000, 1'000, 100'005'000, at(6) },
         FrequencyCase { "odd step: both edges on one point", 100'000'000, 2'001, 100'001'001, -120 },
@@ -71,7 +73,9 @@ TEST(MonitoredItemMeasurement, ABandReadsTheStrongestPointWhenWhollyInsideTheSca
         BandCase { "start equals stop", 100'250'000, 100'250'000, -120 },
         BandCase { "start above stop", 100'500'000, 100'000'000, -120 },
         BandCase { "ends on the last point", 109'500'000, 109'750'000, at(39) },
-        BandCase { "reaches past the last point", 109'500'000, 110'000'000, -120 },
+        BandCase { "reaches past the last point to the stop", 109'500'000, 110'000'000, at(39) },
+        BandCase { "one point: the last, then past it", 109'750'000, 110'000'000, at(39) },
+        BandCase { "wholly past the last point", 109'750'001, 110'000'000, -120 },
         BandCase { "reaches 1 Hz past the stop", 100'000'000, 110'000'001, -120 },
         BandCase { "starts 1 Hz below the start", 99'999'999, 100'500'000, -120 } };
     const Measured scan(40, 100'000'000, 250'000);
@@ -107,8 +111,12 @@ TEST(MonitoredItemMeasurement, FrequenciesAtTheTopOfTheRangeDoNotWrap)
     const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     const std::vector<std::uint64_t> grid { top - 1000 };
     const MonitoredItemMeasurement scan(top - 1000, top, 250'000, grid, { -50 });
-    EXPECT_EQ(scan.amplitudeAtFrequency(top), -120);
-    EXPECT_EQ(scan.amplitudeInBand(top - 1000, top), -120);
+    // Within half a step of the only point.
+    EXPECT_EQ(scan.amplitudeAtFrequency(top), -50);
+    EXPECT_EQ(scan.amplitudeInBand(top - 1000, top), -50);
+    const std::vector<std::uint64_t> fartherGrid { top - 200'000 };
+    const MonitoredItemMeasurement farther(top - 200'000, top, 250'000, fartherGrid, { -50 });
+    EXPECT_EQ(farther.amplitudeAtFrequency(top), -120);
 }
 
 } // namespace
