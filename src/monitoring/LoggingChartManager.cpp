@@ -36,12 +36,14 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
 {
     if (!scanProperties)
         return;
-    m_waterfallDataSource->prepareForNewScan(scanProperties->startFreqHz(), scanProperties->stopFreqHz(),
-        scanProperties->pointCount(), scanProperties->stepSizeHz());
     std::optional<QString> path;
     std::uint64_t log = 0;
     {
+        // The waterfall and the record change together: a late sweep of the replaced scan finds
+        // either the old pair or the new one, never the new waterfall with the old record.
         std::lock_guard lock(m_mutex);
+        m_waterfallDataSource->prepareForNewScan(scanProperties->startFreqHz(), scanProperties->stopFreqHz(),
+            scanProperties->pointCount(), scanProperties->stepSizeHz());
         setScanProperties(scanProperties);
         log = m_log.startLog();
         path = m_fileURL;
@@ -59,8 +61,7 @@ void LoggingChartManager::onlySubscan(const std::shared_ptr<const Subscan>& subs
 {
     scan.addSubscan(subscan);
     // The sweep as delivered; the log takes the stitched scan.
-    m_waterfallDataSource->chartOnlySubscan(subscan->amplitudes());
-    logScan(scan);
+    chartAndLogScan(scan, subscan->amplitudes());
 }
 
 void LoggingChartManager::firstSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
@@ -77,18 +78,19 @@ void LoggingChartManager::intermediateSubscan(
 void LoggingChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
 {
     scan.addSubscan(subscan);
-    m_waterfallDataSource->chartLastSubscan(scan.scanAmplitudes());
-    logScan(scan);
+    chartAndLogScan(scan, scan.scanAmplitudes());
 }
 
-void LoggingChartManager::logScan(const ScanProperties& scan)
+void LoggingChartManager::chartAndLogScan(const ScanProperties& scan, std::span<const std::int64_t> sweep)
 {
     std::optional<QString> path;
     std::uint64_t log = 0;
     {
         std::lock_guard lock(m_mutex);
+        // A sweep of a scan this manager has moved on from reaches neither the waterfall nor the log.
         if (scanProperties().get() != &scan)
             return;
+        m_waterfallDataSource->chartLastSubscan(sweep);
         path = m_fileURL;
         log = m_log.currentLog();
     }
@@ -107,4 +109,9 @@ void LoggingChartManager::logScan(const ScanProperties& scan)
 void LoggingChartManager::waitForLogWrites()
 {
     m_log.waitForWrites();
+}
+
+void LoggingChartManager::whenLogWritten(std::function<void()> done)
+{
+    m_log.whenWritten(std::move(done));
 }

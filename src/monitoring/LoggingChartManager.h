@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 // The chart manager of the logging mode: a waterfall of the last 101 complete scans, and the scan
 // log: every scan set-up starts the log file afresh with a header of the scan's frequencies, and
@@ -45,12 +46,16 @@ public:
 
     // Blocks until every header and row queued so far has been written.
     void waitForLogWrites();
+    // Runs `done` on the log's queue once the header and rows queued so far are written, unless
+    // a new set-up drops them first.
+    void whenLogWritten(std::function<void()> done);
 
     const std::shared_ptr<WaterfallDataSource>& waterfallDataSource() const { return m_waterfallDataSource; }
 
 private:
-    // Queues the row of the complete scan `scan`, unless a later set-up replaced it.
-    void logScan(const ScanProperties& scan);
+    // Adds `sweep` to the waterfall and queues the row of the complete scan `scan`, unless a later
+    // set-up replaced it.
+    void chartAndLogScan(const ScanProperties& scan, std::span<const std::int64_t> sweep);
 
     std::shared_ptr<WaterfallDataSource> m_waterfallDataSource;
     const Clock m_clock;

@@ -12,6 +12,7 @@
 #include "spectrum/DefaultStartStop.h"
 #include "spectrum/SpectrumAnalysisController.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -94,9 +95,10 @@ void LoggingController::viewWillAppear()
 void LoggingController::viewDidAppear()
 {
     ASSERT_MAIN_THREAD();
-    startTimeLabel_->setText(nowText());
-    elapsedTimeLabel_->setText(QStringLiteral("00:00:00"));
-    fileSizeLabel_->setText(QStringLiteral("0 kB"));
+    // Nothing has started since the view was shown.
+    startTimeLabel_->clear();
+    elapsedTimeLabel_->setText(elapsedText(0));
+    fileSizeLabel_->setText(fileSizeText(0));
 }
 
 void LoggingController::loadCharts()
@@ -259,6 +261,17 @@ void LoggingController::scanStopped()
 {
     ASSERT_MAIN_THREAD();
     timer_.stop();
+    // The labels end on the collection's own figures, not on the last tick's: the time it ran, and
+    // the size on disk once the rows still queued are written.
+    updateElapsedTimeAndFileSize();
+    sinceStart_.invalidate();
+    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
+        manager->whenLogWritten([self = QPointer<LoggingController>(this)] {
+            postToMain(QCoreApplication::instance(), [self] {
+                if (self)
+                    self->updateFileSize();
+            });
+        });
 }
 
 std::shared_ptr<LoggingChartManager> LoggingController::sharedChartManager() const
@@ -286,6 +299,11 @@ void LoggingController::updateElapsedTimeAndFileSize()
     ASSERT_MAIN_THREAD();
     if (sinceStart_.isValid())
         elapsedTimeLabel_->setText(elapsedText(static_cast<double>(sinceStart_.elapsed()) / 1000.0));
+    updateFileSize();
+}
+
+void LoggingController::updateFileSize()
+{
     if (!logFileURL_)
         return;
     const QFileInfo info(*logFileURL_);

@@ -103,6 +103,7 @@ private:
     void loadCharts();
     void refuseStart(const QString& message, const QString& informativeText);
     QString nowText() const;
+    void updateFileSize();
 
     Dialogs* dialogs_;
     chartkit::ChartView* waterfallChartView_ = nullptr;

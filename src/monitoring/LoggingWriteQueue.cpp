@@ -89,6 +89,11 @@ void LoggingWriteQueue::waitForWrites()
     m_queue.waitUntilAllOperationsAreFinished();
 }
 
+void LoggingWriteQueue::whenWritten(std::function<void()> done)
+{
+    m_queue.addOperation(std::move(done));
+}
+
 void LoggingWriteQueue::reportLeftOutRows()
 {
     std::lock_guard lock(m_leftOutMutex);

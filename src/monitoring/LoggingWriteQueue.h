@@ -51,6 +51,8 @@ public:
 
     // Blocks until every header and row queued so far has been written.
     void waitForWrites();
+    // Runs `done` on the queue after the writes queued so far, unless a new log drops it first.
+    void whenWritten(std::function<void()> done);
 
     // What a waiting row of `amplitudes` points counts against the bound.
     static constexpr std::size_t queuedRowBytes(std::size_t amplitudes)

@@ -7,6 +7,7 @@
 #include "support/FakeDialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <chrono>
@@ -82,14 +83,23 @@ TEST(LoggingChartManager, ScansOfSeveralSubscansLogOnlyWhenComplete)
     LoggingChartManager manager(100'000'000, 200'000'000, 100, nullptr);
     manager.setFileURL(path);
     manager.prepareChartsForNewScan(scanOf(40, 100'000'000, 250'000, 14, 3));
-    for (std::int64_t i = 0; i < 6; ++i)
-        manager.chartSubscan(subscan(ramp(14), i % 3, 3));
+    const auto& waterfall = *manager.waterfallDataSource();
+    for (std::int64_t i = 0; i < 6; ++i) {
+        manager.chartSubscan(subscan(ramp(14, -100), i % 3, 3));
+        // Only a complete scan adds a row.
+        EXPECT_EQ(waterfall.colorValue(0, 0) != 0, i >= 2) << i;
+        EXPECT_EQ(waterfall.colorValue(1, 0) != 0, i >= 5) << i;
+    }
     manager.waitForLogWrites();
     const QStringList lines = logLines(path);
     ASSERT_EQ(lines.size(), 3 + 1 + 2 + 1);
     EXPECT_EQ(lines[4].count(QLatin1Char(',')), 1 + 40); // the stitched scan, cut to 40 points
-    EXPECT_EQ(
-        manager.waterfallDataSource()->colorValue(1, 0), manager.waterfallDataSource()->colorValue(0, 0));
+    // Each of the two rows is the stitched scan (-100 dBm maps to 0.3, each dB above it 19.994 more);
+    // the rows before them stay black.
+    for (std::int64_t row = 0; row < 3; ++row)
+        for (std::int64_t column = 0; column < 40; ++column)
+            EXPECT_NEAR(waterfall.colorValue(row, column), row < 2 ? 0.3 + 19.994 * (column % 14) : 0.0, 1e-3)
+                << row << ", " << column;
 }
 
 TEST(LoggingChartManager, RowsOfAnEarlierStartNeverLandUnderANewHeaderAndNoFileMeansNoWrites)
@@ -106,9 +116,12 @@ TEST(LoggingChartManager, RowsOfAnEarlierStartNeverLandUnderANewHeaderAndNoFileM
     manager.setFileURL(path);
     manager.prepareChartsForNewScan(first);
     manager.prepareChartsForNewScan(scanOf(20));
-    // A late sweep of the earlier scan on the reading queue.
+    // A late sweep of the earlier scan on the reading queue: no row of the waterfall either.
     manager.onlySubscan(subscan(ramp(10)), *first);
-    manager.chartSubscan(subscan(ramp(20)));
+    EXPECT_EQ(manager.waterfallDataSource()->colorValue(0, 0), 0.0);
+    manager.chartSubscan(subscan(ramp(20, -90)));
+    EXPECT_NEAR(manager.waterfallDataSource()->colorValue(0, 0), 0.3 + 19.994 * 10, 1e-3);
+    EXPECT_EQ(manager.waterfallDataSource()->colorValue(1, 0), 0.0);
     manager.waitForLogWrites();
     const QStringList lines = logLines(path);
     ASSERT_EQ(lines.size(), 3 + 1 + 1 + 1);
@@ -255,9 +268,6 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
         f.controller.setStartStopFrequencies(hz, hz);
         EXPECT_EQ(f.controller.startFreqLabel()->text(), QString::fromLatin1(text)) << hz;
     }
-    f.controller.viewDidAppear();
-    EXPECT_EQ(f.controller.elapsedTimeLabel()->text(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("0 kB"));
 
     // The file name is plain text; cancelling the panel clears it.
     f.dialogs.nextChoice = f.dir.filePath(QStringLiteral("<b>log.csv"));
@@ -268,6 +278,51 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
     f.controller.setPath();
     EXPECT_FALSE(f.controller.logFileURL());
     EXPECT_TRUE(f.controller.filePathLabel()->text().isEmpty());
+}
+
+TEST(LoggingController, StatusLabelsStartEmptyKeepOneElapsedFormatAndEndOnTheSizeOnDisk)
+{
+    Logging f;
+    const QString path = f.dir.filePath(QStringLiteral("log.csv"));
+    f.controller.setStartStopFrequencies(100'000'000, 200'000'000);
+    f.controller.setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
+    f.controller.viewWillAppear();
+    f.controller.viewDidAppear();
+    // Nothing started yet; the elapsed time in the format the ticks use.
+    EXPECT_EQ(f.controller.startTimeLabel()->text(), QString());
+    EXPECT_EQ(f.controller.elapsedTimeLabel()->text(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("0 kB"));
+
+    f.controller.setLogFileURL(path);
+    f.controller.prepareForScan();
+    ASSERT_TRUE(f.controller.isTimerRunning());
+    EXPECT_FALSE(f.controller.startTimeLabel()->text().isEmpty());
+    // Rows written since the last tick count at Stop, without waiting for a tick.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(195'000, 'x')), 195'000);
+    file.close();
+    f.controller.scanStopped();
+    EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("195 kB"));
+    EXPECT_TRUE(f.controller.elapsedTimeLabel()->text().startsWith(QStringLiteral("0:00:")));
+
+    // A row still queued at Stop is counted once it is written.
+    const std::uint64_t pointsHz = 1'000'000;
+    f.controller.prepareForScan();
+    f.controller.setupCharts(100'000'000, 200'000'000, 112 * pointsHz, 1, 112);
+    f.controller.processSubscan(subscan(ramp(112)));
+    f.controller.scanStopped();
+    f.controller.chartManager()->waitForLogWrites();
+    const std::int64_t onDisk = QFileInfo(path).size();
+    ASSERT_GT(onDisk, 0);
+    EXPECT_TRUE(waitUntil([&] { return f.controller.fileSizeLabel()->text() == LoggingController::fileSizeText(onDisk); }))
+        << f.controller.fileSizeLabel()->text().toStdString();
+
+    // Shown again: the labels are reset, "Started:" empty once more.
+    f.controller.viewWillAppear();
+    f.controller.viewDidAppear();
+    EXPECT_EQ(f.controller.startTimeLabel()->text(), QString());
+    EXPECT_EQ(f.controller.elapsedTimeLabel()->text(), QStringLiteral("0:00:00"));
 }
 
 TEST(LoggingController, AppearanceRenewsTheChartsOnlyWhileIdleAndOnlyWhenTheParentSaysSo)
