@@ -1,9 +1,12 @@
 // Any bytes loaded as a profile: the load must end, and either succeed or leave every setting as
-// it was.
+// it was; a loaded profile's values are within what the controls show and the settings file
+// written from them reads again.
 #include "FuzzInputFile.h"
+#include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,7 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
     store.setSaThresholdValue(-12345);
     const QStringList before = snapshot(store);
-    if (!store.loadProfile(path) && snapshot(store) != before)
+    QStringList changed;
+    if (!store.loadProfile(path, &changed)) {
+        if (snapshot(store) != before)
+            std::abort();
+        return 0;
+    }
+    // What a profile put into the store is written whole and reads back: the next start keeps it.
+    QFile settings(store.fileName());
+    if (settings.open(QIODevice::ReadOnly)) {
+        const QByteArray written = settings.readAll();
+        if (!written.isEmpty() && !PropertyList::parse(written))
+            std::abort();
+    }
+    const std::int64_t threshold = store.saThresholdValue();
+    if (threshold < UserDefaultsManager::minimumThreshold
+        || threshold > UserDefaultsManager::maximumThreshold)
         std::abort();
     return 0;
 }

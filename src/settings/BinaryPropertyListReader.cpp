@@ -1,6 +1,8 @@
 #include "settings/BinaryPropertyListReader.h"
 
 #include "settings/PropertyListLimits.h"
+#include "settings/PropertyListText.h"
+#include "settings/XmlPropertyListWriter.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -27,9 +29,10 @@ std::uint64_t bigEndian(const unsigned char* bytes, unsigned size)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& data)
+    Reader(const QByteArray& data, std::uint64_t* skipped)
         : bytes(reinterpret_cast<const unsigned char*>(data.constData()))
         , size(static_cast<std::uint64_t>(data.size()))
+        , skipped(skipped)
     {
     }
 
@@ -78,14 +81,25 @@ private:
                 havePending = false;
                 if (++values > PropertyListLimits::maximumValues)
                     return std::nullopt;
+                const int depth = static_cast<int>(open.size());
                 Object object = decode(pending);
                 if (object.container) {
-                    if (open.size() >= PropertyListLimits::maximumNesting)
+                    if (open.size() >= PropertyListLimits::maximumNesting
+                        || !count(XmlPropertyListWriter::containerSize(depth)))
                         return std::nullopt;
                     open.push_back(std::move(*object.container));
                     continue;
                 }
-                if (!object.value)
+                std::optional<std::int64_t> written;
+                if (object.value)
+                    written = XmlPropertyListWriter::scalarSize(*object.value, depth);
+                if (!written) {
+                    // Only a member can be left out; a root that does not read is no list.
+                    if (open.empty() || !leftOut())
+                        return std::nullopt;
+                    continue;
+                }
+                if (!count(*written))
                     return std::nullopt;
                 if (open.empty())
                     return object.value;
@@ -103,20 +117,42 @@ private:
                 place(open.back(), std::move(finished));
                 continue;
             }
+            const std::uint64_t member = current.next++;
             if (current.isDictionary) {
-                const std::optional<QVariant> key = decodeKey(refAt(current.refsAt + current.next * refSize));
-                if (!key)
+                const std::optional<QString> key = decodeKey(refAt(current.refsAt + member * refSize));
+                if (!key) {
+                    if (!leftOut())
+                        return std::nullopt;
+                    continue;
+                }
+                if (!count(XmlPropertyListWriter::keySize(*key, static_cast<int>(open.size()) - 1)))
                     return std::nullopt;
-                current.key = key->toString();
-                pending = refAt(current.refsAt + (current.count + current.next) * refSize);
+                current.key = *key;
+                pending = refAt(current.refsAt + (current.count + member) * refSize);
             } else {
-                pending = refAt(current.refsAt + current.next * refSize);
+                pending = refAt(current.refsAt + member * refSize);
             }
-            ++current.next;
-            if (pending >= objectCount)
-                return std::nullopt;
+            if (pending >= objectCount) {
+                if (!leftOut())
+                    return std::nullopt;
+                continue;
+            }
             havePending = true;
         }
+    }
+
+    bool leftOut()
+    {
+        if (!skipped)
+            return false;
+        ++*skipped;
+        return true;
+    }
+
+    bool count(std::int64_t size)
+    {
+        written += size;
+        return written <= PropertyListLimits::maximumFileSize;
     }
 
     static void place(Container& container, QVariant value)
@@ -125,6 +161,15 @@ private:
             container.map.insert(container.key, std::move(value));
         else
             container.list.append(std::move(value));
+    }
+
+    // Text without the characters XML cannot hold; their removal counts as damage when reading on.
+    QString writable(const QString& text) const
+    {
+        QString kept = PropertyListText::writable(text);
+        if (skipped && kept.size() != text.size())
+            ++*skipped;
+        return kept;
     }
 
     std::uint64_t refAt(std::uint64_t position) const { return bigEndian(bytes + position, refSize); }
@@ -163,14 +208,12 @@ private:
         return value;
     }
 
-    std::optional<QVariant> decodeKey(std::uint64_t object)
+    std::optional<QString> decodeKey(std::uint64_t object) const
     {
-        if (++values > PropertyListLimits::maximumValues)
-            return std::nullopt;
         Object key = decode(object);
         if (!key.value || key.value->metaType().id() != QMetaType::QString)
             return std::nullopt;
-        return key.value;
+        return key.value->toString();
     }
 
     Object decode(std::uint64_t object) const
@@ -196,8 +239,8 @@ private:
             const std::optional<std::uint64_t> length = count(info, position);
             if (!length || !fits(position, *length))
                 return {};
-            return { QVariant(QByteArray(reinterpret_cast<const char*>(bytes + position),
-                         static_cast<qsizetype>(*length))),
+            return { QVariant(QByteArray(
+                         reinterpret_cast<const char*>(bytes + position), static_cast<qsizetype>(*length))),
                 {} };
         }
         case 0x5: {
@@ -205,8 +248,8 @@ private:
             if (!length || !fits(position, *length)
                 || std::memchr(bytes + position, 0, static_cast<std::size_t>(*length)))
                 return {};
-            return { QVariant(QString::fromUtf8(reinterpret_cast<const char*>(bytes + position),
-                         static_cast<qsizetype>(*length))),
+            return { QVariant(writable(QString::fromUtf8(
+                         reinterpret_cast<const char*>(bytes + position), static_cast<qsizetype>(*length)))),
                 {} };
         }
         case 0x6: {
@@ -220,7 +263,7 @@ private:
                     return {};
                 text[static_cast<qsizetype>(i)] = QChar(unit);
             }
-            return { QVariant(text), {} };
+            return { QVariant(writable(text)), {} };
         }
         case 0xA:
         case 0xD: {
@@ -266,12 +309,16 @@ private:
             const std::uint32_t pattern = static_cast<std::uint32_t>(bigEndian(bytes + position, 4));
             float value = 0;
             std::memcpy(&value, &pattern, sizeof value);
+            if (!std::isfinite(value))
+                return std::nullopt;
             return QVariant(static_cast<double>(value));
         }
         if (info == 3 && fits(position, 8)) {
             const std::uint64_t pattern = bigEndian(bytes + position, 8);
             double value = 0;
             std::memcpy(&value, &pattern, sizeof value);
+            if (!std::isfinite(value))
+                return std::nullopt;
             return QVariant(value);
         }
         return std::nullopt;
@@ -298,12 +345,14 @@ private:
     std::uint64_t objectCount = 0;
     std::uint64_t tableOffset = 0;
     std::uint64_t objectsEnd = 0;
+    std::uint64_t* skipped;
     std::uint64_t values = 0;
+    std::int64_t written = XmlPropertyListWriter::frameSize();
 };
 
 } // namespace
 
-std::optional<QVariant> BinaryPropertyListReader::read(const QByteArray& data)
+std::optional<QVariant> BinaryPropertyListReader::read(const QByteArray& data, std::uint64_t* skipped)
 {
-    return Reader(data).read();
+    return Reader(data, skipped).read();
 }

@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <cstdint>
 #include <optional>
 
 // Reads the binary form ("bplist00") of a property list into the QVariant types that PropertyList
 // describes. Every offset, length and reference is checked against the file; objects shared by
-// several containers count once per use, so a small file cannot expand past PropertyListLimits.
-// Strings holding a NUL character, sets, UIDs and unknown markers make the list malformed.
+// several containers count once per use, values and written form alike, so a small file cannot
+// expand past PropertyListLimits. Characters XML cannot hold are removed from strings. Strings
+// holding a NUL character, infinite or undefined reals, dates beyond four-digit years, sets, UIDs
+// and unknown markers do not read: strict (no `skipped`), the list is then malformed; keeping what
+// reads, the member is left out and counted in `skipped`.
 class BinaryPropertyListReader {
 public:
-    static std::optional<QVariant> read(const QByteArray& data);
+    static std::optional<QVariant> read(const QByteArray& data, std::uint64_t* skipped = nullptr);
 };

@@ -3,32 +3,54 @@
 #include "platform/csv/RegularFile.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/PropertyList.h"
+#include "settings/WholeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
-QString DamagedSettingsFile::problem(const QString& path)
+namespace {
+
+struct Checked {
+    QString problem;
+    QByteArray bytes;
+};
+
+Checked check(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
-    QString reason;
-    const QByteArray bytes = RegularFile::readAll(path, maximumSize, reason);
-    if (!reason.isEmpty())
-        return reason;
-    if (bytes.isEmpty())
-        return {};
-    const std::optional<QVariant> root = PropertyList::parse(bytes);
+    Checked checked;
+    checked.bytes = RegularFile::readAll(path, DamagedSettingsFile::maximumSize, checked.problem);
+    if (!checked.problem.isEmpty() || checked.bytes.isEmpty())
+        return checked;
+    const std::optional<QVariant> root = PropertyList::parse(checked.bytes);
     if (!root || root->metaType().id() != QMetaType::QVariantMap)
-        return QStringLiteral("it is not a property list of settings");
-    return {};
+        checked.problem = QStringLiteral("it is not a property list of settings");
+    return checked;
+}
+
+// The settings of a damaged file that still read, as the XML the store reads; empty when none do.
+QByteArray keptSettings(const QByteArray& damaged)
+{
+    const std::optional<PropertyList::Salvaged> salvaged = PropertyList::salvage(damaged, true);
+    if (!salvaged || salvaged->root.isEmpty())
+        return {};
+    return PropertyList::toXml(salvaged->root).value_or(QByteArray());
+}
+
+} // namespace
+
+QString DamagedSettingsFile::problem(const QString& path)
+{
+    return check(path).problem;
 }
 
 QString DamagedSettingsFile::keepAside(const QString& path, const QDateTime& now)
 {
-    const QString reason = problem(path);
-    if (reason.isEmpty())
+    const Checked checked = check(path);
+    if (checked.problem.isEmpty())
         return {};
     const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = base;
@@ -38,12 +60,23 @@ QString DamagedSettingsFile::keepAside(const QString& path, const QDateTime& now
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
         ConsoleOutput::printLine(
             QStringLiteral("The settings file %1 is damaged (%2) and could not be moved aside to %3.")
-                .arg(path, reason, aside));
+                .arg(path, checked.problem, aside));
         return {};
+    }
+    const QByteArray kept = keptSettings(checked.bytes);
+    if (!kept.isEmpty()) {
+        const FileResult written = WholeFileWriter::write(path, kept);
+        if (written) {
+            ConsoleOutput::printLine(
+                QStringLiteral("The settings file %1 is damaged (%2); it was kept as %3 and the settings "
+                               "that could be read were kept.")
+                    .arg(path, checked.problem, aside));
+            return aside;
+        }
     }
     ConsoleOutput::printLine(
         QStringLiteral("The settings file %1 is damaged (%2); it was kept as %3 and the settings start from "
                        "their defaults.")
-            .arg(path, reason, aside));
+            .arg(path, checked.problem, aside));
     return aside;
 }

@@ -9,7 +9,9 @@
 // The settings file is checked before the settings store opens it. A file that cannot be read as
 // settings (damaged, too large, unreadable, or not a regular file, such as a FIFO on which opening
 // would block) would otherwise be replaced by defaults at the next change of any setting; it is
-// moved aside instead, with a console diagnostic naming both paths, and the store starts afresh.
+// moved aside instead, with a console diagnostic naming both paths. When some of its settings
+// still read (one bad value, text XML cannot hold, a file cut short), those are written back as
+// the new settings file, so one bad value does not cost every other; else the store starts afresh.
 class DamagedSettingsFile {
 public:
     static constexpr std::int64_t maximumSize = PropertyListSettingsFormat::maximumFileSize;

@@ -1,5 +1,7 @@
 #include "settings/MonitoredItemDictionary.h"
 
+#include "settings/PropertyListText.h"
+
 namespace {
 
 const QString idEntry = QStringLiteral("id");
@@ -54,6 +56,37 @@ std::optional<MonitoredBand> MonitoredItemDictionary::band(const QVariant& value
         return std::nullopt;
     return MonitoredBand(
         enabled.toBool(), id.toString(), start.toString(), stop.toString(), description.toString());
+}
+
+QString MonitoredItemDictionary::storableText(const QString& text)
+{
+    // Cut first: a pair cut in two leaves a lone surrogate, which the next step removes.
+    return PropertyListText::writable(QStringView(text).left(maximumTextLength));
+}
+
+MonitoredFrequency MonitoredItemDictionary::storable(MonitoredFrequency item)
+{
+    item.ID = storableText(item.ID);
+    item.frequency = storableText(item.frequency);
+    item.description = storableText(item.description);
+    return item;
+}
+
+MonitoredBand MonitoredItemDictionary::storable(MonitoredBand item)
+{
+    item.ID = storableText(item.ID);
+    item.startFrequency = storableText(item.startFrequency);
+    item.stopFrequency = storableText(item.stopFrequency);
+    item.description = storableText(item.description);
+    return item;
+}
+
+QString MonitoredItemDictionary::shortened(const QString& text)
+{
+    constexpr qsizetype shown = 24;
+    if (text.size() <= shown)
+        return text;
+    return PropertyListText::writable(QStringView(text).left(shown)) + QStringLiteral("...");
 }
 
 QVariantMap MonitoredItemDictionary::of(const MonitoredFrequency& item)

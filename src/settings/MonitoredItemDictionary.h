@@ -16,6 +16,15 @@ public:
     static std::optional<MonitoredFrequency> frequency(const QVariant& value);
     static std::optional<MonitoredBand> band(const QVariant& value);
 
+    // Text as the settings store keeps it: without characters the settings file cannot hold, and
+    // at most maximumTextLength characters, so that the store's own entries always fit the file.
+    static constexpr qsizetype maximumTextLength = 4096;
+    static QString storableText(const QString& text);
+    static MonitoredFrequency storable(MonitoredFrequency item);
+    static MonitoredBand storable(MonitoredBand item);
+    // A text cut for a message.
+    static QString shortened(const QString& text);
+
     static QVariantMap of(const MonitoredFrequency& item);
     static QVariantMap of(const MonitoredBand& item);
     // The same entries in the order a profile lists them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PropertyListLimits.h"
+
 #include <QSettings>
 #include <cstdint>
 
@@ -7,7 +9,7 @@
 // dictionary reads (an empty file as no settings), and the settings are written back as XML.
 class PropertyListSettingsFormat {
 public:
-    static constexpr std::int64_t maximumFileSize = 16 * 1024 * 1024;
+    static constexpr std::int64_t maximumFileSize = PropertyListLimits::maximumFileSize;
 
     // Registered with QSettings on first use.
     static QSettings::Format format();

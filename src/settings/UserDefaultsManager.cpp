@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -199,7 +200,7 @@ void UserDefaultsManager::saveMonitoredFrequency(const MonitoredFrequency& item,
     const QStringList keys = monitoredFrequencyKeys();
     if (index < 0 || index >= keys.size())
         return;
-    store(keys[index], MonitoredItemDictionary::of(item));
+    store(keys[index], MonitoredItemDictionary::of(MonitoredItemDictionary::storable(item)));
 }
 
 std::optional<MonitoredFrequency> UserDefaultsManager::getMonitoredFrequency(std::int64_t index) const
@@ -234,7 +235,7 @@ void UserDefaultsManager::saveMonitoredBand(const MonitoredBand& item, std::int6
     const QStringList keys = monitoredBandKeys();
     if (index < 0 || index >= keys.size())
         return;
-    store(keys[index], MonitoredItemDictionary::of(item));
+    store(keys[index], MonitoredItemDictionary::of(MonitoredItemDictionary::storable(item)));
 }
 
 std::optional<MonitoredBand> UserDefaultsManager::getMonitoredBand(std::int64_t index) const
@@ -302,47 +303,75 @@ void UserDefaultsManager::registerDefaults(const QVariantMap& defaults)
     registeredDefaults = defaults;
 }
 
-FileResult UserDefaultsManager::loadProfile(const QString& path)
+FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* changed)
 {
     QString reason;
     const QByteArray bytes = RegularFile::readAll(path, maximumProfileSize, reason);
     if (!reason.isEmpty())
         return FileResult::failure(reason);
-    const std::optional<QVariant> root = PropertyList::parse(bytes);
-    if (!root || root->metaType().id() != QMetaType::QVariantMap)
+    const std::optional<PropertyList::Salvaged> salvaged = PropertyList::salvage(bytes);
+    if (!salvaged)
         return FileResult::failure(QStringLiteral("The file is not a profile."));
-    const QVariantMap profile = root->toMap();
+    const QVariantMap& profile = salvaged->root;
 
     // Everything is worked out before the stored settings are touched.
     QVariantMap values;
+    QStringList changes;
+    if (salvaged->skipped > 0)
+        changes.append(QStringLiteral(
+            "Parts of the file that could not be read, or characters that cannot be stored, were left out."));
     auto takeUnsigned = [&](const QString& key) {
         if (auto value = SettingValue::asUnsigned(profile.value(key)))
             values.insert(key, QVariant::fromValue<quint64>(*value));
     };
-    auto takeSigned = [&](const QString& key) {
-        if (auto value = SettingValue::asSigned(profile.value(key)))
-            values.insert(key, QVariant::fromValue<qint64>(*value));
+    auto takeThreshold = [&](const QString& key) {
+        const std::optional<std::int64_t> value = SettingValue::asSigned(profile.value(key));
+        if (!value)
+            return;
+        const std::int64_t shown = std::clamp(*value, minimumThreshold, maximumThreshold);
+        if (shown != *value)
+            changes.append(QStringLiteral("%1: %2 dBm became %3 dBm.").arg(key).arg(*value).arg(shown));
+        values.insert(key, QVariant::fromValue<qint64>(shown));
     };
     auto takeBool = [&](const QString& key) {
         if (auto value = SettingValue::asBool(profile.value(key)))
             values.insert(key, *value);
     };
+    // An item keeps its place (its slot); an ID that names no slot would never be charted.
+    auto takeItem = [&](const QString& key, std::int64_t slot, auto item) {
+        const auto storable = MonitoredItemDictionary::storable(item);
+        if (storable != item)
+            changes.append(QStringLiteral("%1: text was cut to %2 characters.")
+                               .arg(key)
+                               .arg(MonitoredItemDictionary::maximumTextLength));
+        item = storable;
+        const std::int64_t index = item.index();
+        if (index < 0 || index >= monFreqBandCount()) {
+            const QString slotID = QString::number(slot + 1);
+            changes.append(QStringLiteral("%1: the ID \"%2\" became %3.")
+                               .arg(key, MonitoredItemDictionary::shortened(item.ID), slotID));
+            item.ID = slotID;
+        }
+        values.insert(key, MonitoredItemDictionary::of(item));
+    };
     takeUnsigned(saStartFrequencyHzKey);
     takeUnsigned(saStopFrequencyHzKey);
     takeUnsigned(saRbwHzKey);
-    takeSigned(saThresholdValueKey);
+    takeThreshold(saThresholdValueKey);
     takeBool(saShowThresholdKey);
     takeBool(saShowMaxTraceKey);
-    for (const QString& key : monitoredFrequencyKeys()) {
-        if (auto item = MonitoredItemDictionary::frequency(profile.value(key)))
-            values.insert(key, MonitoredItemDictionary::of(*item));
+    const QStringList frequencySlots = monitoredFrequencyKeys();
+    for (qsizetype slot = 0; slot < frequencySlots.size(); ++slot) {
+        if (auto item = MonitoredItemDictionary::frequency(profile.value(frequencySlots[slot])))
+            takeItem(frequencySlots[slot], slot, *item);
     }
-    takeSigned(monitoredFrequencyThresholdKey);
-    for (const QString& key : monitoredBandKeys()) {
-        if (auto item = MonitoredItemDictionary::band(profile.value(key)))
-            values.insert(key, MonitoredItemDictionary::of(*item));
+    takeThreshold(monitoredFrequencyThresholdKey);
+    const QStringList bandSlots = monitoredBandKeys();
+    for (qsizetype slot = 0; slot < bandSlots.size(); ++slot) {
+        if (auto item = MonitoredItemDictionary::band(profile.value(bandSlots[slot])))
+            takeItem(bandSlots[slot], slot, *item);
     }
-    takeSigned(monitoredBandThresholdKey);
+    takeThreshold(monitoredBandThresholdKey);
     takeUnsigned(logStartFrequencyHzKey);
     takeUnsigned(logStopFrequencyHzKey);
     takeUnsigned(logRbwHzKey);
@@ -355,7 +384,10 @@ FileResult UserDefaultsManager::loadProfile(const QString& path)
         // A profile that cannot be kept is not loaded: the store goes back to what it held, so that
         // what the user sees, what is stored and what the failure says agree.
         replaceStoredValues(before);
+        return written;
     }
+    if (changed)
+        *changed = changes;
     return written;
 }
 
@@ -409,7 +441,8 @@ FileResult UserDefaultsManager::sync()
     if (status == QSettings::FormatError)
         return FileResult::failure(QStringLiteral("The settings file %1 is damaged.").arg(fileName()));
     if (status == QSettings::AccessError)
-        return FileResult::failure(QStringLiteral("The settings file %1 could not be written.").arg(fileName()));
+        return FileResult::failure(
+            QStringLiteral("The settings file %1 could not be written.").arg(fileName()));
     return FileResult::success();
 }
 

@@ -3,6 +3,7 @@
 #include "settings/FileResult.h"
 #include "settings/MonitoredBand.h"
 #include "settings/MonitoredFrequency.h"
+#include "settings/PropertyListLimits.h"
 
 #include <QSettings>
 #include <QString>
@@ -76,8 +77,11 @@ public:
 
     // Replaces every stored setting by the profile's. An unreadable or malformed file (or one that is
     // not a regular file), or a profile whose settings cannot be written, changes nothing and gives
-    // the reason.
-    FileResult loadProfile(const QString& path);
+    // the reason. A damaged profile keeps what reads. Values the controls cannot show are brought
+    // within them as they load: thresholds to minimumThreshold..maximumThreshold, an item whose ID
+    // is no slot number to the ID of its slot, text to what the settings file can hold; each such
+    // change is listed, in plain words, in `changed` when given.
+    FileResult loadProfile(const QString& path, QStringList* changed = nullptr);
     // Writes the current settings (stored, registered or fallback) as an XML profile, atomically.
     FileResult saveProfileToPlist(const QString& path);
 
@@ -90,7 +94,10 @@ public:
     void removePersistentDomain();
     QString fileName() const;
 
-    static constexpr qint64 maximumProfileSize = 4 * 1024 * 1024;
+    static constexpr qint64 maximumProfileSize = PropertyListLimits::maximumFileSize;
+    // The thresholds the threshold controls can show, in dBm.
+    static constexpr std::int64_t minimumThreshold = -120;
+    static constexpr std::int64_t maximumThreshold = 0;
 
 private:
     UserDefaultsManager();

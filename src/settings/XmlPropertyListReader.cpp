@@ -1,11 +1,13 @@
 #include "settings/XmlPropertyListReader.h"
 
 #include "settings/PropertyListLimits.h"
+#include "settings/XmlPropertyListWriter.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -54,7 +56,8 @@ std::optional<QVariant> readReal(const QString& text)
 {
     bool ok = false;
     const double value = text.trimmed().toLatin1().toDouble(&ok);
-    if (!ok)
+    // An infinite or undefined real could not be written back.
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return QVariant(value);
 }
@@ -77,12 +80,9 @@ std::optional<QVariant> readData(const QString& text)
     return QVariant(*decoded);
 }
 
-// A value that holds no element: reads its text (and its end tag).
-std::optional<QVariant> readScalar(QXmlStreamReader& xml, QStringView name)
+// A value that holds no element, from its text.
+std::optional<QVariant> scalar(QStringView name, const QString& text)
 {
-    const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (xml.hasError())
-        return std::nullopt;
     if (name == u"string")
         return QVariant(text);
     if (name == u"integer")
@@ -101,20 +101,181 @@ std::optional<QVariant> readScalar(QXmlStreamReader& xml, QStringView name)
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<QVariant> XmlPropertyListReader::read(const QByteArray& data)
+// Whether a document type declaration has an internal subset (outside its quoted identifiers).
+bool hasInternalSubset(QStringView declaration)
 {
-    QXmlStreamReader xml(data);
-    xml.setNamespaceProcessing(false);
-    std::vector<Container> open;
-    std::optional<QVariant> root;
-    bool inPlist = false;
-    bool plistClosed = false;
-    std::uint64_t values = 0;
+    QChar quote;
+    for (const QChar c : declaration) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Control characters are single bytes in UTF-8, never part of a longer sequence.
+QByteArray withoutControlCharacters(const QByteArray& data, std::uint64_t& removed)
+{
+    QByteArray kept = data;
+    const qsizetype before = kept.size();
+    kept.removeIf([](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+    removed += static_cast<std::uint64_t>(before - kept.size());
+    return kept;
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& data, std::uint64_t* skipped, bool keepBeforeBreak)
+        : skipped(skipped)
+        , keepBeforeBreak(keepBeforeBreak)
+        , xml(data)
+    {
+        xml.setNamespaceProcessing(false);
+    }
+
+    std::optional<QVariant> read()
+    {
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::Invalid)
+                break;
+            if (!step(token))
+                return std::nullopt;
+        }
+        if (xml.hasError()) {
+            if (!skipped || !keepBeforeBreak)
+                return std::nullopt;
+            return keptOfBrokenDocument();
+        }
+        if (!plistClosed || !root)
+            return std::nullopt;
+        return root;
+    }
+
+private:
+    // False when the document must be refused; a value that does not read is left out instead
+    // when keeping what reads.
+    bool step(QXmlStreamReader::TokenType token)
+    {
+        switch (token) {
+        case QXmlStreamReader::DTD:
+            return !hasInternalSubset(xml.text());
+        case QXmlStreamReader::StartElement:
+            return startElement();
+        case QXmlStreamReader::EndElement:
+            return endElement();
+        case QXmlStreamReader::Characters:
+            return xml.isWhitespace() || leftOut();
+        default:
+            return true;
+        }
+    }
+
+    bool startElement()
+    {
+        const QString name = xml.qualifiedName().toString();
+        if (plistClosed)
+            return leftOut();
+        if (!inPlist) {
+            if (name != u"plist")
+                return false;
+            inPlist = true;
+            return true;
+        }
+        const int depth = static_cast<int>(open.size());
+        if (!open.empty() && open.back().isDictionary && !open.back().hasKey) {
+            if (name != u"key")
+                return leftOutElement();
+            const QString key = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (xml.hasError())
+                return true; // the broken document ends the reading
+            if (!count(XmlPropertyListWriter::keySize(key, depth - 1)))
+                return false;
+            open.back().key = key;
+            open.back().hasKey = true;
+            return true;
+        }
+        if (++values > PropertyListLimits::maximumValues)
+            return false;
+        if (name == u"array" || name == u"dict") {
+            if (open.size() >= PropertyListLimits::maximumNesting || (open.empty() && root))
+                return false;
+            if (!count(XmlPropertyListWriter::containerSize(depth)))
+                return false;
+            open.push_back(Container { name == u"dict", {}, {}, {}, false });
+            return true;
+        }
+        const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml.hasError())
+            return true;
+        const std::optional<QVariant> value = scalar(name, text);
+        const std::optional<std::int64_t> size
+            = value ? XmlPropertyListWriter::scalarSize(*value, depth) : std::nullopt;
+        if (!size) {
+            dropKey();
+            return leftOut();
+        }
+        if (!count(*size))
+            return false;
+        return place(*value) || leftOut();
+    }
+
+    bool endElement()
+    {
+        if (open.empty()) {
+            // Only the end of <plist> can come here: values end inside readElementText.
+            plistClosed = true;
+            return true;
+        }
+        Container top = std::move(open.back());
+        open.pop_back();
+        if (top.hasKey && !leftOut())
+            return false;
+        return place(top.isDictionary ? QVariant(std::move(top.map)) : QVariant(std::move(top.list)))
+            || leftOut();
+    }
+
+    // An element where none belongs (a value without its key, say), skipped whole.
+    bool leftOutElement()
+    {
+        if (!skipped)
+            return false;
+        xml.skipCurrentElement();
+        ++*skipped;
+        return true;
+    }
+
+    bool leftOut()
+    {
+        if (!skipped)
+            return false;
+        ++*skipped;
+        return true;
+    }
+
+    void dropKey()
+    {
+        if (!open.empty())
+            open.back().hasKey = false;
+    }
+
+    bool count(std::int64_t size)
+    {
+        written += size;
+        return written <= PropertyListLimits::maximumFileSize;
+    }
 
     // Places a finished value into the container it belongs to; false when it has no place there.
-    auto place = [&](QVariant value) {
+    bool place(QVariant value)
+    {
         if (open.empty()) {
             if (root)
                 return false;
@@ -131,65 +292,41 @@ std::optional<QVariant> XmlPropertyListReader::read(const QByteArray& data)
             top.list.append(std::move(value));
         }
         return true;
-    };
-
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView name = xml.qualifiedName();
-            if (plistClosed)
-                return std::nullopt;
-            if (!inPlist) {
-                if (name != u"plist")
-                    return std::nullopt;
-                inPlist = true;
-                break;
-            }
-            if (!open.empty() && open.back().isDictionary && !open.back().hasKey) {
-                if (name != u"key")
-                    return std::nullopt;
-                open.back().key = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-                if (xml.hasError())
-                    return std::nullopt;
-                open.back().hasKey = true;
-                break;
-            }
-            if (++values > PropertyListLimits::maximumValues)
-                return std::nullopt;
-            if (name == u"array" || name == u"dict") {
-                if (open.size() >= PropertyListLimits::maximumNesting || (open.empty() && root))
-                    return std::nullopt;
-                open.push_back(Container { name == u"dict", {}, {}, {}, false });
-                break;
-            }
-            std::optional<QVariant> value = readScalar(xml, name);
-            if (!value || !place(std::move(*value)))
-                return std::nullopt;
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            if (open.empty()) {
-                // Only the end of <plist> can come here: values end inside readScalar.
-                plistClosed = true;
-                break;
-            }
-            Container top = std::move(open.back());
-            open.pop_back();
-            if (top.hasKey)
-                return std::nullopt;
-            if (!place(top.isDictionary ? QVariant(std::move(top.map)) : QVariant(std::move(top.list))))
-                return std::nullopt;
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (!xml.isWhitespace())
-                return std::nullopt;
-            break;
-        default:
-            break;
-        }
     }
-    if (xml.hasError() || !plistClosed || !root)
-        return std::nullopt;
+
+    // The entries of the root dictionary that were finished before the document broke off.
+    std::optional<QVariant> keptOfBrokenDocument()
+    {
+        ++*skipped;
+        if (root)
+            return root;
+        if (open.empty() || !open.front().isDictionary)
+            return std::nullopt;
+        return QVariant(std::move(open.front().map));
+    }
+
+    std::uint64_t* skipped;
+    bool keepBeforeBreak;
+    QXmlStreamReader xml;
+    std::vector<Container> open;
+    std::optional<QVariant> root;
+    bool inPlist = false;
+    bool plistClosed = false;
+    std::uint64_t values = 0;
+    std::int64_t written = XmlPropertyListWriter::frameSize();
+};
+
+} // namespace
+
+std::optional<QVariant> XmlPropertyListReader::read(
+    const QByteArray& data, std::uint64_t* skipped, bool keepBeforeBreak)
+{
+    if (!skipped)
+        return Reader(data, nullptr, false).read();
+    std::uint64_t removed = 0;
+    const QByteArray cleaned = withoutControlCharacters(data, removed);
+    std::optional<QVariant> root = Reader(cleaned, skipped, keepBeforeBreak).read();
+    if (root)
+        *skipped += removed;
     return root;
 }

@@ -1,5 +1,6 @@
 #include "TestPaths.h"
 #include "settings/DamagedSettingsFile.h"
+#include "settings/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,69 @@ TEST(DamagedSettingsFile, LeavesSoundEmptyAndMissingFilesAlone)
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "Tarnwell.plist" });
+}
+
+} // namespace
+
+namespace {
+
+// A description pasted from a terminal (an escape byte) and an infinite real were written raw by
+// the former writer; the next start then set the whole file aside and every setting was gone.
+// The file is still kept aside, and every setting that reads is kept as well.
+TEST(DamagedSettingsFile, KeepsTheSettingsThatStillRead)
+{
+    const QByteArray formerWriter
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+          "\t<key>monitoredFrequency0</key>\n\t<dict>\n"
+          "\t\t<key>description</key>\n\t\t<string>Gate \x1b[1mremote\x1b[0m</string>\n"
+          "\t\t<key>enabled</key>\n\t\t<true/>\n"
+          "\t\t<key>frequency</key>\n\t\t<string>433.92</string>\n"
+          "\t\t<key>id</key>\n\t\t<string>1</string>\n\t</dict>\n"
+          "\t<key>monitoredFrequencyThreshold</key>\n\t<integer>-81</integer>\n"
+          "\t<key>scale</key>\n\t<real>-infinity</real>\n"
+          "\t<key>saRbwHz</key>\n\t<integer>25000</integer>\n"
+          "</dict>\n</plist>\n";
+    const QVariantMap kept { { "monitoredFrequency0",
+                                 QVariantMap { { "description", QString("Gate [1mremote[0m") },
+                                     { "enabled", true }, { "frequency", QString("433.92") },
+                                     { "id", QString("1") } } },
+        { "monitoredFrequencyThreshold", qint64(-81) }, { "saRbwHz", qint64(25000) } };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QVariantMap kept;
+    } cases[] = {
+        { "escape bytes and an infinite real", formerWriter, kept },
+        // Entries read before the break stay; the one it cut off is gone.
+        { "cut short", formerWriter.left(formerWriter.indexOf("<key>scale</key>") + 12),
+            QVariantMap { { "monitoredFrequency0", kept["monitoredFrequency0"] },
+                { "monitoredFrequencyThreshold", qint64(-81) } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarnwell.plist");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        ::testing::internal::CaptureStdout();
+        const QString aside
+            = DamagedSettingsFile::keepAside(path, QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+        const std::string console = ::testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(contents(aside), c.bytes);
+        const std::optional<QVariant> now = PropertyList::parse(contents(path));
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->toMap(), c.kept);
+        EXPECT_EQ(DamagedSettingsFile::problem(path), QString());
+        EXPECT_EQ(console,
+            "The settings file " + path.toStdString()
+                + " is damaged (it is not a property list of settings); it "
+                  "was kept as "
+                + aside.toStdString() + " and the settings that could be read were kept.\n");
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <plist/plist.h>
 #include <sys/stat.h>
 
@@ -282,6 +283,92 @@ TEST_F(ProfileTest, ALoadWhoseSettingsCannotBeWrittenChangesNothing)
     const FileResult again = store.loadProfile(profile);
     ASSERT_TRUE(again.ok) << again.message.toStdString();
     EXPECT_EQ(store.saThresholdValue(), -40);
+}
+
+// A threshold of -9223372036854775808 showed in the field while the slider showed 0, and items whose
+// ID names no slot were never charted. Such values are brought within what the controls show as
+// the profile loads, and each change is listed for the user.
+TEST_F(ProfileTest, ValuesTheControlsCannotShowAreBroughtWithinThemAndListed)
+{
+    auto frequency = [](const char* id) {
+        return QVariantMap { { "id", QString(id) }, { "enabled", true }, { "frequency", "433.92" },
+            { "description", "" } };
+    };
+    const QString path = write("out-of-range.profile",
+        *PropertyList::toXml(QVariantMap { { "saThresholdValue", std::numeric_limits<qint64>::min() },
+            { "monitoredFrequencyThreshold", qint64(5) }, { "monitoredBandThreshold", qint64(-120) },
+            { "monitoredFrequency0", frequency("21") }, { "monitoredFrequency1", frequency("0") },
+            { "monitoredFrequency2", frequency("A3") }, { "monitoredFrequency3", frequency("20") },
+            { "monitoredBand0",
+                QVariantMap { { "id", "99999999999999999999999999999999" }, { "enabled", false },
+                    { "startFrequency", "1" }, { "stopFrequency", "2" }, { "description", "" } } } }));
+    QStringList changed;
+    ASSERT_TRUE(store.loadProfile(path, &changed).ok);
+
+    EXPECT_EQ(store.saThresholdValue(), -120);
+    EXPECT_EQ(store.monitoredFrequencyThreshold(), 0);
+    EXPECT_EQ(store.monitoredBandThreshold(), -120);
+    EXPECT_EQ(store.getMonitoredFrequency(0)->ID, "1");
+    EXPECT_EQ(store.getMonitoredFrequency(1)->ID, "2");
+    EXPECT_EQ(store.getMonitoredFrequency(2)->ID, "3");
+    EXPECT_EQ(store.getMonitoredFrequency(3)->ID, "20"); // names a slot: kept as stored
+    EXPECT_EQ(*store.getMonitoredBand(0), MonitoredBand(false, "1", "1", "2", ""));
+    EXPECT_EQ(changed,
+        QStringList({ "saThresholdValue: -9223372036854775808 dBm became -120 dBm.",
+            "monitoredFrequency0: the ID \"21\" became 1.", "monitoredFrequency1: the ID \"0\" became 2.",
+            "monitoredFrequency2: the ID \"A3\" became 3.",
+            "monitoredFrequencyThreshold: 5 dBm became 0 dBm.",
+            "monitoredBand0: the ID \"999999999999999999999999...\" became 1." }));
+
+    // A sound profile changes nothing and lists nothing.
+    const QString sound = dir.filePath("sound.profile");
+    ASSERT_TRUE(store.saveProfileToPlist(sound).ok);
+    ASSERT_TRUE(store.loadProfile(sound, &changed).ok);
+    EXPECT_EQ(changed, QStringList());
+}
+
+// A binary profile whose text held U+0001, or a profile the former writer saved with an escape
+// byte in it, was stored as it came, written raw into the settings file and refused, with every
+// other setting, at the next start. The characters go as the profile loads, and the user is told.
+TEST_F(ProfileTest, TextTheSettingsFileCannotHoldIsRemovedAsTheProfileLoads)
+{
+    const QByteArray xml = *PropertyList::toXml(QVariantMap { { "monitoredFrequencyThreshold", qint64(-75) },
+        { "monitoredFrequency0",
+            QVariantMap { { "id", "1" }, { "enabled", true }, { "frequency", "433.92" },
+                { "description", "Gate ESC remote" } } } });
+    plist_t root = nullptr;
+    const QByteArray withU0001 = QByteArray(xml).replace("ESC", "\x01");
+    plist_from_xml(withU0001.constData(), static_cast<uint32_t>(withU0001.size()), &root);
+    ASSERT_NE(root, nullptr);
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bin, &length);
+    const QByteArray binary(bin, length);
+    free(bin);
+    plist_free(root);
+    ASSERT_TRUE(binary.contains("Gate \x01 remote"));
+
+    const QString files[] = { write("u0001.profile", binary),
+        write("escape.profile", QByteArray(xml).replace("ESC", "\x1b[1m")) };
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        store.removePersistentDomain();
+        QStringList changed;
+        ASSERT_TRUE(store.loadProfile(path, &changed).ok);
+        EXPECT_EQ(store.monitoredFrequencyThreshold(), -75);
+        const QString description = store.getMonitoredFrequency(0)->description;
+        EXPECT_TRUE(description == "Gate  remote" || description == "Gate [1m remote")
+            << description.toStdString();
+        EXPECT_EQ(changed,
+            QStringList {
+                "Parts of the file that could not be read, or characters that cannot be stored, were "
+                "left out." });
+        // What the store writes reads back whole: the next start keeps every setting.
+        ASSERT_TRUE(store.sync().ok);
+        const std::optional<QVariant> onDisk = PropertyList::parse(contentsOrEmpty(store.fileName()));
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->toMap().value("monitoredFrequencyThreshold"), QVariant(qint64(-75)));
+    }
 }
 
 } // namespace

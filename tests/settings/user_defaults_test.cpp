@@ -226,4 +226,20 @@ TEST_F(UserDefaultsTest, UnreadableDefaultValuesRegisterNothing)
     EXPECT_EQ(store.saStopFrequencyHz(), 0u);
 }
 
+// A description pasted from a terminal was stored as it came, written raw into the settings file,
+// and at the next start the file was refused with every setting in it.
+TEST_F(UserDefaultsTest, ItemTextIsStoredAsTheSettingsFileCanHoldIt)
+{
+    const QString pasted = QString("\x1b[1mGate\x1b[0m ") + QChar(0x0001) + QChar(0xD800) + "\r\n";
+    store.saveMonitoredFrequency(MonitoredFrequency(true, "1", "433.92\x1b", pasted), 0);
+    store.saveMonitoredBand(MonitoredBand(true, "2", "470", "608", QString(5000, QLatin1Char('b'))), 1);
+    store.setMonitoredBandThreshold(-90);
+
+    EXPECT_EQ(*store.getMonitoredFrequency(0), MonitoredFrequency(true, "1", "433.92", "[1mGate[0m \r\n"));
+    EXPECT_EQ(store.getMonitoredBand(1)->description, QString(4096, QLatin1Char('b')));
+    const QVariantMap onDisk = fileContents();
+    EXPECT_EQ(onDisk.value("monitoredBandThreshold"), QVariant(qint64(-90)));
+    EXPECT_EQ(onDisk.value("monitoredFrequency0").toMap().value("description"), QVariant("[1mGate[0m \r\n"));
+}
+
 } // namespace
