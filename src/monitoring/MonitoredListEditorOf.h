@@ -3,6 +3,7 @@
 #include "device/RFEProperties.h"
 #include "monitoring/MonitoredListEditor.h"
 #include "monitoring/MonitoredListModel.h"
+#include "settings/MonitoredItemDictionary.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <optional>
@@ -12,7 +13,8 @@
 // slot of the settings store as it was when the editor opened. Save writes back every slot that
 // has a record, numbered by its row (ID row + 1, slot = row; rows are never compacted), stores
 // the enabled items the limits do not admit switched off and reports those to the delegate; with
-// no limits every enabled item is refused. Cancel stores nothing.
+// no limits every enabled item is refused. Text is stored as the settings store keeps it
+// (MonitoredItemDictionary::storableText). Cancel stores nothing.
 template <class Kind> class MonitoredListEditorOf final : public MonitoredListEditor {
 public:
     using Record = typename Kind::Record;
@@ -56,7 +58,12 @@ protected:
         for (std::size_t slot = 0; slot < rows.size(); ++slot) {
             if (!rows[slot])
                 continue;
-            Record item = Kind::make(rows[slot]->enabled, QString::number(slot + 1), rows[slot]->values);
+            // Text pasted from a terminal may hold characters the settings file cannot; they go here,
+            // so that what is stored and what is reported agree.
+            QStringList values = rows[slot]->values;
+            for (QString& value : values)
+                value = MonitoredItemDictionary::storableText(value);
+            Record item = Kind::make(rows[slot]->enabled, QString::number(slot + 1), values);
             if (item.enabled && !Kind::isValid(item, rfeProperties_)) {
                 item.enabled = false;
                 rejected.push_back(item);

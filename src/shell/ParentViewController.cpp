@@ -267,7 +267,8 @@ void ParentViewController::loadProfile()
                 ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
                 return;
             }
-            const FileResult result = UserDefaultsManager::sharedInstance().loadProfile(*path);
+            QStringList changed;
+            const FileResult result = UserDefaultsManager::sharedInstance().loadProfile(*path, &changed);
             if (!result) {
                 self->services_.dialogs->runWarningAlert(
                     self->mainWindow(), QStringLiteral("Could Not Load Profile"), result.message);
@@ -276,6 +277,12 @@ void ParentViewController::loadProfile()
             for (const std::shared_ptr<ChildViewController>& mode : self->modes_) {
                 if (mode)
                     mode->refreshSettings();
+            }
+            if (!changed.isEmpty()) {
+                self->services_.dialogs->runWarningAlert(self->mainWindow(),
+                    QStringLiteral("Profile Loaded with Changes"),
+                    QStringLiteral("Some values of the profile could not be used as they were:\n\n")
+                        + changed.join(QLatin1Char('\n')));
             }
         });
 }

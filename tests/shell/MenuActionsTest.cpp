@@ -58,6 +58,27 @@ TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
     EXPECT_THAT(dialogs.alerts, IsEmpty());
 }
 
+// Values the controls cannot show are brought within them as the profile loads, and the user is
+// told which, after the modes show the values they now hold.
+TEST_F(MenuActions, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChanged)
+{
+    QFile profile(path("odd.profile"));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("<plist version=\"1.0\"><dict><key>saThresholdValue</key>"
+                  "<integer>-9223372036854775808</integer></dict></plist>");
+    profile.close();
+    dialogs.nextChoice = path("odd.profile");
+    window->loadProfileAction()->trigger();
+    EXPECT_THAT(log,
+        ElementsAre("dialog: open profile", "mode 0: refreshSettings", "mode 1: refreshSettings",
+            "mode 2: refreshSettings", "mode 3: refreshSettings", "alert: Profile Loaded with Changes"));
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].informativeText,
+        "Some values of the profile could not be used as they were:\n\n"
+        "saThresholdValue: -9223372036854775808 dBm became -120 dBm.");
+    EXPECT_EQ(settings.saThresholdValue(), -120);
+}
+
 TEST_F(MenuActions, CancelledProfilePanelsPrintNothingChosenAndChangeNothing)
 {
     settings.setSaRbwHz(250'000);
