@@ -5,12 +5,10 @@
 #include "monitoring/MonitoredLimits.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
-#include "spectrum/DefaultStartStop.h"
-#include "spectrum/SpectrumAnalysisController.h"
+#include "modes/DefaultStartStop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +18,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -29,12 +26,9 @@ const QString LoggingController::missingPathInformativeText
     = QStringLiteral("Please set a path for the log file.");
 
 LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &Dialogs::system())
+    : ModeController(QStringLiteral("LoggingController"), dialogs, parent)
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
-    ASSERT_MAIN_THREAD();
-    setObjectName(QStringLiteral("LoggingController"));
     auto* form = new QFormLayout;
     auto label = [this](const QString& name) {
         auto* l = new QLabel(this);
@@ -72,12 +66,6 @@ LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)
 
 LoggingController::~LoggingController() = default;
 
-std::optional<RFEProperties> LoggingController::rfeProperties() const
-{
-    std::lock_guard lock(limitsMutex_);
-    return rfeProperties_;
-}
-
 void LoggingController::viewWillAppear()
 {
     ASSERT_MAIN_THREAD();
@@ -101,17 +89,18 @@ void LoggingController::viewDidAppear()
     fileSizeLabel_->setText(fileSizeText(0));
 }
 
+LoggingChartManager* LoggingController::chartManager() const
+{
+    return chartManagerAs<LoggingChartManager>().get();
+}
+
 void LoggingController::loadCharts()
 {
     auto manager = std::make_shared<LoggingChartManager>(
-        startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0), kInitialXValCount, waterfallChartView_);
+        startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0), kInitialXValCount, waterfallChartView_);
     manager->setFileURL(logFileURL_);
-    std::shared_ptr<LoggingChartManager> old;
-    {
-        std::lock_guard lock(managerMutex_);
-        old = std::exchange(chartManager_, std::move(manager));
-    }
-    // `old` dies here unless a queue still holds it; its destructor waits for its writes.
+    // The old manager goes here unless a queue still holds it; its destructor waits for its writes.
+    setChartManager(std::move(manager));
 }
 
 QString LoggingController::nowText() const
@@ -123,7 +112,7 @@ void LoggingController::setPath()
 {
     ASSERT_MAIN_THREAD();
     const Dialogs::FileChoice csv { tr("Log File"), QStringLiteral("csv"), tr("CSV files") };
-    dialogs_->chooseFileToSave(
+    dialogs().chooseFileToSave(
         window(), csv, [self = QPointer<LoggingController>(this)](std::optional<QString> path) {
             if (self)
                 self->setLogFileURL(std::move(path));
@@ -136,16 +125,15 @@ void LoggingController::setLogFileURL(std::optional<QString> path)
     logFileURL_ = std::move(path);
     filePathLabel_->setText(logFileURL_ ? QFileInfo(*logFileURL_).fileName() : QString());
     filePathLabel_->setVisible(logFileURL_.has_value());
-    std::lock_guard lock(managerMutex_);
-    if (chartManager_)
-        chartManager_->setFileURL(logFileURL_);
+    if (const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>())
+        manager->setFileURL(logFileURL_);
 }
 
 void LoggingController::setStartStopFrequencies(std::uint64_t startHz, std::uint64_t stopHz)
 {
     ASSERT_MAIN_THREAD();
-    startFrequencyHz_ = startHz;
-    stopFrequencyHz_ = stopHz;
+    setStartFrequencyHz(startHz);
+    setStopFrequencyHz(stopHz);
     startFreqLabel_->setText(MHzText::frequencyText(startHz));
     stopFreqLabel_->setText(MHzText::frequencyText(stopHz));
 }
@@ -155,19 +143,7 @@ bool LoggingController::isStartStopValid(std::uint64_t startHz, std::uint64_t st
     return MonitoredLimits::isBandValid(rfeProperties(), startHz, stopHz);
 }
 
-void LoggingController::setRFEProperties(const RFEProperties& properties)
-{
-    {
-        std::lock_guard lock(limitsMutex_);
-        rfeProperties_ = properties;
-    }
-    if (QThread::currentThread() == thread())
-        applyLimits();
-    else
-        postToMain(this, [this] { applyLimits(); });
-}
-
-void LoggingController::applyLimits()
+void LoggingController::limitsArrived()
 {
     enableStartButton();
     takeDefaultRangeUnlessValid();
@@ -175,7 +151,7 @@ void LoggingController::applyLimits()
 
 bool LoggingController::isRangeValid() const
 {
-    return isStartStopValid(startFrequencyHz_.value_or(0), stopFrequencyHz_.value_or(0));
+    return isStartStopValid(startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0));
 }
 
 void LoggingController::takeDefaultRangeUnlessValid()
@@ -189,11 +165,6 @@ void LoggingController::takeDefaultRangeUnlessValid()
         setStartStopFrequencies(range->first, range->second);
 }
 
-void LoggingController::refuseStart(const QString& message, const QString& informativeText)
-{
-    dialogs_->showWarningSheet(window(), message, informativeText, enableStartButtonWhenDismissed());
-}
-
 void LoggingController::prepareForScan()
 {
     ASSERT_MAIN_THREAD();
@@ -205,27 +176,15 @@ void LoggingController::prepareForScan()
     // and start nothing when that does not fit either.
     takeDefaultRangeUnlessValid();
     if (!isRangeValid()) {
-        refuseStart(SpectrumAnalysisController::invalidRangeMessage,
-            SpectrumAnalysisController::invalidRangeInformativeText);
+        refuseStart(invalidRangeMessage, invalidRangeInformativeText);
         return;
     }
-    saveCurrentSettings();
-    if (ModeParent* parent = ModeParent::of(this))
-        parent->startDataCollection(getScanParameters());
+    startCollecting(*startFrequencyHz(), *stopFrequencyHz(), 0);
     startTimeLabel_->setText(nowText());
     // A timer left running is stopped before the new one starts.
     timer_.stop();
     sinceStart_.start();
     timer_.start();
-}
-
-ScanParameters LoggingController::getScanParameters()
-{
-    ASSERT_MAIN_THREAD();
-    saveCurrentSettings();
-    return { { QString(ScanParameterKey::startFrequency), startFrequencyHz_.value_or(0) },
-        { QString(ScanParameterKey::stopFrequency), stopFrequencyHz_.value_or(0) },
-        { QString(ScanParameterKey::rbw), 0 } };
 }
 
 void LoggingController::refreshSettings()
@@ -239,8 +198,8 @@ void LoggingController::saveCurrentSettings()
 {
     ASSERT_MAIN_THREAD();
     auto& settings = UserDefaultsManager::sharedInstance();
-    settings.setLogStartFrequencyHz(startFrequencyHz_.value_or(0));
-    settings.setLogStopFrequencyHz(stopFrequencyHz_.value_or(0));
+    settings.setLogStartFrequencyHz(startFrequencyHz().value_or(0));
+    settings.setLogStopFrequencyHz(stopFrequencyHz().value_or(0));
 }
 
 void LoggingController::enableScanControls()
@@ -274,24 +233,12 @@ void LoggingController::scanStopped()
         });
 }
 
-std::shared_ptr<LoggingChartManager> LoggingController::sharedChartManager() const
-{
-    std::lock_guard lock(managerMutex_);
-    return chartManager_;
-}
-
 void LoggingController::setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
     std::int64_t totalSubscans, std::int64_t pointsPerSubscan)
 {
-    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
+    if (const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>())
         manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(
             startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
-}
-
-void LoggingController::processSubscan(std::shared_ptr<const Subscan> subscan)
-{
-    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
-        manager->chartSubscan(subscan);
 }
 
 void LoggingController::updateElapsedTimeAndFileSize()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/RFEProperties.h"
-#include "modes/ChildViewController.h"
+#include "modes/ModeController.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class LoggingChartManager;
@@ -25,9 +24,8 @@ class ChartView;
 // scanned at the analyzer's own resolution, is appended to the chosen log file as one row, while a
 // waterfall shows the recent scans and the elapsed time and the file size count up.
 //
-// Threads: everything on the main thread except setupCharts (writing queue), processSubscan
-// (reading queue) and setRFEProperties (any; its work is moved to the main thread).
-class LoggingController : public QWidget, public ChildViewController {
+// Threads: as ModeController.
+class LoggingController : public ModeController {
     Q_OBJECT
 public:
     static const QString missingPathMessage;
@@ -41,16 +39,10 @@ public:
     void setDefaultStartStopPath(const QString& path) { defaultStartStopPath_ = path; }
 
     // ChildViewController
-    QWidget* view() override { return this; }
-    std::optional<std::uint64_t> startFrequencyHz() const override { return startFrequencyHz_; }
-    void setStartFrequencyHz(std::optional<std::uint64_t> hz) override { startFrequencyHz_ = hz; }
-    std::optional<std::uint64_t> stopFrequencyHz() const override { return stopFrequencyHz_; }
-    void setStopFrequencyHz(std::optional<std::uint64_t> hz) override { stopFrequencyHz_ = hz; }
-    std::optional<std::uint64_t> rbwHz() const override { return std::nullopt; }
+    // Always the analyzer's own resolution.
+    std::optional<std::uint64_t> rbwHz() const override { return 0; }
     void setRbwHz(std::optional<std::uint64_t>) override { }
-    std::optional<RFEProperties> rfeProperties() const override;
     void prepareForScan() override;
-    ScanParameters getScanParameters() override;
     void refreshSettings() override;
     void saveCurrentSettings() override;
     void enableScanControls() override;
@@ -60,8 +52,6 @@ public:
     // SubscanDelegate
     void setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
         std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override;
-    void processSubscan(std::shared_ptr<const Subscan> subscan) override;
-    void setRFEProperties(const RFEProperties& properties) override;
 
     // Appearance, called by the parent: the range from spectrum analysis and a new chart manager
     // (while idle), then the status labels reset. The parent passes the limits afterwards.
@@ -82,7 +72,7 @@ public:
     static QString elapsedText(double seconds);
     static QString fileSizeText(std::int64_t bytes);
 
-    LoggingChartManager* chartManager() const { return chartManager_.get(); }
+    LoggingChartManager* chartManager() const;
     bool isTimerRunning() const { return timer_.isActive(); }
     chartkit::ChartView* waterfallChartView() const { return waterfallChartView_; }
     QLabel* filePathLabel() const { return filePathLabel_; }
@@ -94,18 +84,14 @@ public:
     QPushButton* setPathButton() const { return setPathButton_; }
 
 private:
-    void applyLimits();
+    void limitsArrived() override;
     bool isRangeValid() const;
     // When the range does not fit the analyzer, the stored default range for it, if there is one.
     void takeDefaultRangeUnlessValid();
-    // The manager the link's queues use, read under the lock.
-    std::shared_ptr<LoggingChartManager> sharedChartManager() const;
     void loadCharts();
-    void refuseStart(const QString& message, const QString& informativeText);
     QString nowText() const;
     void updateFileSize();
 
-    Dialogs* dialogs_;
     chartkit::ChartView* waterfallChartView_ = nullptr;
     QLabel* filePathLabel_ = nullptr;
     QLabel* fileSizeLabel_ = nullptr;
@@ -115,16 +101,9 @@ private:
     QLabel* stopFreqLabel_ = nullptr;
     QPushButton* setPathButton_ = nullptr;
 
-    std::optional<std::uint64_t> startFrequencyHz_;
-    std::optional<std::uint64_t> stopFrequencyHz_;
     std::optional<QString> logFileURL_;
-    // Shared with the link's queues; replaced only while idle, and a queue holds its own reference.
-    std::shared_ptr<LoggingChartManager> chartManager_;
-    mutable std::mutex managerMutex_;
     QTimer timer_;
     QElapsedTimer sinceStart_;
     bool collecting_ = false;
-    mutable std::mutex limitsMutex_;
-    std::optional<RFEProperties> rfeProperties_;
     QString defaultStartStopPath_;
 };

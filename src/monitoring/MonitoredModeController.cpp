@@ -1,11 +1,10 @@
 #include "monitoring/MonitoredModeController.h"
 
 #include "modes/CustomDividerSplitView.h"
-#include "modes/ModeParent.h"
+#include "modes/ChartManager.h"
 #include "modes/ThresholdControl.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 
 #include <QGroupBox>
@@ -14,16 +13,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 MonitoredModeController::MonitoredModeController(
     const QString& name, const QString& editButtonTitle, Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &Dialogs::system())
+    : ModeController(name, dialogs, parent)
 {
-    ASSERT_MAIN_THREAD();
-    setObjectName(name);
     buildView(editButtonTitle);
 }
 
@@ -31,12 +26,7 @@ MonitoredModeController::~MonitoredModeController() = default;
 
 void MonitoredModeController::buildView(const QString& editButtonTitle)
 {
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(30, 30, 32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(dark);
-    setAutoFillBackground(true);
+    useDarkPalette();
 
     auto* controls = new QWidget(this);
     controls->setObjectName(QStringLiteral("controlsView"));
@@ -131,31 +121,13 @@ void MonitoredModeController::prepareForScan()
     ASSERT_MAIN_THREAD();
     const Plan plan = planScan();
     if (plan.refusal) {
-        dialogs_->showWarningSheet(
-            window(), plan.refusal->message, plan.refusal->informativeText, enableStartButtonWhenDismissed());
+        refuseStart(plan.refusal->message, plan.refusal->informativeText);
         return;
     }
-    startFrequencyHz_ = plan.startHz;
-    stopFrequencyHz_ = plan.stopHz;
-    rbwHz_ = plan.rbwHz;
-    saveCurrentSettings();
-    if (ModeParent* parent = ModeParent::of(this))
-        parent->startDataCollection({ { ScanParameterKey::startFrequency, plan.startHz },
-            { ScanParameterKey::stopFrequency, plan.stopHz }, { ScanParameterKey::rbw, plan.rbwHz } });
-}
-
-ScanParameters MonitoredModeController::getScanParameters()
-{
-    ASSERT_MAIN_THREAD();
-    saveCurrentSettings();
-    ScanParameters parameters;
-    if (startFrequencyHz_)
-        parameters[ScanParameterKey::startFrequency] = *startFrequencyHz_;
-    if (stopFrequencyHz_)
-        parameters[ScanParameterKey::stopFrequency] = *stopFrequencyHz_;
-    if (rbwHz_)
-        parameters[ScanParameterKey::rbw] = *rbwHz_;
-    return parameters;
+    setStartFrequencyHz(plan.startHz);
+    setStopFrequencyHz(plan.stopHz);
+    setRbwHz(plan.rbwHz);
+    startCollecting(plan.startHz, plan.stopHz, plan.rbwHz);
 }
 
 void MonitoredModeController::refreshSettings()
@@ -186,16 +158,12 @@ void MonitoredModeController::disableScanControls()
 void MonitoredModeController::scanStopped()
 {
     ASSERT_MAIN_THREAD();
-    resetProgressIndicator();
+    if (const std::shared_ptr<ChartManager> manager = sharedChartManager())
+        manager->resetProgressIndicator();
 }
 
-void MonitoredModeController::setRFEProperties(const RFEProperties& properties)
+void MonitoredModeController::limitsArrived()
 {
-    if (QThread::currentThread() != thread()) {
-        postToMain(this, [this, properties] { setRFEProperties(properties); });
-        return;
-    }
-    rfeProperties_ = properties;
     enableStartButton();
 }
 
@@ -214,6 +182,6 @@ void MonitoredModeController::editorDismissed(
     if (result == 1 && !hasList)
         return;
     if (result == 1 && rejected)
-        dialogs_->runWarningAlert(window(), rejected->message, rejected->informativeText);
+        dialogs().runWarningAlert(window(), rejected->message, rejected->informativeText);
     threshold_->field()->setFocus();
 }

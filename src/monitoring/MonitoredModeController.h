@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modes/ChildViewController.h"
+#include "modes/ModeController.h"
 #include "monitoring/MonitoredAlert.h"
 
 #include <QWidget>
@@ -8,7 +8,6 @@
 #include <optional>
 
 class CustomDividerSplitView;
-class Dialogs;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -24,32 +23,21 @@ class ChartView;
 // the column chart above the monitored waterfall in a split view, the alerts of a refused Start
 // and of refused list entries, and the mode-controller duties that do not depend on the list.
 //
-// Threads: everything on the main thread; setRFEProperties may come from a link's thread and is
-// moved to the main thread, so the limits are only ever read and written there. The list-specific
-// part (MonitoredModeOf) handles the link's setupCharts and processSubscan.
-class MonitoredModeController : public QWidget, public ChildViewController {
+// Threads: everything on the main thread (see ModeController). The list-specific part
+// (MonitoredModeOf) handles the link's setupCharts.
+class MonitoredModeController : public ModeController {
     Q_OBJECT
 public:
     ~MonitoredModeController() override;
 
     // ChildViewController
-    QWidget* view() override { return this; }
-    std::optional<std::uint64_t> startFrequencyHz() const override { return startFrequencyHz_; }
-    void setStartFrequencyHz(std::optional<std::uint64_t> hz) override { startFrequencyHz_ = hz; }
-    std::optional<std::uint64_t> stopFrequencyHz() const override { return stopFrequencyHz_; }
-    void setStopFrequencyHz(std::optional<std::uint64_t> hz) override { stopFrequencyHz_ = hz; }
-    std::optional<std::uint64_t> rbwHz() const override { return rbwHz_; }
-    void setRbwHz(std::optional<std::uint64_t> hz) override { rbwHz_ = hz; }
-    std::optional<RFEProperties> rfeProperties() const override { return rfeProperties_; }
+    // The planned range is the mode's range: getScanParameters has none before a plan.
     void prepareForScan() override;
-    // Saves the threshold; then the planned values, only those that exist (none before a plan).
-    ScanParameters getScanParameters() override;
     void refreshSettings() override;
     void saveCurrentSettings() override;
     void enableScanControls() override;
     void disableScanControls() override;
     void scanStopped() override;
-    void setRFEProperties(const RFEProperties& properties) override;
 
     std::optional<std::int64_t> thresholdValue() const { return thresholdValue_; }
     // Puts the value in effect: the three controls show it and the charts take it. The slider,
@@ -86,7 +74,8 @@ protected:
     virtual std::int64_t storedThreshold() const = 0;
     virtual void storeThreshold(std::int64_t value) = 0;
     virtual void chartThreshold(std::int64_t value) = 0;
-    virtual void resetProgressIndicator() = 0;
+    // Start is possible once the limits are known.
+    void limitsArrived() override;
 
     // The editor closed: after Save with refused entries their alert, run modally; then, unless
     // Save came without a list, the threshold field takes the focus.
@@ -97,7 +86,6 @@ protected:
 private:
     void buildView(const QString& editButtonTitle);
 
-    Dialogs* dialogs_;
     ThresholdControl* threshold_ = nullptr;
     QPushButton* editButton_ = nullptr;
     QProgressBar* subscanProgressIndicator_ = nullptr;
@@ -105,10 +93,6 @@ private:
     chartkit::ChartView* firstColumnChartView_ = nullptr;
     chartkit::ChartView* firstHeatmapChartView_ = nullptr;
 
-    std::optional<std::uint64_t> startFrequencyHz_;
-    std::optional<std::uint64_t> stopFrequencyHz_;
-    std::optional<std::uint64_t> rbwHz_;
     std::optional<std::int64_t> thresholdValue_;
-    std::optional<RFEProperties> rfeProperties_;
     bool isFirstAppearance_ = true;
 };

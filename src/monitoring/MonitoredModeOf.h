@@ -1,9 +1,7 @@
 #pragma once
 
 #include "device/ScanProperties.h"
-#include "modes/ModeParent.h"
 #include "modes/PDFReportSource.h"
-#include "modes/ReportWindowFactory.h"
 #include "monitoring/MonitoredListEditorOf.h"
 #include "monitoring/MonitoredModeController.h"
 #include "settings/UserDefaultsManager.h"
@@ -18,16 +16,16 @@
 // life, and feeds it the link's scans. The subclass implements the kind's editor delegate by
 // passing the call to editorDismissed.
 //
-// Threads: setupCharts runs on the link's writing queue and processSubscan on its reading queue;
-// the chart manager is fixed from construction, and the kept items are behind a lock (a late
-// set-up of an earlier scan may meet the next Start).
+// Threads: setupCharts runs on the link's writing queue; the chart manager is fixed from
+// construction, and the kept items are behind a lock (a late set-up of an earlier scan may meet
+// the next Start).
 template <class Kind>
 class MonitoredModeOf : public MonitoredModeController, public Kind::Delegate, public PDFReportSource {
 public:
     using Record = typename Kind::Record;
-    using ChartManager = typename Kind::ChartManager;
+    using Manager = typename Kind::ChartManager;
 
-    const std::shared_ptr<ChartManager>& chartManager() const { return chartManager_; }
+    std::shared_ptr<Manager> chartManager() const { return chartManagerAs<Manager>(); }
 
     // The items the last Start kept, in slot order.
     std::vector<Record> validMonitoredItems() const
@@ -39,24 +37,13 @@ public:
     void setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
         std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override
     {
-        chartManager_->prepareChartsForNewScan(
+        chartManager()->prepareChartsForNewScan(
             std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans),
             validMonitoredItems());
     }
 
-    void processSubscan(std::shared_ptr<const Subscan> subscan) override
-    {
-        if (subscan)
-            chartManager_->chartSubscan(subscan);
-    }
-
     // "Create Report...": the report window of this mode's kind over its live charts.
-    void createPDFReport() override
-    {
-        ModeParent* parent = ModeParent::of(this);
-        if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
-            reports->openReportWindow(Kind::modeKind, chartManager_, window());
-    }
+    void createPDFReport() override { openReportWindow(Kind::modeKind); }
 
 protected:
     MonitoredModeOf(const QString& name, Dialogs* dialogs, QWidget* parent)
@@ -64,14 +51,14 @@ protected:
     {
         // The threshold first: the manager starts with it.
         setThresholdControls(Kind::storedThreshold());
-        chartManager_ = std::make_shared<ChartManager>(firstColumnChartView(), firstHeatmapChartView(),
-            thresholdValue().value_or(0), subscanProgressIndicator());
+        setChartManager(std::make_shared<Manager>(firstColumnChartView(), firstHeatmapChartView(),
+            thresholdValue().value_or(0), subscanProgressIndicator()));
     }
 
     ~MonitoredModeOf() override
     {
         // Threshold changes still queued finish before the chart views go.
-        chartManager_->waitForControlChanges();
+        chartManager()->waitForControlChanges();
     }
 
     void editorDismissed(std::int64_t result, const std::optional<std::vector<Record>>& rejected)
@@ -100,13 +87,11 @@ protected:
     void storeThreshold(std::int64_t value) override { Kind::storeThreshold(value); }
     void chartThreshold(std::int64_t value) override
     {
-        if (chartManager_)
-            chartManager_->updateThreshold(value);
+        if (const std::shared_ptr<Manager> manager = chartManager())
+            manager->updateThreshold(value);
     }
-    void resetProgressIndicator() override { chartManager_->resetProgressIndicator(); }
 
 private:
-    std::shared_ptr<ChartManager> chartManager_;
     mutable std::mutex itemsMutex_;
     std::vector<Record> validMonitoredItems_;
 };

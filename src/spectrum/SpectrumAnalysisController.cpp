@@ -4,14 +4,13 @@
 #include "modes/MainMenu.h"
 #include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
-#include "modes/ReportWindowFactory.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
-#include "spectrum/DefaultStartStop.h"
+#include "modes/DefaultStartStop.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumChartsView.h"
 #include "spectrum/SpectrumControlsPanel.h"
@@ -20,41 +19,25 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QThread>
 
 const QString SpectrumAnalysisController::rbwTooLargeMessage = QStringLiteral("RBW is too large for span");
-const QString SpectrumAnalysisController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
-const QString SpectrumAnalysisController::invalidRangeInformativeText = QStringLiteral(
-    "The start and stop frequencies or span are incompatible with the current radio module.");
 
 SpectrumAnalysisController::SpectrumAnalysisController(Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent)
-    , dialogs_(dialogs ? dialogs : &Dialogs::system())
+    : ModeController(QStringLiteral("SpectrumAnalysisController"), dialogs, parent)
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
 {
-    ASSERT_MAIN_THREAD();
-    setObjectName(QStringLiteral("SpectrumAnalysisController"));
-    traceFiles_ = new TraceFileActions(*this, *dialogs_);
+    traceFiles_ = new TraceFileActions(*this, this->dialogs());
     buildView();
     viewDidLoad();
 }
 
-SpectrumAnalysisController::~SpectrumAnalysisController()
-{
-    // The data sources' queued control changes finish before the views they draw into go.
-    setChartManager(nullptr);
-}
+SpectrumAnalysisController::~SpectrumAnalysisController() = default;
 
 // ----- View -----
 
 void SpectrumAnalysisController::buildView()
 {
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(30, 30, 32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(dark);
-    setAutoFillBackground(true);
+    useDarkPalette();
 
     controls_ = new SpectrumControlsPanel(this);
     connect(controls_, &SpectrumControlsPanel::fieldEdited, this,
@@ -99,8 +82,8 @@ bool SpectrumAnalysisController::event(QEvent* event)
     // The parent controller places the view after building it: it learns the range then.
     if (event->type() == QEvent::ParentChange) {
         if (ModeParent* parent = ModeParent::of(this)) {
-            parent->setCurrentSALogStartHz(startFrequencyHz_);
-            parent->setCurrentSALogStopHz(stopFrequencyHz_);
+            parent->setCurrentSALogStartHz(startFrequencyHz());
+            parent->setCurrentSALogStopHz(stopFrequencyHz());
         }
     }
     return handled;
@@ -110,16 +93,17 @@ bool SpectrumAnalysisController::event(QEvent* event)
 
 bool SpectrumAnalysisController::isFrequencyValid(std::uint64_t hz) const
 {
-    return rfeProperties_ && rfeProperties_->minimumFrequencyHz <= hz
-        && hz <= rfeProperties_->maximumFrequencyHz;
+    const std::optional<RFEProperties> limits = rfeProperties();
+    return limits && limits->minimumFrequencyHz <= hz && hz <= limits->maximumFrequencyHz;
 }
 
 bool SpectrumAnalysisController::isStartStopValid(std::uint64_t startHz, std::uint64_t stopHz) const
 {
-    if (!rfeProperties_ || !(startHz < stopHz) || !isFrequencyValid(startHz) || !isFrequencyValid(stopHz))
+    const std::optional<RFEProperties> limits = rfeProperties();
+    if (!limits || !(startHz < stopHz) || !isFrequencyValid(startHz) || !isFrequencyValid(stopHz))
         return false;
     const std::uint64_t span = stopHz - startHz;
-    return rfeProperties_->minimumSpanHz <= span && span <= rfeProperties_->maximumSpanHz;
+    return limits->minimumSpanHz <= span && span <= limits->maximumSpanHz;
 }
 
 bool SpectrumAnalysisController::areTextFieldInputsValid() const
@@ -134,38 +118,40 @@ bool SpectrumAnalysisController::areTextFieldInputsValid() const
 void SpectrumAnalysisController::setStartFrequencyHz(std::optional<std::uint64_t> hz)
 {
     ASSERT_MAIN_THREAD();
-    startFrequencyHz_ = hz;
+    ModeController::setStartFrequencyHz(hz);
     startFrequencyDidChange();
 }
 
 void SpectrumAnalysisController::setStopFrequencyHz(std::optional<std::uint64_t> hz)
 {
     ASSERT_MAIN_THREAD();
-    stopFrequencyHz_ = hz;
+    ModeController::setStopFrequencyHz(hz);
     stopFrequencyDidChange();
 }
 
 void SpectrumAnalysisController::startFrequencyDidChange()
 {
     if (ModeParent* parent = ModeParent::of(this))
-        parent->setCurrentSALogStartHz(startFrequencyHz_);
+        parent->setCurrentSALogStartHz(startFrequencyHz());
     rangeDidChange();
 }
 
 void SpectrumAnalysisController::stopFrequencyDidChange()
 {
     if (ModeParent* parent = ModeParent::of(this))
-        parent->setCurrentSALogStopHz(stopFrequencyHz_);
+        parent->setCurrentSALogStopHz(stopFrequencyHz());
     rangeDidChange();
 }
 
 void SpectrumAnalysisController::rangeDidChange()
 {
     const std::shared_ptr<SAChartManager> manager = chartManager();
-    if (!manager || !startFrequencyHz_ || !stopFrequencyHz_ || !(*startFrequencyHz_ < *stopFrequencyHz_))
+    const std::optional<std::uint64_t> startHz = startFrequencyHz();
+    const std::optional<std::uint64_t> stopHz = stopFrequencyHz();
+    if (!manager || !startHz || !stopHz || !(*startHz < *stopHz))
         return;
-    const std::uint64_t start = *startFrequencyHz_;
-    const std::uint64_t stop = *stopFrequencyHz_;
+    const std::uint64_t start = *startHz;
+    const std::uint64_t stop = *stopHz;
     if (stop - start >= kNarrowestChartedSpanHz)
         manager->prepareChartsForNewScan(
             std::make_shared<ScanProperties>(start, stop, stop - start, kIdlePointsPerSubscan, 1));
@@ -176,10 +162,10 @@ void SpectrumAnalysisController::rangeDidChange()
 
 void SpectrumAnalysisController::showRange()
 {
-    if (startFrequencyHz_)
-        controls_->setStartText(MHzText::frequencyText(*startFrequencyHz_));
-    if (stopFrequencyHz_)
-        controls_->setStopText(MHzText::frequencyText(*stopFrequencyHz_));
+    if (const std::optional<std::uint64_t> start = startFrequencyHz())
+        controls_->setStartText(MHzText::frequencyText(*start));
+    if (const std::optional<std::uint64_t> stop = stopFrequencyHz())
+        controls_->setStopText(MHzText::frequencyText(*stop));
 }
 
 void SpectrumAnalysisController::setStartStopFrequencies(std::uint64_t startHz, std::uint64_t stopHz)
@@ -224,13 +210,13 @@ void SpectrumAnalysisController::controlTextDidChange(QObject* object)
 void SpectrumAnalysisController::setRBWRadioButtons(std::uint64_t rbwHz)
 {
     ASSERT_MAIN_THREAD();
-    rbwHz_ = controls_->checkRbw(rbwHz);
+    setRbwHz(controls_->checkRbw(rbwHz));
 }
 
 void SpectrumAnalysisController::radioButtonClicked(QAbstractButton* sender)
 {
     ASSERT_MAIN_THREAD();
-    rbwHz_ = controls_->rbwOf(sender).value_or(0);
+    setRbwHz(controls_->rbwOf(sender).value_or(0));
 }
 
 void SpectrumAnalysisController::setPopupControl()
@@ -238,7 +224,7 @@ void SpectrumAnalysisController::setPopupControl()
     controls_->selectPreset(0);
     for (const SpectrumControlsPanel::Preset& preset : SpectrumControlsPanel::kPresets)
         presetDictionary_[preset.index] = { preset.startHz, preset.stopHz };
-    if (!rfeProperties_)
+    if (!rfeProperties())
         return;
     for (const auto& [index, range] : presetDictionary_)
         controls_->setPresetEnabled(index, isStartStopValid(range.first, range.second));
@@ -304,18 +290,7 @@ void SpectrumAnalysisController::autoScaleCheckBoxClicked()
 
 std::shared_ptr<SAChartManager> SpectrumAnalysisController::chartManager() const
 {
-    std::lock_guard lock(chartManagerMutex_);
-    return chartManager_;
-}
-
-void SpectrumAnalysisController::setChartManager(std::shared_ptr<SAChartManager> manager)
-{
-    std::shared_ptr<SAChartManager> previous;
-    {
-        std::lock_guard lock(chartManagerMutex_);
-        previous = std::exchange(chartManager_, std::move(manager));
-    }
-    // `previous` goes here, on the main thread, unless a link queue still holds it (see loadCharts).
+    return chartManagerAs<SAChartManager>();
 }
 
 void SpectrumAnalysisController::loadCharts()
@@ -325,8 +300,8 @@ void SpectrumAnalysisController::loadCharts()
     // taken the charts over.
     setChartManager(nullptr);
     // A link queue may hold the last reference; the manager is destroyed on the main thread anyway.
-    setChartManager(makeSharedDeletedOnMain<SAChartManager>(startFrequencyHz_.value_or(0),
-        stopFrequencyHz_.value_or(0), kInitialXValCount, charts_->traceChartView(),
+    setChartManager(makeSharedDeletedOnMain<SAChartManager>(startFrequencyHz().value_or(0),
+        stopFrequencyHz().value_or(0), kInitialXValCount, charts_->traceChartView(),
         charts_->waterfallChartView(), charts_->densityChartView(), charts_->deltaChartView(),
         charts_->thresholdChartView(), thresholdValue_.value_or(0), verticalScaleValue_, isAutoscaling_,
         controls_->progressIndicator(), controls_->readOut()));
@@ -334,55 +309,38 @@ void SpectrumAnalysisController::loadCharts()
 
 // ----- ChildViewController -----
 
-void SpectrumAnalysisController::refuseStart(const QString& message, const QString& informativeText)
-{
-    dialogs_->showWarningSheet(window(), message, informativeText, enableStartButtonWhenDismissed());
-}
-
 void SpectrumAnalysisController::prepareForScan()
 {
     ASSERT_MAIN_THREAD();
-    const std::uint64_t start = startFrequencyHz_.value_or(0);
-    const std::uint64_t stop = stopFrequencyHz_.value_or(0);
+    const std::optional<RFEProperties> limits = rfeProperties();
+    const std::optional<std::uint64_t> startHz = startFrequencyHz();
+    const std::optional<std::uint64_t> stopHz = stopFrequencyHz();
     // Without limits, points per scan or a valid range there is no scan to plan.
-    if (!rfeProperties_ || rfeProperties_->pointsPerScan <= 0 || !startFrequencyHz_ || !stopFrequencyHz_
-        || !isStartStopValid(start, stop)) {
+    if (!limits || limits->pointsPerScan <= 0 || !startHz || !stopHz || !isStartStopValid(*startHz, *stopHz)) {
         refuseStart(invalidRangeMessage, invalidRangeInformativeText);
         return;
     }
-    const std::uint64_t rbw = rbwHz_.value_or(0);
+    const std::uint64_t rbw = rbwHz().value_or(0);
     if (rbw != 0) {
-        const std::uint64_t spacing
-            = (stop - start) / static_cast<std::uint64_t>(rfeProperties_->pointsPerScan);
+        const std::uint64_t spacing = (*stopHz - *startHz) / static_cast<std::uint64_t>(limits->pointsPerScan);
         if (rbw >= spacing) {
             refuseStart(rbwTooLargeMessage, QString());
             return;
         }
     }
-    saveCurrentSettings();
-    if (ModeParent* parent = ModeParent::of(this))
-        parent->startDataCollection({ { ScanParameterKey::startFrequency, start },
-            { ScanParameterKey::stopFrequency, stop }, { ScanParameterKey::rbw, rbw } });
-}
-
-ScanParameters SpectrumAnalysisController::getScanParameters()
-{
-    saveCurrentSettings();
-    return { { ScanParameterKey::startFrequency, startFrequencyHz_.value_or(0) },
-        { ScanParameterKey::stopFrequency, stopFrequencyHz_.value_or(0) },
-        { ScanParameterKey::rbw, rbwHz_.value_or(0) } };
+    startCollecting(*startHz, *stopHz, rbw);
 }
 
 void SpectrumAnalysisController::saveCurrentSettings()
 {
     ASSERT_MAIN_THREAD();
     UserDefaultsManager& settings = UserDefaultsManager::sharedInstance();
-    if (startFrequencyHz_)
-        settings.setSaStartFrequencyHz(*startFrequencyHz_);
-    if (stopFrequencyHz_)
-        settings.setSaStopFrequencyHz(*stopFrequencyHz_);
-    if (rbwHz_)
-        settings.setSaRbwHz(*rbwHz_);
+    if (const std::optional<std::uint64_t> start = startFrequencyHz())
+        settings.setSaStartFrequencyHz(*start);
+    if (const std::optional<std::uint64_t> stop = stopFrequencyHz())
+        settings.setSaStopFrequencyHz(*stop);
+    if (const std::optional<std::uint64_t> rbw = rbwHz())
+        settings.setSaRbwHz(*rbw);
     if (thresholdValue_)
         settings.setSaThresholdValue(*thresholdValue_);
     if (showThreshold_)
@@ -430,31 +388,17 @@ void SpectrumAnalysisController::setupCharts(std::uint64_t startHz, std::uint64_
             startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
 }
 
-void SpectrumAnalysisController::processSubscan(std::shared_ptr<const Subscan> subscan)
+void SpectrumAnalysisController::limitsArrived()
 {
-    if (!subscan)
-        return;
-    if (const std::shared_ptr<SAChartManager> manager = chartManager())
-        manager->chartSubscan(subscan);
-}
-
-void SpectrumAnalysisController::setRFEProperties(const RFEProperties& properties)
-{
-    if (QThread::currentThread() == thread())
-        applyRFEProperties(properties);
-    else
-        postToMain(this, [this, properties] { applyRFEProperties(properties); });
-}
-
-void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& properties)
-{
-    rfeProperties_ = properties;
+    const RFEProperties properties = *rfeProperties();
     controls_->showLimits(properties);
     postToMain(this, [this] {
         enableStartButton();
         setPopupControl();
     });
-    if (startFrequencyHz_ && stopFrequencyHz_ && isStartStopValid(*startFrequencyHz_, *stopFrequencyHz_)) {
+    const std::optional<std::uint64_t> start = startFrequencyHz();
+    const std::optional<std::uint64_t> stop = stopFrequencyHz();
+    if (start && stop && isStartStopValid(*start, *stop)) {
         postToMain(this, [this] {
             if (areTextFieldInputsValid())
                 enableStartButton();
@@ -474,10 +418,7 @@ void SpectrumAnalysisController::applyRFEProperties(const RFEProperties& propert
 
 void SpectrumAnalysisController::createPDFReport()
 {
-    ASSERT_MAIN_THREAD();
-    ModeParent* parent = ModeParent::of(this);
-    if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
-        reports->openReportWindow(ModeKind::spectrumAnalysis, chartManager(), window());
+    openReportWindow(ModeKind::spectrumAnalysis);
 }
 
 void SpectrumAnalysisController::exportLastTrace()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/RFEProperties.h"
-#include "modes/ChildViewController.h"
+#include "modes/ModeController.h"
 #include "modes/PDFReportSource.h"
 #include "modes/TraceMenuTarget.h"
 
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -31,15 +30,12 @@ class TraceFileActions;
 // Threads: everything on the main thread except setupCharts (writing queue), processSubscan
 // (reading queue) and setRFEProperties (a link's thread for the analyzer's first report, the main
 // thread at a mode switch; its work is moved to the main thread).
-class SpectrumAnalysisController : public QWidget,
-                                   public ChildViewController,
+class SpectrumAnalysisController : public ModeController,
                                    public PDFReportSource,
                                    public TraceMenuTarget {
     Q_OBJECT
 public:
     static const QString rbwTooLargeMessage;
-    static const QString invalidRangeMessage;
-    static const QString invalidRangeInformativeText;
     static constexpr std::int64_t kInitialXValCount = 100;
     // The plan the charts show between scans: one sub-scan of this many points.
     static constexpr std::int64_t kIdlePointsPerSubscan = 112;
@@ -54,16 +50,10 @@ public:
     void setDefaultStartStopPath(const QString& path) { defaultStartStopPath_ = path; }
 
     // ChildViewController
-    QWidget* view() override { return this; }
-    std::optional<std::uint64_t> startFrequencyHz() const override { return startFrequencyHz_; }
+    // Each change re-prepares the charts and tells the parent controller.
     void setStartFrequencyHz(std::optional<std::uint64_t> hz) override;
-    std::optional<std::uint64_t> stopFrequencyHz() const override { return stopFrequencyHz_; }
     void setStopFrequencyHz(std::optional<std::uint64_t> hz) override;
-    std::optional<std::uint64_t> rbwHz() const override { return rbwHz_; }
-    void setRbwHz(std::optional<std::uint64_t> hz) override { rbwHz_ = hz; }
-    std::optional<RFEProperties> rfeProperties() const override { return rfeProperties_; }
     void prepareForScan() override;
-    ScanParameters getScanParameters() override;
     void refreshSettings() override;
     void saveCurrentSettings() override;
     void enableScanControls() override;
@@ -73,8 +63,6 @@ public:
     // SubscanDelegate
     void setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
         std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override;
-    void processSubscan(std::shared_ptr<const Subscan> subscan) override;
-    void setRFEProperties(const RFEProperties& properties) override;
 
     // Analysis menu.
     // Opens the report window over the live charts through the parent controller.
@@ -127,30 +115,20 @@ protected:
 private:
     void buildView();
     void viewDidLoad();
-    void applyRFEProperties(const RFEProperties& properties);
+    void limitsArrived() override;
     void startFrequencyDidChange();
     void stopFrequencyDidChange();
     void rangeDidChange();
     void showRange();
-    void refuseStart(const QString& message, const QString& informativeText);
-    void setChartManager(std::shared_ptr<SAChartManager> manager);
 
-    Dialogs* dialogs_;
     QString defaultStartStopPath_;
     SpectrumControlsPanel* controls_ = nullptr;
     SpectrumChartsView* charts_ = nullptr;
     TraceFileActions* traceFiles_ = nullptr;
 
-    std::optional<std::uint64_t> startFrequencyHz_;
-    std::optional<std::uint64_t> stopFrequencyHz_;
-    std::optional<std::uint64_t> rbwHz_;
     std::optional<std::int64_t> thresholdValue_;
     std::int64_t verticalScaleValue_ = 0;
     std::optional<bool> showThreshold_;
-    // Swapped on the main thread, read by the link's queues.
-    mutable std::mutex chartManagerMutex_;
-    std::shared_ptr<SAChartManager> chartManager_;
-    std::optional<RFEProperties> rfeProperties_;
     bool isAutoscaling_ = false;
     std::map<int, std::pair<std::uint64_t, std::uint64_t>> presetDictionary_;
 };

@@ -2,7 +2,7 @@
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingController.h"
 #include "monitoring/LoggingWriteQueue.h"
-#include "spectrum/DefaultStartStop.h"
+#include "modes/DefaultStartStop.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/FakeDialogs.h"
 

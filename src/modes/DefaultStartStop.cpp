@@ -1,4 +1,4 @@
-#include "spectrum/DefaultStartStop.h"
+#include "modes/DefaultStartStop.h"
 
 #include "settings/PropertyList.h"
 
