@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -21,10 +22,44 @@ std::int64_t ChartConventions::truncated(double value)
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
-QString ChartConventions::frequencyText(double mhz)
+namespace {
+
+// Decimals of a megahertz text: hertz are the finest the analyzer is tuned in.
+constexpr int kMinFrequencyDecimals = 1;
+constexpr int kMaxFrequencyDecimals = 6;
+
+// The fewest decimals, from `least` to `most`, that write `value` exactly; `most` when none does.
+int decimalsFor(double value, int least, int most)
 {
-    // QString::asprintf formats without the user's locale.
-    return QString::asprintf("%.1f", mhz);
+    if (!std::isfinite(value))
+        return least;
+    double scaled = std::abs(value) * std::pow(10.0, least);
+    for (int d = least; d < most; ++d, scaled *= 10) {
+        // Relative to the size of the number: the division by 10^6 leaves a few units in the last place.
+        if (std::abs(scaled - std::round(scaled)) <= std::max(1e-6, scaled * 1e-11))
+            return d;
+    }
+    return most;
+}
+
+} // namespace
+
+QString ChartConventions::frequencyTickText(double mhz, double stepMHz, double anchorMHz, double resolutionMHz)
+{
+    // A spacing of 22 kHz tells hundredths of a megahertz apart, not thousandths.
+    int most = kMaxFrequencyDecimals;
+    if (resolutionMHz > 0 && std::isfinite(resolutionMHz))
+        most = std::clamp(static_cast<int>(std::ceil(-std::log10(resolutionMHz) - 1e-9)), kMinFrequencyDecimals,
+            kMaxFrequencyDecimals);
+    const int decimals = std::max(decimalsFor(stepMHz, kMinFrequencyDecimals, most),
+        decimalsFor(anchorMHz, kMinFrequencyDecimals, most));
+    // As printf in the C locale (exact ties to even: 406.25 gives 406.2), whatever the user's locale;
+    // QString::asprintf rounds ties away from zero.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
 }
 
 QString ChartConventions::wholeNumberText(double value)

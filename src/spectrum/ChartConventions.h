@@ -29,8 +29,11 @@ public:
         return maxDataPointValue > -10 ? 0 : maxDataPointValue + 10;
     }
 
-    // Tick texts: "%.1f" for frequencies, the whole number toward zero for dBm; locale-free.
-    static QString frequencyText(double mhz);
+    // Text of a frequency tick at `mhz` on an axis whose ticks stand at `anchorMHz` + k × `stepMHz`:
+    // as many decimals as the step and the anchor need (at least one), but none finer than the
+    // scan's point spacing `resolutionMHz` can tell apart; ties round as printf does. Locale-free.
+    static QString frequencyTickText(double mhz, double stepMHz, double anchorMHz, double resolutionMHz);
+    // The whole number toward zero, for dBm and counts; locale-free.
     static QString wholeNumberText(double value);
 
     // The part [first, first + count) of a slot [startIndex, stopIndex) that exists both among a

@@ -156,6 +156,6 @@ std::optional<QString> DeltaDataSource::nameForAxis(const chartkit::ValueAxis& a
 
 std::optional<QString> DeltaDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
 {
-    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
                                                 : ChartConventions::wholeNumberText(value);
 }

@@ -154,6 +154,6 @@ std::optional<QString> DensityDataSource::nameForAxis(const chartkit::ValueAxis&
 
 std::optional<QString> DensityDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
 {
-    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
                                                 : ChartConventions::wholeNumberText(value);
 }

@@ -53,6 +53,11 @@ double SpectrumDataSource::pointFrequencyMHz(std::int64_t index) const
         / 1e6;
 }
 
+QString SpectrumDataSource::frequencyTickText(double mhz) const
+{
+    return ChartConventions::frequencyTickText(mhz, frequencyAxisStep(), startFreqMHz(), m_pointSpacingHz / 1e6);
+}
+
 void SpectrumDataSource::resetChart()
 {
     std::lock_guard lock(m_mutex);

@@ -35,6 +35,9 @@ public:
     double frequencyAxisStep() const;
     // X (MHz) of point `index` of the scan.
     double pointFrequencyMHz(std::int64_t index) const;
+    // Text of a tick of the frequency axis (ticks from the start, frequencyAxisStep apart), with
+    // the decimals the step needs and the point spacing can tell apart.
+    QString frequencyTickText(double mhz) const;
 
     // Runs `read` under the lock, so that what it reads of the series is one consistent state
     // (a report copies the series this way).

@@ -203,7 +203,7 @@ std::optional<QString> ThresholdDataSource::nameForAxis(const chartkit::ValueAxi
 std::optional<QString> ThresholdDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
-        return ChartConventions::frequencyText(value);
+        return frequencyTickText(value);
     const std::int64_t whole = ChartConventions::truncated(value);
     // Saturated values stay saturated rather than wrapping.
     return QString::number(whole < std::numeric_limits<std::int64_t>::min() + 120 ? whole : whole - 120);

@@ -433,7 +433,7 @@ std::optional<QString> TraceDataSource::nameForAxis(const chartkit::ValueAxis& a
 
 std::optional<QString> TraceDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
 {
-    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
                                                 : ChartConventions::wholeNumberText(value);
 }
 

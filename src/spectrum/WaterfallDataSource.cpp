@@ -142,6 +142,6 @@ std::optional<QString> WaterfallDataSource::nameForAxis(const chartkit::ValueAxi
 
 std::optional<QString> WaterfallDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
 {
-    return axis.kind() == chartkit::AxisKind::X ? ChartConventions::frequencyText(value)
+    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
                                                 : ChartConventions::wholeNumberText(value);
 }

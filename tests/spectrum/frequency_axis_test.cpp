@@ -113,6 +113,54 @@ TEST(FrequencyAxis, BoundsAndPointsUseTheExactRangeOnEveryChart)
     }
 }
 
+// Tick labels carry the decimals the step and the start need, no finer than the point spacing tells
+// apart, so that evenly spaced ticks read evenly; every chart labels its axis alike.
+TEST(FrequencyAxis, TickLabelsCarryTheDecimalsTheStepNeeds)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t startHz, stopHz;
+        std::int64_t points;
+        std::vector<const char*> labels; // of the first ticks, from the start
+    };
+    const Case cases[] = {
+        { "fractional range, 22.5 kHz spacing: hundredths", 100'250'000, 102'750'000, 112,
+            { "100.25", "100.41", "100.56", "100.72", "100.88", "101.03", "101.19", "101.34", "101.50", "101.66",
+                "101.81", "101.97", "102.12", "102.28", "102.44", "102.59", "102.75" } },
+        { "0.9 MHz spacing: tenths, ties as printf rounds them", 400'000'000, 500'000'000, 112,
+            { "400.0", "406.2", "412.5", "418.8", "425.0" } },
+        { "1 kHz spacing: thousandths", 433'000'000, 435'000'000, 2001, { "433.000", "433.125", "433.250" } },
+        { "start with hundredths, step in halves", 100'250'000, 108'250'000, 1001,
+            { "100.25", "100.75", "101.25" } },
+        { "whole megahertz", 2'400'000'000, 2'416'000'000, 112, { "2400.0", "2401.0", "2402.0" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SAChartFixture f(c.startHz, c.stopHz, c.points);
+        const std::pair<chartkit::ChartView*, SpectrumDataSource*> charts[] = {
+            { &f.trace, &f.traceSource() },
+            { &f.waterfall, &f.waterfallSource() },
+            { &f.density, &f.densitySource() },
+            { &f.delta, &f.deltaSource() },
+            { &f.threshold_, &f.thresholdSource() },
+        };
+        for (const auto& [view, source] : charts) {
+            const auto& axis = view->chart()->cartesianSystem().xAxis();
+            const double step = *source->stepForAxis(axis);
+            for (std::size_t k = 0; k < c.labels.size(); ++k)
+                EXPECT_EQ(source->textForValue(axis.minimum() + static_cast<double>(k) * step, axis),
+                    QString::fromLatin1(c.labels[k]))
+                    << k;
+        }
+    }
+    // The scan's own spacing, once planned, sets the finest decimal: 1 kHz points show thousandths.
+    SAChartFixture f(433'000'000, 435'000'000, 112);
+    const auto& axis = f.trace.chart()->cartesianSystem().xAxis();
+    EXPECT_EQ(f.traceSource().textForValue(433.125, axis), QStringLiteral("433.12"));
+    f.manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(433'000'000, 435'000'000, 112'000, 112, 18));
+    EXPECT_EQ(f.traceSource().textForValue(433.125, axis), QStringLiteral("433.125"));
+}
+
 // Once a scan is planned, every point lies at the frequency the scan record gives it (the one
 // the exports write), so reference and comparison traces saved from a scan line up with it and
 // lie within the axis.
