@@ -242,4 +242,26 @@ TEST_F(UserDefaultsTest, ItemTextIsStoredAsTheSettingsFileCanHoldIt)
     EXPECT_EQ(onDisk.value("monitoredFrequency0").toMap().value("description"), QVariant("[1mGate[0m \r\n"));
 }
 
+// The reader took values nested up to 512 deep, the writer only 64: a settings file holding one
+// such value meant that no change was ever saved again.
+TEST_F(UserDefaultsTest, ChangesAreSavedBesideAnyValueTheReaderTakes)
+{
+    ASSERT_TRUE(store.sync().ok);
+    const int deep = 300;
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<plist version=\"1.0\"><dict><key>kept</key>" + QByteArray("<array>").repeated(deep)
+        + QByteArray("</array>").repeated(deep) + "</dict></plist>");
+    file.close();
+
+    store.setSaRbwHz(7);
+    const QVariantMap onDisk = fileContents();
+    EXPECT_EQ(onDisk.value("saRbwHz"), QVariant(qint64(7)));
+    QVariant kept = onDisk.value("kept");
+    int depth = 0;
+    for (; kept.metaType().id() == QMetaType::QVariantList; ++depth)
+        kept = kept.toList().value(0);
+    EXPECT_EQ(depth, deep);
+}
+
 } // namespace
