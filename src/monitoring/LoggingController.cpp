@@ -5,6 +5,7 @@
 #include "monitoring/MonitoredLimits.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
@@ -224,7 +225,7 @@ void LoggingController::scanStopped()
     // the size on disk once the rows still queued are written.
     updateElapsedTimeAndFileSize();
     sinceStart_.invalidate();
-    if (const std::shared_ptr<LoggingChartManager> manager = sharedChartManager())
+    if (const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>())
         manager->whenLogWritten([self = QPointer<LoggingController>(this)] {
             postToMain(QCoreApplication::instance(), [self] {
                 if (self)
