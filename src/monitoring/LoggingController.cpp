@@ -1,5 +1,6 @@
 #include "monitoring/LoggingController.h"
 
+#include "modes/DefaultStartStop.h"
 #include "modes/ModeParent.h"
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/MonitoredLimits.h"
@@ -9,7 +10,6 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
-#include "modes/DefaultStartStop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
