@@ -28,6 +28,9 @@ class ChartView;
 class LoggingController : public ModeController {
     Q_OBJECT
 public:
+    static constexpr ModeKind modeKind = ModeKind::logging;
+    static QString modeTitle() { return QStringLiteral("Logging"); }
+    static constexpr bool focusWhenShown = false;
     static const QString missingPathMessage;
     static const QString missingPathInformativeText;
     static constexpr std::int64_t kInitialXValCount = 100;

@@ -25,6 +25,10 @@ public:
     using Record = typename Kind::Record;
     using Manager = typename Kind::ChartManager;
 
+    static constexpr ModeKind modeKind = Kind::modeKind;
+    // The threshold field takes the focus.
+    static constexpr bool focusWhenShown = true;
+
     std::shared_ptr<Manager> chartManager() const { return chartManagerAs<Manager>(); }
 
     // The items the last Start kept, in slot order.

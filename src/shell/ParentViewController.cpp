@@ -148,21 +148,21 @@ void ParentViewController::serialPortsWereDisconnected()
 
 void ParentViewController::createModes()
 {
-    if (modes_[0])
+    if (!modes_.empty())
         return;
-    for (int i = 0; i < static_cast<int>(modes_.size()); ++i) {
-        ChildViewController* mode
-            = services_.makeMode ? services_.makeMode(static_cast<ModeKind>(i)) : nullptr;
-        if (!mode)
-            continue;
-        modes_[i] = adoptDeletedOnMain(mode);
-        stack_->insertWidget(i, mode->view());
+    // In switcher order: each mode's view is placed before the next mode is made.
+    for (const ModeEntry& entry : services_.modes) {
+        ChildViewController* mode = entry.make ? entry.make() : nullptr;
+        modes_.push_back(mode ? adoptDeletedOnMain(mode) : nullptr);
+        if (mode)
+            stack_->addWidget(mode->view());
     }
 }
 
 void ParentViewController::switchChildViewController(int index)
 {
-    if (index == currentChildViewControllerIndex_ || index < 0 || index >= static_cast<int>(modes_.size()))
+    if (index == currentChildViewControllerIndex_ || index < 0
+        || index >= static_cast<int>(services_.modes.size()))
         return;
     createModes();
     ChildViewController* mode = modes_[index].get();
@@ -171,7 +171,7 @@ void ParentViewController::switchChildViewController(int index)
     mode->viewWillAppear();
     stack_->setCurrentWidget(mode->view());
     mode->viewDidAppear();
-    if (index != modeIndex(ModeKind::logging))
+    if (services_.modes[index].focusWhenShown)
         mode->view()->setFocus();
     currentChildViewControllerIndex_ = index;
     if (windowController_) {

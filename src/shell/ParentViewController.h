@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/RFEDataSource.h"
-#include "modes/ModeKind.h"
+#include "modes/ModeEntry.h"
 #include "modes/ModeParent.h"
 #include "monitoring/EditMonBandsDelegate.h"
 #include "monitoring/EditMonFreqsDelegate.h"
@@ -10,7 +10,7 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -37,7 +37,8 @@ public:
         AnalyzerPorts* ports = nullptr;
         std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
         std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo& port)> makeSerialLink;
-        std::function<ChildViewController*(ModeKind kind)> makeMode;
+        // The modes, in switcher order (ModeList::all() in the application).
+        std::vector<ModeEntry> modes;
         Dialogs* dialogs = nullptr;
         // Opens the modes' report windows; null: "Create Report..." opens nothing.
         ReportWindowFactory* reportWindows = nullptr;
@@ -117,7 +118,8 @@ private:
     QStackedLayout* stack_ = nullptr;
     // Shared with the link, which holds the shown mode as its delegate until it is detached; a
     // mode goes on the main thread, whoever lets go of it last.
-    std::array<std::shared_ptr<ChildViewController>, modeCount> modes_ {};
+    // One per entry of services_.modes once the first switch has made them.
+    std::vector<std::shared_ptr<ChildViewController>> modes_;
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

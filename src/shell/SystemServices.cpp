@@ -7,7 +7,7 @@
 #include "platform/serial/PortEnumerator.h"
 #include "platform/serial/PortWatcher.h"
 #include "reports/ModeReportWindows.h"
-#include "shell/ModeFactory.h"
+#include "shell/ModeList.h"
 #include "shell/Workspace.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
     services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
     services.makeSerialLink
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
-    services.makeMode = &ModeFactory::createMode;
+    services.modes = ModeList::all();
     services.dialogs = &Dialogs::system();
     services.reportWindows = &ModeReportWindows::system();
     services.workspace = &Workspace::system();

@@ -6,6 +6,7 @@
 #include "modes/PDFReportSource.h"
 #include "modes/TraceMenuTarget.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"
 
@@ -24,7 +25,7 @@ WindowController::WindowController(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 
     segmentedControl_ = new SegmentedControl(
-        { tr("Spectrum Analysis"), tr("Monitored Frequencies"), tr("Monitored Bands"), tr("Logging") }, this);
+        ModeList::titles(), this);
     segmentedControl_->setSelectedSegment(modeIndex(ModeKind::spectrumAnalysis));
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);

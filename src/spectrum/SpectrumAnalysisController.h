@@ -35,6 +35,10 @@ class SpectrumAnalysisController : public ModeController,
                                    public TraceMenuTarget {
     Q_OBJECT
 public:
+    static constexpr ModeKind modeKind = ModeKind::spectrumAnalysis;
+    static QString modeTitle() { return QStringLiteral("Spectrum Analysis"); }
+    // The start-frequency field takes the focus.
+    static constexpr bool focusWhenShown = true;
     static const QString rbwTooLargeMessage;
     static constexpr std::int64_t kInitialXValCount = 100;
     // The plan the charts show between scans: one sub-scan of this many points.

@@ -3,7 +3,7 @@
 #include "AnalyzerEmulator.h"
 #include "device/DemoCommunicator.h"
 #include "device/SerialCommunicator.h"
-#include "shell/ModeFactory.h"
+#include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
@@ -46,7 +46,7 @@ protected:
         s.makeSerialLink = [](const SerialPortInfo& port) -> std::shared_ptr<RFEDataSource> {
             return std::make_shared<SerialCommunicator>(port);
         };
-        s.makeMode = &ModeFactory::createMode;
+        s.modes = ModeList::all();
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.terminate = [this](int status) { terminations.push_back(status); };

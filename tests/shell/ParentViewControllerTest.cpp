@@ -373,7 +373,7 @@ TEST_F(Shell, TheApplicationsSpectrumModeCollectsItsDefaultRange)
 TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
 {
     ParentViewController::Services s = services();
-    s.makeMode = &ModeFactory::createMode;
+    s.modes = ModeList::all();
     window = std::make_unique<WindowController>();
     // Nothing is shown yet, so nothing would take an item.
     EXPECT_EQ(modeItems(), std::vector<bool>(5, false));
@@ -395,3 +395,18 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
 }
 
 } // namespace
+
+// The list's place of a mode is its index everywhere (switcher segment, parent's child, report
+// kind), so an entry out of order would show one mode under another's name.
+TEST(ModeList, EachModeSitsAtItsKindsPlaceUnderItsTitle)
+{
+    const std::vector<ModeEntry>& modes = ModeList::all();
+    ASSERT_EQ(modes.size(), 4U);
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        EXPECT_EQ(modeIndex(modes[i].kind), static_cast<int>(i));
+    WindowController window;
+    ASSERT_EQ(window.segmentedControl()->segmentCount(), 4);
+    const char* titles[] = { "Spectrum Analysis", "Monitored Frequencies", "Monitored Bands", "Logging" };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window.segmentedControl()->segment(i)->text().toStdString(), titles[i]);
+}

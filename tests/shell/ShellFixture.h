@@ -2,7 +2,7 @@
 
 #include "ShellFakes.h"
 #include "modes/MainMenu.h"
-#include "shell/ModeFactory.h"
+#include "shell/ModeList.h"
 #include "shell/SegmentedControl.h"
 #include "shell/WindowController.h"
 
@@ -48,17 +48,19 @@ protected:
             links.push_back(link);
             return link;
         };
-        s.makeMode = [this](ModeKind kind) -> ChildViewController* {
-            const int index = modeIndex(kind);
-            log.push_back("make mode " + std::to_string(index));
-            // As the application's modes: spectrum analysis serves every Analysis item, the
-            // monitored modes reports, logging none.
-            FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
-                : index == 3            ? new FakeMode(index, log)
-                                        : new FakeReportMode(index, log);
-            modes.push_back(mode);
-            return mode;
-        };
+        // As the application's modes: spectrum analysis serves every Analysis item, the
+        // monitored modes reports, logging none and takes no focus.
+        for (const ModeEntry& real : ModeList::all()) {
+            const int index = modeIndex(real.kind);
+            s.modes.push_back({ real.kind, real.title, real.focusWhenShown, [this, index]() -> ChildViewController* {
+                log.push_back("make mode " + std::to_string(index));
+                FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
+                    : index == 3            ? new FakeMode(index, log)
+                                            : new FakeReportMode(index, log);
+                modes.push_back(mode);
+                return mode;
+            } });
+        }
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.editors = &editors;
@@ -85,7 +87,7 @@ protected:
     void startWithApplicationModes()
     {
         ParentViewController::Services s = services();
-        s.makeMode = &ModeFactory::createMode;
+        s.modes = ModeList::all();
         window = std::make_unique<WindowController>();
         parent = new ParentViewController(s);
         window->setParentViewController(parent);
