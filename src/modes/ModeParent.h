@@ -17,6 +17,10 @@ public:
     // Starts collecting data into the shown mode with "startFrequency", "stopFrequency" and "rbw".
     virtual void startDataCollection(const ScanParameters& parameters) = 0;
 
+    // Stops the collection as the Stop button does, for a mode that cannot go on (its log cannot
+    // be written); nothing when none runs.
+    virtual void stopDataCollection() = 0;
+
     // The range last set in spectrum analysis, which the logging mode takes when it is shown.
     virtual std::optional<std::uint64_t> currentSALogStartHz() const = 0;
     virtual std::optional<std::uint64_t> currentSALogStopHz() const = 0;

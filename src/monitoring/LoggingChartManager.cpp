@@ -10,6 +10,15 @@ LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_
     std::int64_t xValCount, chartkit::ChartView* waterfallChartView, Clock clock)
     : ChartManager(nullptr)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_log([this](const LoggingWriteQueue::Failure& failure) {
+        LoggingWriteQueue::Failed failed;
+        {
+            std::lock_guard lock(m_mutex);
+            failed = m_logFailed;
+        }
+        if (failed)
+            failed(failure);
+    })
 {
     ASSERT_MAIN_THREAD();
     m_waterfallDataSource = WaterfallDataSource::create(
@@ -24,6 +33,13 @@ void LoggingChartManager::setFileURL(std::optional<QString> path)
     ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_fileURL = std::move(path);
+}
+
+void LoggingChartManager::setLogFailed(LoggingWriteQueue::Failed failed)
+{
+    ASSERT_MAIN_THREAD();
+    std::lock_guard lock(m_mutex);
+    m_logFailed = std::move(failed);
 }
 
 std::optional<QString> LoggingChartManager::fileURL() const

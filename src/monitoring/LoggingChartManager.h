@@ -19,7 +19,8 @@
 // every complete scan appends one time-stamped row of its amplitudes.
 //
 // The log is written on a queue of its own (see LoggingWriteQueue): header and rows keep their
-// order, and rows of an earlier set-up still waiting are dropped.
+// order, rows of an earlier set-up still waiting are dropped, and the first failed write ends the
+// log's writing and is reported to the callback set with setLogFailed.
 //
 // Threads: construct and set the file on the main thread; prepareChartsForNewScan on the writing
 // queue; chartSubscan on the reading queue.
@@ -36,6 +37,11 @@ public:
     // The log file; none: nothing is written.
     void setFileURL(std::optional<QString> path);
     std::optional<QString> fileURL() const;
+
+    // Main thread. `failed` runs on the log's queue, once a log, with the write that ended it.
+    void setLogFailed(LoggingWriteQueue::Failed failed);
+    // Whether `log` is the log of the latest set-up (any thread).
+    bool isCurrentLog(std::uint64_t log) const { return m_log.currentLog() == log; }
 
     void prepareChartsForNewScan(std::shared_ptr<ScanProperties> scanProperties);
 
@@ -63,6 +69,7 @@ private:
     // Each set-up swaps the scan record and starts a new log together, under m_mutex.
     mutable std::mutex m_mutex;
     std::optional<QString> m_fileURL; // guarded by m_mutex
+    LoggingWriteQueue::Failed m_logFailed; // guarded by m_mutex
 
     // Last, so that the writes still queued end before the rest goes.
     LoggingWriteQueue m_log;

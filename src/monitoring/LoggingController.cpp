@@ -26,6 +26,16 @@ const QString LoggingController::missingPathMessage = QStringLiteral("Missing Pa
 const QString LoggingController::missingPathInformativeText
     = QStringLiteral("Please set a path for the log file.");
 
+const QString LoggingController::logStoppedMessage = QStringLiteral("Logging Stopped");
+
+QString LoggingController::logStoppedInformativeText(const LoggingWriteQueue::Failure& failure)
+{
+    if (failure.header)
+        return QStringLiteral("The log file %1 could not be started: %2.").arg(failure.path, failure.reason);
+    return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept.")
+        .arg(failure.path, failure.reason);
+}
+
 LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)
     : ModeController(QStringLiteral("LoggingController"), dialogs, parent)
     , defaultStartStopPath_(DefaultStartStop::bundledPath)
@@ -100,8 +110,30 @@ void LoggingController::loadCharts()
     auto manager = std::make_shared<LoggingChartManager>(
         startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0), kInitialXValCount, waterfallChartView_);
     manager->setFileURL(logFileURL_);
+    manager->setLogFailed([self = QPointer(this), weak = std::weak_ptr(manager)](
+                              const LoggingWriteQueue::Failure& failure) {
+        postToMain(QCoreApplication::instance(), [self, weak, failure] {
+            if (self)
+                self->logWriteFailed(weak, failure);
+        });
+    });
     // The old manager goes here unless a queue still holds it; its destructor waits for its writes.
     setChartManager(std::move(manager));
+}
+
+void LoggingController::logWriteFailed(
+    const std::weak_ptr<LoggingChartManager>& manager, const LoggingWriteQueue::Failure& failure)
+{
+    ASSERT_MAIN_THREAD();
+    const std::shared_ptr<LoggingChartManager> failed = manager.lock();
+    // A later Start has begun the file afresh.
+    if (!failed || !failed->isCurrentLog(failure.log))
+        return;
+    if (collecting_ && failed == chartManagerAs<LoggingChartManager>()) {
+        if (ModeParent* parent = ModeParent::of(this))
+            parent->stopDataCollection();
+    }
+    dialogs().showWarningSheet(window(), logStoppedMessage, logStoppedInformativeText(failure));
 }
 
 QString LoggingController::nowText() const

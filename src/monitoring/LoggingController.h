@@ -2,6 +2,7 @@
 
 #include "device/RFEProperties.h"
 #include "modes/ModeController.h"
+#include "monitoring/LoggingWriteQueue.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -33,6 +34,9 @@ public:
     static constexpr bool focusWhenShown = false;
     static const QString missingPathMessage;
     static const QString missingPathInformativeText;
+    // The sheet shown when the log cannot be written: what failed, the file and the reason.
+    static const QString logStoppedMessage;
+    static QString logStoppedInformativeText(const LoggingWriteQueue::Failure& failure);
     static constexpr std::int64_t kInitialXValCount = 100;
 
     explicit LoggingController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
@@ -92,6 +96,9 @@ private:
     // When the range does not fit the analyzer, the stored default range for it, if there is one.
     void takeDefaultRangeUnlessValid();
     void loadCharts();
+    // Main thread: the first failed write of a log of `manager`; stops the collection that log
+    // belongs to and tells the user.
+    void logWriteFailed(const std::weak_ptr<LoggingChartManager>& manager, const LoggingWriteQueue::Failure& failure);
     QString nowText() const;
     void updateFileSize();
 

@@ -9,23 +9,25 @@
 
 namespace {
 
-void writeHeaderToDisk(const std::vector<double>& frequenciesMHz, const QString& path)
+FileResult writeHeaderToDisk(const std::vector<double>& frequenciesMHz, const QString& path)
 {
-    CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV(frequenciesMHz, path);
+    return CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV(frequenciesMHz, path);
 }
 
-void writeRowToDisk(const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)
+FileResult writeRowToDisk(const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)
 {
     const LogDateFormatter stamp(QLocale::system(), [moment] { return moment; });
-    CSVReaderWriter::sharedInstance().writeLogAmplitudesToCSV(amplitudes, path, stamp);
+    return CSVReaderWriter::sharedInstance().writeLogAmplitudesToCSV(amplitudes, path, stamp);
 }
 
 } // namespace
 
-LoggingWriteQueue::LoggingWriteQueue(std::size_t queuedRowBytesLimit, HeaderWriter header, RowWriter row)
+LoggingWriteQueue::LoggingWriteQueue(
+    Failed failed, std::size_t queuedRowBytesLimit, HeaderWriter header, RowWriter row)
     : m_limit(queuedRowBytesLimit)
     , m_header(header ? std::move(header) : HeaderWriter(writeHeaderToDisk))
     , m_row(row ? std::move(row) : RowWriter(writeRowToDisk))
+    , m_failed(std::move(failed))
     , m_queue(QStringLiteral("com.Tarnwell.LogQueue"))
 {
 }
@@ -50,7 +52,7 @@ void LoggingWriteQueue::writeHeader(
 {
     m_queue.addOperation([this, log, frequenciesMHz = std::move(frequenciesMHz), path] {
         if (m_current == log)
-            m_header(frequenciesMHz, path);
+            written(log, true, path, m_header(frequenciesMHz, path));
     });
 }
 
@@ -79,9 +81,21 @@ void LoggingWriteQueue::appendRow(
     std::shared_ptr<void> reservation(nullptr, [this, bytes](void*) { m_queuedRowBytes -= bytes; });
     m_queue.addOperation(
         [this, log, amplitudes = std::move(amplitudes), path, moment, reservation = std::move(reservation)] {
-            if (m_current == log)
-                m_row(amplitudes, path, moment);
+            if (m_current == log && m_writable == log)
+                written(log, false, path, m_row(amplitudes, path, moment));
         });
+}
+
+void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& path, const FileResult& result)
+{
+    if (result) {
+        if (header)
+            m_writable = log;
+        return;
+    }
+    m_writable = 0;
+    if (m_failed)
+        m_failed({ log, header, path, result.message });
 }
 
 void LoggingWriteQueue::waitForWrites()

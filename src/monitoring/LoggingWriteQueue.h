@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dispatch/SerialQueue.h"
+#include "settings/FileResult.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,6 +17,10 @@
 // a new log, and rows of an earlier log still waiting then are dropped, so that no row lands under
 // another scan's header.
 //
+// A row is written only under its own log's header, once that was written: when the header fails,
+// the file keeps what it held and no row of that log goes into it. The first failed write of a log
+// is reported to `failed` and ends the log's writing; what is on disk stays as it is.
+//
 // Rows waiting for the disk are bounded (in bytes), so that a disk slower than the scans cannot
 // make the application grow without end: a row that does not fit is left out, never silently. The
 // first one of a run prints that the log is not keeping up, and the number left out is printed once
@@ -24,16 +29,27 @@
 // Threads: any; the writes run on the queue's worker.
 class LoggingWriteQueue {
 public:
-    using HeaderWriter = std::function<void(const std::vector<double>& frequenciesMHz, const QString& path)>;
-    using RowWriter = std::function<void(
+    using HeaderWriter
+        = std::function<FileResult(const std::vector<double>& frequenciesMHz, const QString& path)>;
+    using RowWriter = std::function<FileResult(
         const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)>;
+
+    // The write that ended a log.
+    struct Failure {
+        std::uint64_t log;
+        bool header; // the header, else a row
+        QString path;
+        QString reason; // the system's, in plain words
+    };
+    // Runs on the queue's worker, once a log.
+    using Failed = std::function<void(const Failure& failure)>;
 
     // Some 60 rows of the widest scans (125,000 points), tens of thousands of the usual ones.
     static constexpr std::size_t kQueuedRowBytesLimit = 32u << 20;
 
     // The writers default to the settings' log writers (rows stamped in the system locale).
-    explicit LoggingWriteQueue(
-        std::size_t queuedRowBytesLimit = kQueuedRowBytesLimit, HeaderWriter header = {}, RowWriter row = {});
+    explicit LoggingWriteQueue(Failed failed = {}, std::size_t queuedRowBytesLimit = kQueuedRowBytesLimit,
+        HeaderWriter header = {}, RowWriter row = {});
     // Waits for the queued writes.
     ~LoggingWriteQueue();
     LoggingWriteQueue(const LoggingWriteQueue&) = delete;
@@ -44,8 +60,9 @@ public:
     std::uint64_t currentLog() const { return m_current; }
     // Recreates the file of log `log` with its header, unless a later log started first.
     void writeHeader(std::uint64_t log, std::vector<double> frequenciesMHz, const QString& path);
-    // Appends a row stamped `moment` to the file of log `log`, unless a later log started first;
-    // left out (and said so) when the rows already waiting fill the bound.
+    // Appends a row stamped `moment` to the file of log `log`, unless a later log started first or
+    // its header was not written; left out (and said so) when the rows already waiting fill the
+    // bound.
     void appendRow(
         std::uint64_t log, std::vector<int> amplitudes, const QString& path, const QDateTime& moment);
 
@@ -67,10 +84,15 @@ public:
 private:
     // Prints the count of the current run of left-out rows, if any, and ends the run.
     void reportLeftOutRows();
+    // On the worker: the outcome of a write of `log`; a failure ends the log's writing.
+    void written(std::uint64_t log, bool header, const QString& path, const FileResult& result);
 
     const std::size_t m_limit;
     const HeaderWriter m_header;
     const RowWriter m_row;
+    const Failed m_failed;
+    // The log whose header was written and whose writes have not failed; 0: none. Worker only.
+    std::uint64_t m_writable = 0;
     std::atomic<std::uint64_t> m_current { 0 };
     std::atomic<std::size_t> m_queuedRowBytes { 0 };
 

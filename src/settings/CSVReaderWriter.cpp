@@ -211,7 +211,7 @@ FileResult CSVReaderWriter::writeLogAmplitudesToCSV(
 {
     const QByteArray row = logRow(dateFormatter.stringForCurrentDate(), amplitudes);
     std::lock_guard lock(logMutex);
-    FileResult result = FileAppender::appendToURL(row, path);
+    FileResult result = FileAppender::appendToExistingFile(row, path);
     if (!result)
         ConsoleOutput::printLine(
             QStringLiteral("Could not append a row to the log %1: %2").arg(path, result.message));

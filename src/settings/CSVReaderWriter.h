@@ -44,7 +44,8 @@ public:
 
     // Starts a log file afresh with its header (replacing the file atomically).
     FileResult writeLogFrequenciesToCSV(const std::vector<double>& frequencies, const QString& path);
-    // Appends one time-stamped row; never replaces an existing file.
+    // Appends one time-stamped row to the file its header started; never replaces the file, nor
+    // makes a new one when it was removed.
     FileResult writeLogAmplitudesToCSV(
         const std::vector<int>& amplitudes, const QString& path, const LogDateFormatter& dateFormatter);
 

@@ -36,12 +36,22 @@ bool writeAll(int fd, const char* data, std::size_t size, int& error)
 
 FileResult FileAppender::appendToURL(const QByteArray& bytes, const QString& path)
 {
+    return append(bytes, path, true);
+}
+
+FileResult FileAppender::appendToExistingFile(const QByteArray& bytes, const QString& path)
+{
+    return append(bytes, path, false);
+}
+
+FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bool mayCreate)
+{
     const QByteArray nativePath = QFile::encodeName(path);
     bool created = false;
     // O_NONBLOCK: a FIFO at the path must not block the caller; it is refused below.
     constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
     int fd = ::open(nativePath.constData(), flags);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && mayCreate) {
         // Only when there is no file: O_EXCL keeps a file that appeared meanwhile from being replaced.
         fd = ::open(nativePath.constData(), flags | O_CREAT | O_EXCL, 0666);
         if (fd >= 0)

@@ -10,6 +10,12 @@
 class FileAppender {
 public:
     static FileResult appendToURL(const QByteArray& bytes, const QString& path);
+    // As appendToURL, but only to a file that exists: a file that was removed is not made afresh
+    // (a log row belongs under its header, never alone at the top of a new file).
+    static FileResult appendToExistingFile(const QByteArray& bytes, const QString& path);
     // The line and "\n", as UTF-8.
     static FileResult appendLineToURL(const QString& line, const QString& path);
+
+private:
+    static FileResult append(const QByteArray& bytes, const QString& path, bool mayCreate);
 };

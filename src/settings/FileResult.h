@@ -3,8 +3,8 @@
 #include <QString>
 
 // Outcome of a file operation that the caller reports to the user: success, or failure with a
-// reason in plain words.
-struct FileResult {
+// reason in plain words. Never dropped: a failure nobody looks at is shown as success.
+struct [[nodiscard]] FileResult {
     bool ok = true;
     QString message;
 

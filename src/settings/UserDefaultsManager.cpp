@@ -1,6 +1,7 @@
 #include "settings/UserDefaultsManager.h"
 
 #include "platform/csv/RegularFile.h"
+#include "settings/ConsoleOutput.h"
 #include "settings/DamagedSettingsFile.h"
 #include "settings/MonitoredItemDictionary.h"
 #include "settings/OrderedDictionary.h"
@@ -76,7 +77,11 @@ UserDefaultsManager::UserDefaultsManager()
     DamagedSettingsFile::keepAside(path);
     openSettings(path);
     if (QCoreApplication* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this]() { sync(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this]() {
+            // No window is left to tell; the console is.
+            if (const FileResult written = sync(); !written)
+                ConsoleOutput::printLine(written.message);
+        });
 }
 
 void UserDefaultsManager::openSettings(const QString& path)

@@ -223,6 +223,12 @@ void ParentViewController::startDataCollection(const ScanParameters& parameters)
     }
 }
 
+void ParentViewController::stopDataCollection()
+{
+    if (windowController_)
+        windowController_->stopCollecting();
+}
+
 void ParentViewController::pauseDataCollection()
 {
     if (rfeDataSource_)

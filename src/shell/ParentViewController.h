@@ -77,6 +77,7 @@ public:
     void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { currentSALogStartHz_ = hz; }
     void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { currentSALogStopHz_ = hz; }
     ReportWindowFactory* reportWindowFactory() const override { return services_.reportWindows; }
+    void stopDataCollection() override;
 
     void switchChildViewController(int index);
     void attemptToStartScan();

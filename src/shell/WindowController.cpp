@@ -155,6 +155,13 @@ void WindowController::startStopButtonClicked()
             parentViewController_->attemptToStartScan();
         return;
     }
+    stopCollecting();
+}
+
+void WindowController::stopCollecting()
+{
+    if (!isCollectingData_)
+        return;
     if (parentViewController_)
         parentViewController_->pauseDataCollection();
     setCollectingData(false);

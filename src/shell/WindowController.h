@@ -29,6 +29,8 @@ public:
 
     void segmentedControlClicked(int segment);
     void startStopButtonClicked();
+    // What Stop does, when collecting; nothing otherwise.
+    void stopCollecting();
     // Enables the Analysis items the shown mode serves and disables the others (an item with no
     // target does nothing); while collecting, the report, reference and comparison items stay off.
     // Runs whenever the shown mode changes and when a collection ends.

@@ -25,6 +25,7 @@ namespace montest {
 class FakeParent : public QWidget, public ModeParent {
 public:
     void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
+    void stopDataCollection() override { ++stops; }
     std::optional<std::uint64_t> currentSALogStartHz() const override { return {}; }
     std::optional<std::uint64_t> currentSALogStopHz() const override { return {}; }
     void setCurrentSALogStartHz(std::optional<std::uint64_t>) override { }
@@ -32,6 +33,7 @@ public:
     ReportWindowFactory* reportWindowFactory() const override { return &reports; }
 
     std::vector<ScanParameters> started;
+    int stops = 0;
     mutable RecordingReportWindows reports;
 };
 

@@ -166,12 +166,14 @@ struct SlowLog {
     SlowLog()
     {
         queue.emplace(
-            3 * LoggingWriteQueue::queuedRowBytes(100),
+            LoggingWriteQueue::Failed(), 3 * LoggingWriteQueue::queuedRowBytes(100),
             [this](const std::vector<double>& f, const QString&) {
                 disk.take(QStringLiteral("header %1").arg(f.size()));
+                return FileResult::success();
             },
             [this](const std::vector<int>& a, const QString&, const QDateTime&) {
                 disk.take(QString::number(a.front()));
+                return FileResult::success();
             });
     }
     ~SlowLog() { finish(); }
@@ -191,17 +193,20 @@ TEST(LoggingWriteQueue, RowsPastTheBoundAreLeftOutAndCountedUntilTheLogCatchesUp
     SlowLog f;
     ::testing::internal::CaptureStdout();
     const std::uint64_t first = f.queue->startLog();
+    f.queue->writeHeader(first, std::vector<double>(4, 100.0), f.path);
+    f.disk.allow(1);
+    f.queue->waitForWrites();
     // Room for three waiting rows; the first is held by the disk.
     for (int n = 1; n <= 4; ++n)
         f.row(first, n);
     // One written: still behind (half the bound is needed), so 5 is left out too.
     f.disk.allow(1);
-    ASSERT_TRUE(f.disk.waitFor(1, true));
+    ASSERT_TRUE(f.disk.waitFor(2, true));
     f.row(first, 5);
     f.disk.allow(2);
     f.queue->waitForWrites();
     f.row(first, 6); // caught up
-    ASSERT_TRUE(f.disk.waitFor(3, true));
+    ASSERT_TRUE(f.disk.waitFor(4, true));
 
     // A new log drops what waits for the earlier one, also a late row queued after it started.
     f.row(first, 7);
@@ -211,13 +216,13 @@ TEST(LoggingWriteQueue, RowsPastTheBoundAreLeftOutAndCountedUntilTheLogCatchesUp
     f.row(first, 9);
     f.disk.allow(3);
     f.queue->waitForWrites();
-    EXPECT_EQ(f.disk.written, QStringList({ "1", "2", "3", "6", "header 5", "8" }));
+    EXPECT_EQ(f.disk.written, QStringList({ "header 4", "1", "2", "3", "6", "header 5", "8" }));
 
     // Rows left out when the queue ends are counted then.
     for (int n = 10; n <= 14; ++n)
         f.row(second, n);
     f.finish();
-    EXPECT_EQ(f.disk.written.mid(6), QStringList({ "10", "11", "12" }));
+    EXPECT_EQ(f.disk.written.mid(7), QStringList({ "10", "11", "12" }));
     const QString behind = LoggingWriteQueue::fallingBehindText(f.path) + QLatin1Char('\n');
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
         (behind + LoggingWriteQueue::leftOutText(f.path, 2) + QLatin1Char('\n') + behind

@@ -122,7 +122,7 @@ std::optional<MonitoredBand> band(
         enabled, QString::fromLatin1(id), QString::fromLatin1(start), QString::fromLatin1(stop), QString());
 }
 
-struct BandCase {
+struct PlannedBandCase {
     const char* name;
     std::optional<RFEProperties> limits;
     std::vector<std::optional<MonitoredBand>> stored;
@@ -133,7 +133,7 @@ struct BandCase {
 
 TEST(MonBandsPlanner, PlansTheRangeOverTheBandsItCanMeasure)
 {
-    const BandCase cases[] = {
+    const PlannedBandCase cases[] = {
         { "the worked example", demo, { band("16", "20"), band("2690", "2699"), band("2650", "2750") },
             15 * MHz, 2700 * MHz, 2 },
         { "one band", demo, { band("100", "110") }, 97 * MHz, 113 * MHz, 1 },
@@ -155,7 +155,7 @@ TEST(MonBandsPlanner, PlansTheRangeOverTheBandsItCanMeasure)
         { "nothing wraps at the top", everything, { band("18446744073700", "18446744073709.551615") },
             18'446'744'073'697'000'000ull, top, 1 },
     };
-    for (const BandCase& c : cases) {
+    for (const PlannedBandCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto plan = MonBandsPlanner::plan(c.stored, c.limits);
         EXPECT_FALSE(plan.refusal);

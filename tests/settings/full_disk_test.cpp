@@ -1,7 +1,7 @@
-#include "FileSizeLimit.h"
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/UserDefaultsManager.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

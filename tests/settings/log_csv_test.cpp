@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,10 +67,14 @@ TEST_F(LogCSVTest, HeaderStartsTheFileAfreshAndRowsFollowIt)
         "13 Dec 2026 14:05,  , -85, -97\n"
         "13 Dec 2026 14:05,  , -86, -98\n");
 
-    // Deleted after its header: the next row starts a file of its own.
+    // Deleted after its header: a row never starts a file of its own, without the header.
     QFile::remove(path);
-    ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -1 }, path, englishAt1405()).ok);
-    EXPECT_EQ(contents(path), "13 Dec 2026 14:05,  , -1\n");
+    ::testing::internal::CaptureStdout();
+    const FileResult orphan = writer.writeLogAmplitudesToCSV({ -1 }, path, englishAt1405());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(orphan.ok);
+    EXPECT_EQ(orphan.message, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(LogCSVTest, ARowThatCannotBeAppendedIsReportedAndNeverReplacesTheFile)

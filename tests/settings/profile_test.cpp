@@ -1,7 +1,7 @@
-#include "FileSizeLimit.h"
 #include "TestPaths.h"
 #include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QSettings>

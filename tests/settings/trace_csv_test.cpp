@@ -121,8 +121,10 @@ TEST_F(TraceCSVTest, ExportWritesTheWholeFileAndSaysWhere)
     EXPECT_TRUE(ias.ok);
     EXPECT_EQ(contents(path), "100,-100\n868.125,-60\n0.5,0\n");
 
-    writer.saveTraceToCSV(
-        { -100, -60, 0 }, { 100.0, 868.125, 0.5 }, path, ExportTraceFormat::Wireless_Workbench);
+    EXPECT_TRUE(writer
+                    .saveTraceToCSV(
+                        { -100, -60, 0 }, { 100.0, 868.125, 0.5 }, path, ExportTraceFormat::Wireless_Workbench)
+                    .ok);
     EXPECT_EQ(contents(path), "100.000, -100.0\r\n868.125, -60.0\r\n0.500, 0.0\r\n");
 
     ::testing::internal::CaptureStdout();

@@ -156,6 +156,19 @@ TEST_F(Shell, StartAndStopDriveTheLinkTheModeAndTheWindow)
     EXPECT_TRUE(button()->isEnabled());
     EXPECT_TRUE(window->segmentedControl()->isEnabled());
     EXPECT_EQ(reportAndReferenceItems(), std::pair(true, true));
+
+    // A mode that cannot go on stops the collection as Stop does; while idle that is nothing.
+    button()->click();
+    link()->completeStart();
+    log.clear();
+    parent->stopDataCollection();
+    EXPECT_THAT(log, ElementsAre("link: stop reading", "mode 0: enableScanControls", "mode 0: scanStopped"));
+    EXPECT_FALSE(window->isCollectingData());
+    EXPECT_EQ(button()->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(button()->isEnabled());
+    log.clear();
+    parent->stopDataCollection();
+    EXPECT_THAT(log, IsEmpty());
 }
 
 // Items whose action the shown mode does not offer are off; a scan also locks the report, the

@@ -53,6 +53,7 @@ inline void answerExport(
 class FakeParent : public QWidget, public ModeParent {
 public:
     void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
+    void stopDataCollection() override { ++stops; }
     std::optional<std::uint64_t> currentSALogStartHz() const override { return logStart; }
     std::optional<std::uint64_t> currentSALogStopHz() const override { return logStop; }
     void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { logStart = hz; }
@@ -60,6 +61,7 @@ public:
     ReportWindowFactory* reportWindowFactory() const override { return reportWindows; }
 
     std::vector<ScanParameters> started;
+    int stops = 0;
     ReportWindowFactory* reportWindows = nullptr;
     std::optional<std::uint64_t> logStart;
     std::optional<std::uint64_t> logStop;

@@ -1,0 +1,246 @@
+#include "MonitoringModeFixture.h"
+#include "MonitoringTestSupport.h"
+#include "monitoring/LoggingChartManager.h"
+#include "monitoring/LoggingController.h"
+#include "monitoring/LoggingWriteQueue.h"
+#include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <unistd.h>
+
+using namespace monitoringtest;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Rows go only under their own log's header, once it was written; the first failed write of a log
+// is reported once, with the file and the reason, and nothing more of that log is written.
+TEST(LoggingWriteQueue, RowsFollowOnlyTheirOwnWrittenHeaderAndTheFirstFailureEndsTheLog)
+{
+    std::mutex mutex;
+    QStringList attempted;
+    std::vector<LoggingWriteQueue::Failure> failures;
+    const QString failingHeader = QStringLiteral("header 2");
+    const QString failingRow = QStringLiteral("12");
+    LoggingWriteQueue queue(
+        [&](const LoggingWriteQueue::Failure& failure) {
+            std::lock_guard lock(mutex);
+            failures.push_back(failure);
+        },
+        LoggingWriteQueue::kQueuedRowBytesLimit,
+        [&](const std::vector<double>& frequencies, const QString&) {
+            std::lock_guard lock(mutex);
+            attempted.push_back(QStringLiteral("header %1").arg(frequencies.size()));
+            return attempted.back() == failingHeader ? FileResult::failure(reason(EACCES)) : FileResult::success();
+        },
+        [&](const std::vector<int>& amplitudes, const QString&, const QDateTime&) {
+            std::lock_guard lock(mutex);
+            attempted.push_back(QString::number(amplitudes.front()));
+            return attempted.back() == failingRow ? FileResult::failure(reason(ENOSPC)) : FileResult::success();
+        });
+    const QString path = QStringLiteral("/logs/run.csv");
+    auto run = [&](std::size_t points, std::vector<int> rows, bool header = true) {
+        const std::uint64_t log = queue.startLog();
+        if (header)
+            queue.writeHeader(log, std::vector<double>(points, 100.0), path);
+        for (const int row : rows)
+            queue.appendRow(log, std::vector<int>(points, row), path, QDateTime());
+        queue.waitForWrites();
+        return log;
+    };
+
+    const std::uint64_t first = run(1, { 11, 12, 13 }); // the disk fills at the second row
+    const std::uint64_t second = run(2, { 21, 22 }); // the header cannot be written
+    run(3, { 31 }, false); // no header asked for: no row either
+    run(4, { 41 });
+    EXPECT_EQ(attempted, QStringList({ "header 1", "11", "12", "header 2", "header 4", "41" }));
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].log, first);
+    EXPECT_FALSE(failures[0].header);
+    EXPECT_EQ(failures[0].path, path);
+    EXPECT_EQ(failures[0].reason, reason(ENOSPC));
+    EXPECT_EQ(failures[1].log, second);
+    EXPECT_TRUE(failures[1].header);
+    EXPECT_EQ(failures[1].reason, reason(EACCES));
+}
+
+// On a nearly full disk the new run's header (wide: 300 frequencies) cannot be written, while one of
+// its rows would still fit after the earlier run's log: the earlier log stays as it was.
+TEST(LoggingChartManager, ARunWhoseHeaderCannotBeWrittenAddsNoRowUnderTheEarlierHeader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, nullptr);
+    manager.setFileURL(path);
+    std::vector<LoggingWriteQueue::Failure> failures;
+    std::mutex mutex;
+    manager.setLogFailed([&](const LoggingWriteQueue::Failure& failure) {
+        std::lock_guard lock(mutex);
+        failures.push_back(failure);
+    });
+    manager.prepareChartsForNewScan(scanOf(3, 470'000'000));
+    manager.chartSubscan(subscan(ramp(3)));
+    manager.waitForLogWrites();
+    const QByteArray earlier = bytesOf(path);
+    ASSERT_TRUE(earlier.startsWith("\r\n\r\n\r\n  ,  , 470.00, 470.25, 470.50\n")) << earlier.toStdString();
+
+    {
+        const FileSizeLimit nearlyFull(2000);
+        manager.prepareChartsForNewScan(scanOf(300, 100'000'000));
+        for (int s = 0; s < 3; ++s)
+            manager.chartSubscan(subscan(std::vector<std::int64_t>(300, -1)));
+        manager.waitForLogWrites();
+    }
+    EXPECT_EQ(bytesOf(path), earlier);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].header);
+    EXPECT_EQ(failures[0].path, path);
+    EXPECT_FALSE(failures[0].reason.isEmpty());
+    EXPECT_TRUE(manager.isCurrentLog(failures[0].log));
+}
+
+// The logging mode in a window: Start with a file, then what the disk does to it.
+class LogFailure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        controller = new LoggingController(&dialogs, &parent);
+        controller->setLogFileURL(path);
+        controller->viewWillAppear();
+        controller->setStartStopFrequencies(100'000'000, 200'000'000);
+        controller->setRFEProperties(RFEProperties(15'000'000, 2'700'000'000, 2'000'000, 600'000'000, 112));
+    }
+
+    // Start as the parent controller does it, then the link's set-up of the scan.
+    void start()
+    {
+        controller->prepareForScan();
+        ASSERT_EQ(parent.started.size(), 1u);
+        controller->disableScanControls();
+        controller->setupCharts(100'000'000, 100'000'000 + 112 * 250'000, 112 * 250'000, 1, 112);
+        controller->chartManager()->waitForLogWrites();
+    }
+
+    void scans(int count)
+    {
+        for (int s = 0; s < count; ++s)
+            controller->processSubscan(subscan(ramp(112)));
+        controller->chartManager()->waitForLogWrites();
+    }
+
+    // The one sheet the failure shows, once it has come to the main thread.
+    void expectStoppedSaying(const QString& informativeText)
+    {
+        ASSERT_TRUE(scantest::processEventsUntil([&] { return !dialogs.sheets.empty(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.sheets.size(), 1u) << dialogs.shown().toStdString();
+        EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Logging Stopped"));
+        EXPECT_EQ(dialogs.sheets[0].informativeText, informativeText);
+        EXPECT_EQ(dialogs.sheets[0].window, controller->window());
+        EXPECT_EQ(parent.stops, 1) << "the collection is stopped as by Stop";
+    }
+
+    QString rowLost(int error) const
+    {
+        return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept.")
+            .arg(path, reason(error));
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scan log.csv"));
+    FakeDialogs dialogs;
+    montest::FakeParent parent;
+    LoggingController* controller = nullptr;
+};
+
+TEST_F(LogFailure, AFolderInPlaceOfTheLogStopsAtTheHeader)
+{
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    start();
+    scans(2);
+    ASSERT_TRUE(scantest::processEventsUntil([&] { return !dialogs.sheets.empty(); }));
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Logging Stopped"));
+    EXPECT_TRUE(dialogs.sheets[0].informativeText.startsWith(
+        QStringLiteral("The log file %1 could not be started: ").arg(path)))
+        << dialogs.sheets[0].informativeText.toStdString();
+    EXPECT_EQ(parent.stops, 1);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+}
+
+// Removed, or replaced by a folder, while logging: no new file without a header is made.
+TEST_F(LogFailure, ALogRemovedOrReplacedWhileLoggingStopsAtTheNextRow)
+{
+    for (const bool byFolder : { false, true }) {
+        SCOPED_TRACE(byFolder ? "replaced by a folder" : "removed");
+        dialogs.sheets.clear();
+        parent.started.clear();
+        parent.stops = 0;
+        controller->enableScanControls();
+        start();
+        scans(1);
+        ASSERT_TRUE(QFile::remove(path));
+        if (byFolder)
+            ASSERT_TRUE(QDir().mkdir(path));
+        scans(2);
+        expectStoppedSaying(rowLost(byFolder ? EISDIR : ENOENT));
+        EXPECT_EQ(QFileInfo(path).isDir(), byFolder);
+        EXPECT_EQ(QFileInfo::exists(path), byFolder);
+        if (byFolder)
+            ASSERT_TRUE(QDir(path).removeRecursively());
+    }
+}
+
+// A full disk: the rows written so far stay whole, and nothing of the row that did not fit.
+TEST_F(LogFailure, AFullDiskStopsAtTheRowThatDoesNotFit)
+{
+    start();
+    scans(2);
+    const QByteArray written = bytesOf(path);
+    {
+        const FileSizeLimit full(static_cast<rlim_t>(written.size()) + 100);
+        scans(2);
+    }
+    expectStoppedSaying(rowLost(EFBIG));
+    EXPECT_EQ(bytesOf(path), written);
+}
+
+// A read-only folder (which the superuser writes anyway): the earlier log in it stays as it was.
+TEST_F(LogFailure, AReadOnlyFolderStopsAtTheHeaderAndKeepsTheEarlierLog)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier log\n");
+    earlier.close();
+    const QFile::Permissions writable = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    start();
+    scans(2);
+    QFile::setPermissions(dir.path(), writable);
+    ASSERT_TRUE(scantest::processEventsUntil([&] { return !dialogs.sheets.empty(); }));
+    EXPECT_TRUE(dialogs.sheets[0].informativeText.startsWith(
+        QStringLiteral("The log file %1 could not be started: ").arg(path)));
+    EXPECT_EQ(parent.stops, 1);
+    EXPECT_EQ(bytesOf(path), QByteArray("an earlier log\n"));
+}
+
+} // namespace
