@@ -160,6 +160,7 @@ TYPED_TEST(ModeTest, TheEditorOpensWithTheModesLimitsAndItsRefusalsAreListed)
     using Record = typename Under::Kind::Record;
     auto* mode = this->mode;
     this->window->show();
+    this->window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(this->window.get()));
     mode->setRFEProperties(RFEProperties::demo());
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reports/ChartsPDFView.h"
+#include "reports/ReportPaper.h"
+
 #include <QDir>
 #include <QImage>
 #include <QList>
@@ -7,6 +10,10 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -58,41 +65,112 @@ inline QList<QImage> renderPages(const QString& path, int dpi, const QString& ke
     return pages;
 }
 
-// A chart on the page: a good share of it is not white, in several colours (not a flat fill).
-inline bool showsAChart(const QImage& page)
+// A chart, not a flat fill: several colours.
+inline bool isAChart(const QImage& image)
 {
-    if (page.isNull())
-        return false;
-    qsizetype inked = 0;
     QList<QRgb> colours;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb rgb = page.pixel(x, y) & 0xFFFFFF;
-            if (rgb == 0xFFFFFF)
-                continue;
-            ++inked;
-            if (colours.size() < 16 && !colours.contains(rgb))
+    for (int y = 0; y < image.height() && colours.size() < 4; ++y)
+        for (int x = 0; x < image.width() && colours.size() < 4; ++x)
+            if (const QRgb rgb = image.pixel(x, y) & 0xFFFFFF; !colours.contains(rgb))
                 colours.append(rgb);
-        }
-    return inked > page.width() * page.height() / 5 && colours.size() >= 4;
+    return colours.size() >= 4;
 }
 
-// Checks a saved report: `pages` pages on the system locale's paper (pdfinfo gives whole points),
-// each showing a chart. The file and its rendered pages are kept in $TARNWELL_REPORT_PNG_DIR when it is set.
-inline void expectReport(const QString& path, int pages, QSizeF paperSize)
+// The mean colour of `image` over `area` (pixel coordinates), each pixel weighted by how much of it
+// lies in the area.
+inline std::array<double, 3> meanColour(const QImage& image, const QRectF& area)
+{
+    std::array<double, 3> sum {};
+    double weights = 0;
+    const QRectF inside = area.intersected(QRectF(image.rect()));
+    for (int y = int(std::floor(inside.top())); y < inside.bottom(); ++y) {
+        const double h = std::min<double>(y + 1, inside.bottom()) - std::max<double>(y, inside.top());
+        for (int x = int(std::floor(inside.left())); x < inside.right(); ++x) {
+            const double weight = h * (std::min<double>(x + 1, inside.right()) - std::max<double>(x, inside.left()));
+            const QRgb rgb = image.pixel(x, y);
+            sum[0] += weight * qRed(rgb);
+            sum[1] += weight * qGreen(rgb);
+            sum[2] += weight * qBlue(rgb);
+            weights += weight;
+        }
+    }
+    for (double& channel : sum)
+        channel = weights > 0 ? channel / weights : 0;
+    return sum;
+}
+
+// Checks that `sheet`, page `page` of `view` rendered at `pixelsPerPoint`, shows `chart` (the capture
+// as taken, before turning) turned a quarter turn clockwise in the page's image rectangle, and is
+// white elsewhere. Blocks are compared by their mean colour, so scaling filters and
+// image compression do not count; a chart missing, moved, turned the wrong way or left unturned does.
+inline void expectSheetShows(const QImage& sheet, const ChartsPDFView& view, int page, const QImage& chart,
+    double pixelsPerPoint)
+{
+    ASSERT_TRUE(isAChart(chart)) << "page " << page << ": the capture itself is blank";
+    const auto placed = view.imageRectForPage(page);
+    ASSERT_TRUE(placed) << "page " << page;
+    // The view is y-up with page 1 the top band; the sheet is y-down.
+    const double paperHeight = view.paperSize().height();
+    const double bandBottom = paperHeight * (view.pageCount() - page);
+    const QRectF onSheet(placed->x() * pixelsPerPoint,
+        (paperHeight - (placed->y() - bandBottom) - placed->height()) * pixelsPerPoint,
+        placed->width() * pixelsPerPoint, placed->height() * pixelsPerPoint);
+    const QImage turned = chart.convertToFormat(QImage::Format_RGB32).transformed(QTransform().rotate(90));
+
+    // Blocks of 32 points, compared by their mean colour and lightness; the image's compression
+    // blurs the colour of thin lines more than their lightness.
+    constexpr double blockPoints = 32;
+    const int columns = std::max(1, int(placed->width() / blockPoints));
+    const int rows = std::max(1, int(placed->height() / blockPoints));
+    const double toTurnedX = turned.width() / onSheet.width();
+    const double toTurnedY = turned.height() / onSheet.height();
+    const auto lightness = [](const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
+    int wrong = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QRectF block(onSheet.x() + onSheet.width() * column / columns,
+                onSheet.y() + onSheet.height() * row / rows, onSheet.width() / columns, onSheet.height() / rows);
+            const QRectF source((block.x() - onSheet.x()) * toTurnedX, (block.y() - onSheet.y()) * toTurnedY,
+                block.width() * toTurnedX, block.height() * toTurnedY);
+            const auto shown = meanColour(sheet, block);
+            const auto expected = meanColour(turned, source);
+            double colour = 0;
+            for (int c = 0; c < 3; ++c)
+                colour = std::max(colour, std::abs(shown[c] - expected[c]));
+            wrong += colour > 48 || std::abs(lightness(shown) - lightness(expected)) > 32;
+        }
+    EXPECT_EQ(wrong, 0) << "page " << page << ": " << wrong << " of " << rows * columns
+                        << " blocks differ from the turned chart";
+
+    // Outside the image, with a pixel for the edge's antialiasing, the sheet is white.
+    const QRect inked = onSheet.adjusted(-1.5, -1.5, 1.5, 1.5).toAlignedRect();
+    qsizetype stray = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            stray += !inked.contains(x, y) && qGray(sheet.pixel(x, y)) < 240;
+    EXPECT_EQ(stray, 0) << "page " << page << ": pixels inked outside the chart's place";
+}
+
+// Checks a saved report: one page for each of `charts` (the captures, in page order) on `paper`
+// (pdfinfo gives whole points), each page showing its chart turned and placed as the print view
+// places it. The file and its rendered pages are kept in $TARNWELL_REPORT_PNG_DIR when it is set.
+inline void expectReport(const QString& path, const QList<QImage>& charts, const ReportPaper& paper)
 {
     const auto info = pdfInfo(path);
     ASSERT_TRUE(info) << path.toStdString();
+    const int pages = static_cast<int>(charts.size());
     EXPECT_EQ(info->pages, pages);
-    EXPECT_NEAR(info->widthPt, paperSize.width(), 1.0);
-    EXPECT_NEAR(info->heightPt, paperSize.height(), 1.0);
+    EXPECT_NEAR(info->widthPt, paper.paperSize.width(), 1.0);
+    EXPECT_NEAR(info->heightPt, paper.paperSize.height(), 1.0);
     const QString keepIn = qEnvironmentVariable("TARNWELL_REPORT_PNG_DIR");
     if (!keepIn.isEmpty())
         QFile::copy(path, QDir(keepIn).filePath(QFileInfo(path).fileName()));
-    const QList<QImage> rendered = renderPages(path, 30, keepIn);
+    constexpr int dpi = 72;
+    const QList<QImage> rendered = renderPages(path, dpi, keepIn);
     ASSERT_EQ(rendered.size(), pages);
+    const ChartsPDFView view(charts, paper.paperSize, paper.contentRect);
     for (int i = 0; i < pages; ++i)
-        EXPECT_TRUE(showsAChart(rendered[i])) << "page " << i + 1;
+        expectSheetShows(rendered[i], view, i + 1, charts[i], rendered[i].width() / paper.paperSize.width());
 }
 
 } // namespace pdfprobe

@@ -59,8 +59,10 @@ TEST_F(CombinedReportFixture, ReportsTheTickedChartsInItemOrderAndKeepsTheWindow
     EXPECT_TRUE(dialogs.sheets.empty());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.checkBox(Tag::DeltaTag)->isChecked());
-    pdfprobe::expectReport(
-        *dialogs.nextChoice, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+    QList<QImage> charts;
+    for (int tag : filledSlots())
+        charts.append(*window.pdfReportImages()[tag]);
+    pdfprobe::expectReport(*dialogs.nextChoice, charts, ReportWindowController::calculatePaperSizeAndContentRect());
 
     // Off again: the page is gone and the label plain.
     window.checkBox(Tag::TraceTag)->click();

@@ -61,7 +61,7 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
     ASSERT_TRUE(live.demo.loaded());
     FakeDialogs dialogs;
     QTemporaryDir dir;
-    const QSizeF paper = ReportWindowController::calculatePaperSizeAndContentRect().paperSize;
+    const ReportPaper paper = ReportWindowController::calculatePaperSizeAndContentRect();
     const QString name = QString::fromLatin1(TypeParam::staticMetaObject.className());
     for (const bool both : { true, false }) {
         ImmediateReveal<TypeParam> report(nullptr, &dialogs);
@@ -72,9 +72,12 @@ TYPED_TEST(MonitoredReportTest, SavesTheDemoScanAsAPdfOfItsShownCharts)
         if (!both)
             report.checkBoxes()[TypeParam::BarTag]->click();
         dialogs.nextChoice = dir.filePath(name + (both ? QStringLiteral("-report.pdf") : QStringLiteral("-waterfall.pdf")));
+        const auto charts = ReportWindowController::captureChartScreenshots(report.chartViews());
+        ASSERT_TRUE(charts);
+        ASSERT_EQ(charts->size(), both ? 2 : 1);
         report.saveButton()->click();
         EXPECT_FALSE(report.isVisible());
-        pdfprobe::expectReport(*dialogs.nextChoice, both ? 2 : 1, paper);
+        pdfprobe::expectReport(*dialogs.nextChoice, *charts, paper);
     }
     EXPECT_TRUE(dialogs.sheets.empty());
 }

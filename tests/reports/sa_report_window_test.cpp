@@ -88,10 +88,12 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     EXPECT_EQ(
         report.checkBoxes()[SAReportWindowController::ThresholdTag]->text(), QStringLiteral("Threshold"));
 
+    const auto charts = ReportWindowController::captureChartScreenshots(report.chartViews());
+    ASSERT_TRUE(charts);
+    ASSERT_EQ(charts->size(), 5);
     dialogs.nextChoice = dir.filePath(QStringLiteral("spectrum-report.pdf"));
     report.saveButton()->click();
     EXPECT_FALSE(report.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
-    pdfprobe::expectReport(
-        *dialogs.nextChoice, 5, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+    pdfprobe::expectReport(*dialogs.nextChoice, *charts, ReportWindowController::calculatePaperSizeAndContentRect());
 }

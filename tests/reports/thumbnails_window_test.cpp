@@ -65,7 +65,7 @@ TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(
-        *dialogs.nextChoice, 3, ReportWindowController::calculatePaperSizeAndContentRect().paperSize);
+        *dialogs.nextChoice, window.pdfReportImages(), ReportWindowController::calculatePaperSizeAndContentRect());
 }
 
 TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert)
@@ -96,8 +96,8 @@ TEST_F(ThumbnailsFixture, GrowsFivePointsAtEveryShow)
 TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)
 {
     const ReportPaper paper = ReportPaper::a4();
-    auto* view = new ChartsPDFView({ window.chartView(Position::TraceChart)->captureScreenshot() }, paper.paperSize,
-        paper.contentRect);
+    const QImage chart = window.chartView(Position::TraceChart)->captureScreenshot();
+    auto* view = new ChartsPDFView({ chart }, paper.paperSize, paper.contentRect);
     window.showDiagnosticPDFWindow(view);
     ASSERT_TRUE(window.pdfViewWC());
     EXPECT_TRUE(window.pdfViewWC()->isVisible());
@@ -107,5 +107,5 @@ TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)
     // On screen the page is the printed one: white sheet, the chart within its margins.
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
-    EXPECT_TRUE(pdfprobe::showsAChart(shown));
+    pdfprobe::expectSheetShows(shown, *view, 1, chart, shown.width() / paper.paperSize.width());
 }
