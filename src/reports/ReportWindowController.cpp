@@ -6,6 +6,7 @@
 #include "reports/ChartsPDFView.h"
 #include "settings/WholeFileWriter.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -258,12 +258,15 @@ FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view
 {
     if (view.pageCount() < 1)
         return FileResult::failure(QStringLiteral("The report has no pages."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(file.errorString());
+    // The document is made in memory and then written in one checked write: the PDF writer stops
+    // writing after a short write (a full disk) without any error, which would leave a cut-short file
+    // that looks saved.
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
     bool drawn = true;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QGuiApplication::applicationName());
         writer.setResolution(72); // one unit a point
         writer.setPageLayout(QPageLayout(QPageSize(paperSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
@@ -279,9 +282,7 @@ FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view
         if (painter.isActive())
             drawn = painter.end() && drawn;
     }
-    if (!drawn) {
-        file.cancelWriting();
+    if (!drawn || document.isEmpty())
         return FileResult::failure(QStringLiteral("The report could not be drawn."));
-    }
-    return WholeFileWriter::commit(file);
+    return WholeFileWriter::write(path, document);
 }

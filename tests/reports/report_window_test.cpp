@@ -2,6 +2,7 @@
 #include "reports/ReportWindowController.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,10 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -243,15 +242,10 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     old.write("an earlier report");
     old.close();
     dialogs.nextChoice = existing;
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    window.saveButton()->click();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit diskSpace(1024);
+        window.saveButton()->click();
+    }
 
     ASSERT_EQ(dialogs.sheets.size(), 2u);
     EXPECT_EQ(dialogs.sheets[1].informativeText, QStringLiteral("The report could not be written to ") + existing + u'.');

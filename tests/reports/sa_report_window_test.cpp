@@ -7,7 +7,10 @@
 #include "spectrum/SAChartManager.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,4 +99,40 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     EXPECT_FALSE(report.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(*dialogs.nextChoice, *charts, ReportWindowController::calculatePaperSizeAndContentRect());
+}
+
+// A disk that fills up part way through a report of real charts: the write fails as a whole, the
+// user is told, the window stays open and the earlier report is kept.
+TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierOne)
+{
+    LiveSpectrum live;
+    ASSERT_TRUE(live.demo.loaded());
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spectrum-report.pdf"));
+    const QByteArray earlier = "%PDF-1.4 an earlier report";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+    }
+    ImmediateReveal<SAReportWindowController> report(nullptr, &dialogs);
+    report.loadExistingChartData(*live.manager);
+    report.showWindow();
+    ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
+
+    dialogs.nextChoice = path;
+    {
+        FileSizeLimit diskSpace(64 * 1024);
+        report.saveButton()->click();
+    }
+    ASSERT_EQ(dialogs.sheets.size(), 1u);
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + path + u'.');
+    EXPECT_TRUE(report.isVisible());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("spectrum-report.pdf") })
+        << "a temporary file was left behind";
 }
