@@ -1,12 +1,16 @@
 // One complete scan into both monitored charts (column chart and monitored waterfall) through
 // the monitored-frequencies chart manager, with 20 items spread over the scan: the stitch of the
 // scan, the measurement of every item and both chart updates, on one thread. Scans of 112, 23,787
-// and 125,000 points. Run pinned to one core: taskset -c 0 bench_monitoring
+// and 125,000 points. Also the alert of refused entries, laid out as it is shown, for every slot
+// refused with a full editor cell. Run pinned to one core: taskset -c 0 bench_monitoring
 #include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
 #include "monitoring/MonFreqChartManager.h"
+#include "monitoring/MonitoringAlerts.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -53,5 +57,26 @@ void BM_CompleteScanIntoBothMonitoredCharts(benchmark::State& state)
     state.SetLabel("scans, 20 items");
 }
 BENCHMARK(BM_CompleteScanIntoBothMonitoredCharts)->Arg(112)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMicrosecond);
+
+// The alert as the dialogs show it (plain text) up to the point where it could be painted.
+void BM_RefusedEntriesAlertOfFullCells(benchmark::State& state)
+{
+    ensureApp();
+    std::vector<MonitoredFrequency> refused;
+    for (int id = 1; id <= 20; ++id)
+        refused.emplace_back(false, QString::number(id), QString(32'767, u'9'), QString(32'767, u'x'));
+    for (auto _ : state) {
+        const MonitoredAlert alert = MonitoringAlerts::invalidFrequencies(refused);
+        QMessageBox box(QMessageBox::Warning, alert.message, alert.message, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(alert.informativeText);
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+        box.adjustSize();
+        benchmark::DoNotOptimize(box.size());
+    }
+    state.SetLabel("20 entries of 32,767 characters");
+}
+BENCHMARK(BM_RefusedEntriesAlertOfFullCells)->Unit(benchmark::kMillisecond);
 
 } // namespace

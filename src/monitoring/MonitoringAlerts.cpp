@@ -17,6 +17,27 @@ MonitoredAlert noItems(
                 QString::number(limits->maximumFrequencyHz / 1'000'000)) };
 }
 
+// Typed text as an entry shows it: an editor cell holds up to 32,767 characters, and a list of such
+// entries takes a message box many seconds to lay out; what the user needs is which item it is.
+QString shortened(const QString& typed)
+{
+    if (typed.size() <= MonitoringAlerts::kMaxShownCharacters)
+        return typed;
+    qsizetype kept = MonitoringAlerts::kMaxShownCharacters - 1;
+    if (typed.at(kept - 1).isHighSurrogate())
+        --kept; // never half a character
+    return typed.left(kept) + QChar(0x2026);
+}
+
+// The entries joined by ", "; past kMaxListedItems, the number of the others.
+QString listed(const QStringList& entries)
+{
+    if (entries.size() <= MonitoringAlerts::kMaxListedItems)
+        return entries.join(QStringLiteral(", "));
+    return entries.first(MonitoringAlerts::kMaxListedItems).join(QStringLiteral(", "))
+        + QStringLiteral(", and %1 more").arg(entries.size() - MonitoringAlerts::kMaxListedItems);
+}
+
 } // namespace
 
 MonitoredAlert MonitoringAlerts::noFrequencies(const std::optional<RFEProperties>& limits)
@@ -44,20 +65,21 @@ MonitoredAlert MonitoringAlerts::invalidFrequencies(const std::vector<MonitoredF
 {
     QStringList entries;
     for (const MonitoredFrequency& item : items)
-        entries.append(item.ID + QStringLiteral(" (") + item.frequency + QStringLiteral(" MHz)"));
+        entries.append(
+            shortened(item.ID) + QStringLiteral(" (") + shortened(item.frequency) + QStringLiteral(" MHz)"));
     return { QStringLiteral("Invalid Monitored Frequencies"),
         QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n")
-            + entries.join(QStringLiteral(", ")) };
+            + listed(entries) };
 }
 
 MonitoredAlert MonitoringAlerts::invalidBands(const std::vector<MonitoredBand>& items)
 {
     QStringList entries;
     for (const MonitoredBand& item : items) {
-        entries.append(item.ID + QStringLiteral(" (") + item.startFrequency + QStringLiteral(" - ")
-            + item.stopFrequency + QStringLiteral(" MHz)"));
+        entries.append(shortened(item.ID) + QStringLiteral(" (") + shortened(item.startFrequency)
+            + QStringLiteral(" - ") + shortened(item.stopFrequency) + QStringLiteral(" MHz)"));
     }
     return { QStringLiteral("Invalid Monitored Bands"),
         QStringLiteral("The following band IDs are not supported by the current radio module:\r\n\n")
-            + entries.join(QStringLiteral(", ")) };
+            + listed(entries) };
 }

@@ -19,7 +19,11 @@ public:
     // Start with a spread of the kept frequencies that is no span the analyzer sweeps.
     static MonitoredAlert invalidFrequencySpan(std::uint64_t spreadHz, const RFEProperties& limits);
 
-    // The entries an editor refused on Save (shown only when there is at least one).
+    // The entries an editor refused on Save (shown only when there is at least one). A typed text
+    // longer than kMaxShownCharacters shows its beginning and an ellipsis; past kMaxListedItems
+    // entries the alert gives the number of the others.
+    static constexpr qsizetype kMaxShownCharacters = 24;
+    static constexpr qsizetype kMaxListedItems = 20;
     static MonitoredAlert invalidFrequencies(const std::vector<MonitoredFrequency>& items);
     static MonitoredAlert invalidBands(const std::vector<MonitoredBand>& items);
 };

@@ -46,4 +46,55 @@ TEST(MonitoringAlerts, TextsAreExact)
         "3 (100 - 200 MHz), 5 (2600 - 2800 MHz)");
 }
 
+// An editor cell holds 32,767 characters: the alert shows the beginning of such a text and of a
+// long list, so that it stays readable and quick to lay out.
+TEST(MonitoringAlerts, RefusedEntriesShowTheBeginningOfLongTexts)
+{
+    const QString header
+        = QStringLiteral("The following frequency IDs are not supported by the current radio module:\r\n\n");
+    const QString fits(24, u'9'); // shown whole
+    const QString longer = fits + u'1';
+    // A character outside the basic plane is never cut in half.
+    const QString astral = QString(22, u'8') + QString::fromUtf8("\xF0\x9D\x9F\x97") + u'0';
+    struct Case {
+        QString id, frequency, shown;
+    };
+    const Case cases[] = {
+        { QStringLiteral("1"), fits, QStringLiteral("1 (999999999999999999999999 MHz)") },
+        { QStringLiteral("2"), longer, QStringLiteral("2 (99999999999999999999999\u2026 MHz)") },
+        { QStringLiteral("3"), astral, QStringLiteral("3 (8888888888888888888888\u2026 MHz)") },
+        { longer, QStringLiteral("433.92"), QStringLiteral("99999999999999999999999\u2026 (433.92 MHz)") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency.toStdString());
+        const MonitoredAlert alert = MonitoringAlerts::invalidFrequencies(
+            { MonitoredFrequency(false, c.id, c.frequency, QString()) });
+        EXPECT_EQ(alert.informativeText.toStdString(), (header + c.shown).toStdString());
+    }
+    const MonitoredAlert band = MonitoringAlerts::invalidBands(
+        { MonitoredBand(false, QStringLiteral("4"), longer, QStringLiteral("200"), QString()) });
+    EXPECT_EQ(band.informativeText.toStdString(),
+        "The following band IDs are not supported by the current radio module:\r\n\n"
+        "4 (99999999999999999999999\u2026 - 200 MHz)");
+
+    // Every slot refused with a full cell: a short alert, every entry named.
+    std::vector<MonitoredBand> full;
+    for (int i = 1; i <= 20; ++i)
+        full.emplace_back(
+            false, QString::number(i), QString(32'767, u'1'), QString(32'767, u'2'), QString(32'767, u'x'));
+    const QString text = MonitoringAlerts::invalidBands(full).informativeText;
+    EXPECT_LT(text.size(), 1'500);
+    EXPECT_EQ(text.count(QStringLiteral("\u2026 MHz)")), 20);
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("20 (11111111111111111111111\u2026 - 22222222222222222222222\u2026 MHz)")));
+
+    // A longer list than there are slots names the first ones and counts the others.
+    std::vector<MonitoredFrequency> many;
+    for (int i = 1; i <= 23; ++i)
+        many.emplace_back(false, QString::number(i), QStringLiteral("3000"), QString());
+    const QString listed = MonitoringAlerts::invalidFrequencies(many).informativeText;
+    EXPECT_TRUE(listed.endsWith(QStringLiteral(", 20 (3000 MHz), and 3 more"))) << listed.toStdString();
+    EXPECT_EQ(listed.count(QStringLiteral(" MHz)")), 20);
+}
+
 } // namespace
