@@ -330,12 +330,22 @@ FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* ch
             values.insert(key, QVariant::fromValue<quint64>(*value));
     };
     auto takeThreshold = [&](const QString& key) {
-        const std::optional<std::int64_t> value = SettingValue::asSigned(profile.value(key));
-        if (!value)
+        const QVariant number = profile.value(key);
+        std::int64_t shown = 0;
+        if (const std::optional<std::int64_t> value = SettingValue::asSigned(number)) {
+            shown = std::clamp(*value, minimumThreshold, maximumThreshold);
+            if (shown == *value) {
+                values.insert(key, QVariant::fromValue<qint64>(shown));
+                return;
+            }
+        } else if (SettingValue::asUnsigned(number)) {
+            shown = maximumThreshold; // above the signed range
+        } else if (SettingValue::asBool(number) && number.metaType().id() != QMetaType::Bool) {
+            shown = number.toDouble() < 0 ? minimumThreshold : maximumThreshold; // a real beyond it
+        } else {
             return;
-        const std::int64_t shown = std::clamp(*value, minimumThreshold, maximumThreshold);
-        if (shown != *value)
-            changes.append(QStringLiteral("%1: %2 dBm became %3 dBm.").arg(key).arg(*value).arg(shown));
+        }
+        changes.append(QStringLiteral("%1: %2 dBm became %3 dBm.").arg(key, number.toString()).arg(shown));
         values.insert(key, QVariant::fromValue<qint64>(shown));
     };
     auto takeBool = [&](const QString& key) {

@@ -296,7 +296,7 @@ TEST_F(ProfileTest, ValuesTheControlsCannotShowAreBroughtWithinThemAndListed)
     };
     const QString path = write("out-of-range.profile",
         *PropertyList::toXml(QVariantMap { { "saThresholdValue", std::numeric_limits<qint64>::min() },
-            { "monitoredFrequencyThreshold", qint64(5) }, { "monitoredBandThreshold", qint64(-120) },
+            { "monitoredFrequencyThreshold", qint64(5) }, { "monitoredBandThreshold", -1e300 },
             { "monitoredFrequency0", frequency("21") }, { "monitoredFrequency1", frequency("0") },
             { "monitoredFrequency2", frequency("A3") }, { "monitoredFrequency3", frequency("20") },
             { "monitoredBand0",
@@ -318,7 +318,8 @@ TEST_F(ProfileTest, ValuesTheControlsCannotShowAreBroughtWithinThemAndListed)
             "monitoredFrequency0: the ID \"21\" became 1.", "monitoredFrequency1: the ID \"0\" became 2.",
             "monitoredFrequency2: the ID \"A3\" became 3.",
             "monitoredFrequencyThreshold: 5 dBm became 0 dBm.",
-            "monitoredBand0: the ID \"999999999999999999999999...\" became 1." }));
+            "monitoredBand0: the ID \"999999999999999999999999...\" became 1.",
+            "monitoredBandThreshold: -1e+300 dBm became -120 dBm." }));
 
     // A sound profile changes nothing and lists nothing.
     const QString sound = dir.filePath("sound.profile");
