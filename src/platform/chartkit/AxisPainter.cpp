@@ -106,16 +106,44 @@ void AxisPainter::drawAxes(QPainter& painter, const ChartFrame& frame, const Lay
     }
     if (!ya.caption.isEmpty()) {
         const QFontMetricsF cy(ya.captionFont);
-        painter.save();
-        painter.setFont(ya.captionFont);
-        painter.setPen(ya.captionColor);
-        const double w = cy.horizontalAdvance(ya.caption);
         const double x = plot.left() - kMajorTick - 4 - labelWidth - 4 - cy.descent();
-        painter.translate(x, plot.center().y() + w / 2);
+        // The whole caption, also on a chart less high than it is long: centred on the plot where
+        // the chart's height allows, moved to stay inside the chart, and smaller when even its whole
+        // height is too short.
+        const double top = L.bounds.top() + kCaptionEdge;
+        const double bottom = L.bounds.bottom() - kCaptionEdge;
+        const QFont font = fittedFont(ya.captionFont, ya.caption, std::max(1.0, bottom - top));
+        const double w = QFontMetricsF(font).horizontalAdvance(ya.caption);
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(ya.captionColor);
+        painter.translate(x, std::clamp(plot.center().y() + w / 2, std::min(top + w, bottom), bottom));
         painter.rotate(-90);
         painter.drawText(QPointF(0, 0), ya.caption);
         painter.restore();
     }
+}
+
+QFont AxisPainter::fittedFont(const QFont& font, const QString& text, double length)
+{
+    QFont fitted = font;
+    // A few steps at most: the first scales by the ratio, later ones mend what hinting adds.
+    for (int step = 0; step < 8; ++step) {
+        const double width = QFontMetricsF(fitted).horizontalAdvance(text);
+        if (width <= length)
+            break;
+        const double scale = std::min(0.95, length / width);
+        if (fitted.pointSizeF() > 0) {
+            if (fitted.pointSizeF() <= 1)
+                break;
+            fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * scale));
+        } else {
+            if (fitted.pixelSize() <= 1)
+                break;
+            fitted.setPixelSize(std::max(1, static_cast<int>(fitted.pixelSize() * scale)));
+        }
+    }
+    return fitted;
 }
 
 } // namespace chartkit::detail

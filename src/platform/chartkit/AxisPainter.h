@@ -3,6 +3,9 @@
 #include "platform/chartkit/ChartFrame.h"
 #include "platform/chartkit/Layout.h"
 
+#include <QFont>
+#include <QString>
+
 class QPainter;
 
 namespace chartkit::detail {
@@ -13,9 +16,13 @@ class AxisPainter {
 public:
     static constexpr double kMajorTick = 5;
     static constexpr double kMinorTick = 3;
+    // Room kept between the Y caption and the chart's top and bottom edges.
+    static constexpr double kCaptionEdge = 2;
 
     static void drawGrid(QPainter& painter, const ChartFrame& frame, const Layout& layout);
     static void drawAxes(QPainter& painter, const ChartFrame& frame, const Layout& layout);
+    // `font`, or the largest smaller one in which `text` is at most `length` long.
+    static QFont fittedFont(const QFont& font, const QString& text, double length);
 };
 
 } // namespace chartkit::detail
