@@ -89,6 +89,8 @@ void ChartsPDFView::drawPage(QPainter& painter, int page) const
     painter.save();
     painter.setClipRect(toSheet(rectForPage(page)));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Charts are line art and text: kept exact in the PDF, not as JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(toSheet(*target), m_rotatedChartImages.at(page - 1));
     painter.restore();
 }
@@ -96,7 +98,9 @@ void ChartsPDFView::drawPage(QPainter& painter, int page) const
 QImage ChartsPDFView::imageRotatedByDegrees(const QImage& image, double degrees)
 {
     const QSize pixels = image.size();
-    QImage rotated(pixels.transposed(), QImage::Format_ARGB32_Premultiplied);
+    // An opaque image stays opaque, so that a page needs no mask for it.
+    QImage rotated(pixels.transposed(),
+        image.hasAlphaChannel() || image.isNull() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     rotated.fill(Qt::transparent);
     if (image.isNull())
         return rotated;

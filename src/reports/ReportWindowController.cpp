@@ -2,10 +2,13 @@
 
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "reports/ChartCapture.h"
 #include "reports/ChartsPDFView.h"
 #include "settings/WholeFileWriter.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,7 +20,6 @@
 #include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -111,17 +113,31 @@ void ReportWindowController::showWindow()
     ASSERT_MAIN_THREAD();
     show();
     activateWindow();
-    QScreen* screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
+    if (const QRect screen = WindowPlacement::screenOf(m_mainWindow); !screen.isEmpty()) {
         // The frame, decoration included, takes the place; the window keeps what is left of it.
-        const QRect frame = windowFrame(screen->geometry());
+        const QSize frame = windowFrame(screen).size();
         const QSize decoration = frameGeometry().size() - geometry().size();
         // Fixed: the minimum size is the frame's size and the user cannot resize the window.
-        setFixedSize(frame.size() - decoration);
-        move(frame.topLeft());
+        setFixedSize(frame - decoration);
+        placeReportWindow(this, frame, m_mainWindow);
     }
     startProgressIndicators(m_progressIndicators);
     delayChartVisibility(kRevealDelaySeconds, m_chartViews, m_progressIndicators, m_checkBoxes, m_saveButton);
+}
+
+void ReportWindowController::placeReportWindow(QWidget* window, QSize frameSize, const QWidget* mainWindow)
+{
+    static const char* const reportWindow = "tarnwellReportWindow";
+    window->setProperty(reportWindow, true);
+    QList<QPoint> taken;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && other->property(reportWindow).toBool())
+            taken.append(other->frameGeometry().topLeft());
+    }
+    const QRect screen = WindowPlacement::screenOf(mainWindow);
+    const QRect frame = WindowPlacement::cascaded(
+        WindowPlacement::centred(frameSize, WindowPlacement::frameOf(mainWindow), screen), taken, screen);
+    window->move(frame.topLeft());
 }
 
 void ReportWindowController::delayChartVisibility(unsigned seconds, const QList<chartkit::ChartView*>& chartViews,
@@ -178,7 +194,7 @@ std::optional<QList<QImage>> ReportWindowController::captureChartScreenshots(
     for (chartkit::ChartView* view : chartViews) {
         if (view->isHidden())
             continue;
-        QImage image = view->captureScreenshot();
+        QImage image = ChartCapture::capture(*view);
         if (image.isNull())
             return std::nullopt;
         images.append(std::move(image));

@@ -22,7 +22,8 @@ namespace chartkit {
 class ChartView;
 }
 
-// The frame the report windows share: a window at 70 % of the main window's screen that cannot be
+// The frame the report windows share: a window at 70 % of the main window's screen, centred on
+// the main window and stepped down and right of report windows already open there, that cannot be
 // resized, its charts hidden behind spinners for a moment and then revealed, one check box per
 // chart that hides or shows it, and Save, which captures the shown charts and prints them into a
 // PDF file, one chart a page, on the paper of the user's country. A save that cannot be written
@@ -40,8 +41,8 @@ public:
 
     ~ReportWindowController() override;
 
-    // Shows the window on the main window's screen (the primary screen without a main window) and
-    // starts the spinners; the charts are revealed after kRevealDelaySeconds.
+    // Shows the window over the main window (on the primary screen without one) and starts the
+    // spinners; the charts are revealed after kRevealDelaySeconds.
     virtual void showWindow();
 
     // After `seconds` on this window's event loop: shows the charts, stops the spinners and enables
@@ -77,6 +78,9 @@ public:
         const std::optional<QString>& comments = std::nullopt);
     // The window's frame on a screen: 70 % of its width and height, centred.
     static QRect windowFrame(const QRect& screenGeometry);
+    // Moves the shown `window`, whose frame has `frameSize`, to be centred on `mainWindow` (the
+    // screen without one), stepped down and right of every other report window shown at that place.
+    static void placeReportWindow(QWidget* window, QSize frameSize, const QWidget* mainWindow);
 
     const QList<chartkit::ChartView*>& chartViews() const { return m_chartViews; }
     const QList<QProgressBar*>& progressIndicators() const { return m_progressIndicators; }

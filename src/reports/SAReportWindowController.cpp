@@ -8,11 +8,14 @@ SAReportWindowController::SAReportWindowController(QWidget* mainWindow, Dialogs*
     : ReportWindowController(mainWindow, dialogs, tr("Spectrum Analysis Report"))
 {
     setObjectName(QStringLiteral("SAReportWindowController"));
+    // Two rows of three columns: each chart about as wide as one and a half times its height, so
+    // that a page, which prints it turned along the sheet's long side, shows it large enough to
+    // read. The threshold chart's columns take two cells.
     addChart(tr("Trace"), 0, 0);
     addChart(tr("Waterfall"), 0, 1);
-    addChart(tr("Density"), 1, 0);
-    addChart(tr("Delta"), 1, 1);
-    addChart(tr("Threshold"), 2, 0, 2);
+    addChart(tr("Density"), 0, 2);
+    addChart(tr("Delta"), 1, 0);
+    addChart(tr("Threshold"), 1, 1, 2);
 }
 
 SAReportWindowController::~SAReportWindowController() = default;

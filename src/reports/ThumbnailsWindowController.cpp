@@ -3,6 +3,7 @@
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "reports/ChartCapture.h"
 #include "reports/MonitoredChartsCopy.h"
 #include "reports/PDFViewWindowController.h"
 #include "reports/ReportWindowController.h"
@@ -97,7 +98,7 @@ void ThumbnailsWindowController::saveReport()
     for (int position = 0; position < ChartCount; ++position) {
         if (!m_checkBoxes[position]->isChecked())
             continue;
-        QImage image = m_chartViews[position]->captureScreenshot();
+        QImage image = ChartCapture::capture(*m_chartViews[position]);
         if (!image.isNull())
             m_pdfReportImages.append(std::move(image));
     }

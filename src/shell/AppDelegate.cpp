@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/dialogs/WindowPlacement.h"
 #include "settings/ErrorLog.h"
 #include "shell/AboutWindowController.h"
 #include "shell/SplashWindowController.h"
@@ -57,5 +58,6 @@ void AppDelegate::openAboutWindow()
 {
     aboutWindowController_ = std::make_unique<AboutWindowController>(services_.info);
     aboutWindowController_->show();
+    WindowPlacement::centreOver(aboutWindowController_.get(), mainWindowController_.get());
     aboutWindowController_->raise();
 }

@@ -4,6 +4,7 @@
 #include "monitoring/MonitoredListEditors.h"
 #include "monitoring/MonitoringAlerts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/UserDefaultsManager.h"
@@ -366,6 +367,7 @@ void ParentViewController::checkUpdate()
         return;
     checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(services_.info, *services_.workspace);
     checkUpdatesWC_->show();
+    WindowPlacement::centreOver(checkUpdatesWC_.get(), mainWindow());
 }
 
 QString ParentViewController::invalidFrequenciesText(const std::vector<MonitoredFrequency>& items)

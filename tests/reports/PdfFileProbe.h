@@ -49,6 +49,29 @@ inline std::optional<PdfInfo> pdfInfo(const QString& path)
     return PdfInfo { pages.captured(1).toInt(), size.captured(1).toDouble(), size.captured(2).toDouble() };
 }
 
+// An image placed in a PDF, as pdfimages lists it: its size in pixels and its encoding ("jpeg",
+// "image" for flate-compressed pixels, ...).
+struct PdfImage {
+    int page = 0;
+    int width = 0;
+    int height = 0;
+    QString encoding;
+};
+
+// The pictures of every page (masks left out), in page order.
+inline QList<PdfImage> images(const QString& path)
+{
+    QList<PdfImage> found;
+    const QStringList lines = run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path }).split(u'\n');
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+        if (f.size() < 9 || f[2] != QLatin1String("image"))
+            continue;
+        found.append({ f[0].toInt(), f[3].toInt(), f[4].toInt(), f[8] });
+    }
+    return found;
+}
+
 // Every page rendered by pdftoppm at `dpi`, in page order; also copied to `keepIn` when given.
 inline QList<QImage> renderPages(const QString& path, int dpi, const QString& keepIn = {})
 {

@@ -1,4 +1,5 @@
 #include "platform/chartkit/ChartView.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "reports/ReportWindowController.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
@@ -23,8 +24,8 @@ namespace {
 // A report window of `count` empty charts that reveals them at once and records the steps.
 class TestReportWindow : public ReportWindowController {
 public:
-    TestReportWindow(FakeDialogs* dialogs, int count)
-        : ReportWindowController(nullptr, dialogs, QStringLiteral("Test Report"))
+    TestReportWindow(FakeDialogs* dialogs, int count, QWidget* mainWindow = nullptr)
+        : ReportWindowController(mainWindow, dialogs, QStringLiteral("Test Report"))
     {
         for (int i = 0; i < count; ++i)
             addChart(QStringLiteral("Chart %1").arg(i), i / 2, i % 2);
@@ -115,6 +116,33 @@ TEST_F(ReportWindowFixture, ShowsFixedOnTheScreenWithSpinnersThenRevealsInOrder)
     EXPECT_TRUE(window.saveButton()->isDefault());
 }
 
+// Report windows open over the main window, wherever it is; a second one opened while the first is
+// shown steps down and right of it, and a closed one frees its place.
+TEST_F(ReportWindowFixture, OpensCentredOnTheMainWindowAndCascades)
+{
+    QWidget mainWindow;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    mainWindow.setGeometry(screen.x() + 40, screen.y() + 30, screen.width() / 2, screen.height() / 2);
+    mainWindow.show();
+    const QRect over = mainWindow.frameGeometry();
+    const QSize size = ReportWindowController::windowFrame(screen).size();
+
+    const auto open = [&](std::unique_ptr<TestReportWindow>& window) {
+        window = std::make_unique<TestReportWindow>(&dialogs, 1, &mainWindow);
+        window->showWindow();
+        return window->frameGeometry();
+    };
+    std::unique_ptr<TestReportWindow> first, second, third;
+    QRect expected(QPoint(0, 0), size);
+    expected.moveCenter(over.center());
+    expected.moveTopLeft(QPoint(std::max(expected.left(), screen.left()), std::max(expected.top(), screen.top())));
+    EXPECT_EQ(open(first), expected);
+    const QPoint step(WindowPlacement::kCascadeStep, WindowPlacement::kCascadeStep);
+    EXPECT_EQ(open(second), expected.translated(step));
+    first->close();
+    EXPECT_EQ(open(third), expected);
+}
+
 // Closing during the delay does not stop the reveal; destroying the window drops it safely.
 TEST_F(ReportWindowFixture, TheDelayedRevealOutlivesClosingAndIsDroppedWithTheWindow)
 {
@@ -156,7 +184,9 @@ TEST_F(ReportWindowFixture, CheckBoxesHideAndShowChartsAndSaveFollowsTheShownCou
     EXPECT_TRUE(window.checkBoxes()[0]->isChecked() == false);
 }
 
-// The shown charts in order, or nothing at all when one of them gives no image.
+// The shown charts in order, or nothing at all when one of them gives no image. Each image has the
+// chart's size in points and at least two pixels a point, so that a page printed larger than the
+// screen stays sharp.
 TEST_F(ReportWindowFixture, CapturesTheShownChartsInOrderAllOrNothing)
 {
     TestReportWindow window(&dialogs, 3);
@@ -167,16 +197,22 @@ TEST_F(ReportWindowFixture, CapturesTheShownChartsInOrderAllOrNothing)
     views[2]->setFixedSize(320, 200);
     QApplication::processEvents();
 
+    const auto widthInPoints = [](const QImage& image) { return qRound(image.deviceIndependentSize().width()); };
     auto images = ReportWindowController::captureChartScreenshots(views);
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 3);
-    EXPECT_EQ(images->at(2).width(), 320);
+    EXPECT_EQ(widthInPoints(images->at(2)), 320);
+    for (const QImage& image : *images) {
+        EXPECT_GE(image.devicePixelRatio(), 2.0);
+        EXPECT_GE(image.height(), 400);
+        EXPECT_FALSE(image.hasAlphaChannel());
+    }
     window.checkBoxes()[1]->click();
     images = ReportWindowController::captureChartScreenshots(views);
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 2);
-    EXPECT_EQ(images->at(0).width(), 300);
-    EXPECT_EQ(images->at(1).width(), 320);
+    EXPECT_EQ(widthInPoints(images->at(0)), 300);
+    EXPECT_EQ(widthInPoints(images->at(1)), 320);
 
     // The second chart can no longer be drawn: nothing is captured, no panel opens.
     window.checkBoxes()[1]->click();

@@ -99,6 +99,18 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     EXPECT_FALSE(report.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(*dialogs.nextChoice, *charts, ReportWindowController::calculatePaperSizeAndContentRect());
+
+    // Each page holds its chart turned, at two pixels a point or more, and losslessly: line art and
+    // text stay exact.
+    const QList<pdfprobe::PdfImage> images = pdfprobe::images(*dialogs.nextChoice);
+    ASSERT_EQ(images.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(images[i].page, i + 1);
+        EXPECT_EQ(images[i].encoding, QStringLiteral("image"));
+        EXPECT_GE(images[i].width, 2 * report.chartViews()[i]->height());
+        EXPECT_GE(images[i].height, 2 * report.chartViews()[i]->width());
+    }
 }
 
 // A disk that fills up part way through a report of real charts: the write fails as a whole, the

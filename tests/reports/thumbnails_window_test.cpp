@@ -1,6 +1,7 @@
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
+#include "reports/ChartCapture.h"
 #include "reports/ChartsPDFView.h"
 #include "reports/PDFViewWindowController.h"
 #include "reports/ReportPaper.h"
@@ -61,7 +62,7 @@ TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
     ASSERT_EQ(window.pdfReportImages().size(), 3);
     const int expected[] = { Position::TraceChart, Position::DeltaChart, Position::MonFreqChart };
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(window.pdfReportImages()[i], window.chartView(expected[i])->captureScreenshot()) << i;
+        EXPECT_EQ(window.pdfReportImages()[i], ChartCapture::capture(*window.chartView(expected[i]))) << i;
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
     pdfprobe::expectReport(

@@ -3,9 +3,11 @@
 #include "ShellFixture.h"
 #include "settings/ErrorLog.h"
 #include "shell/AboutWindowController.h"
+#include "shell/CheckUpdatesWindowController.h"
 #include "shell/SplashWindowController.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QProgressBar>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,6 +75,28 @@ TEST_F(StartUp, EachAboutRequestOpensANewAboutWindow)
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(delegate.aboutWindowController(), nullptr);
     EXPECT_TRUE(delegate.aboutWindowController()->isVisible());
+}
+
+// About and Check for Updates open over the main window, wherever it is, not at the screen's corner.
+TEST_F(StartUp, AboutAndTheUpdateCheckOpenCentredOnTheMainWindow)
+{
+    AppDelegate delegate(true, services());
+    delegate.applicationWillFinishLaunching();
+    WindowController* main = delegate.mainWindowController();
+    main->setWindowState(Qt::WindowNoState);
+    const QRect screen = main->screen()->geometry();
+    main->setGeometry(screen.x() + screen.width() / 3, screen.y() + screen.height() / 4, screen.width() / 2,
+        screen.height() / 2);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->parentViewController()->windowController() != nullptr; }, 5000));
+    const QPoint centre = main->frameGeometry().center();
+
+    main->aboutAction()->trigger();
+    ASSERT_NE(delegate.aboutWindowController(), nullptr);
+    EXPECT_LE((delegate.aboutWindowController()->frameGeometry().center() - centre).manhattanLength(), 2);
+    main->checkUpdateAction()->trigger();
+    ASSERT_NE(main->parentViewController()->checkUpdatesWC(), nullptr);
+    EXPECT_LE((main->parentViewController()->checkUpdatesWC()->frameGeometry().center() - centre).manhattanLength(), 2);
 }
 
 } // namespace

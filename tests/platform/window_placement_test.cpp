@@ -1,0 +1,47 @@
+#include "platform/dialogs/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+// Centred on the window it belongs to, as far as the screen allows; never off the screen's
+// top-left, where the title bar is.
+TEST(WindowPlacement, CentresOnTheWindowAndKeepsTheFrameOnTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        QSize size;
+        QRect over;
+        QRect expected;
+    } cases[] = {
+        { { 400, 200 }, { 100, 100, 1000, 800 }, { 400, 400, 400, 200 } },
+        { { 400, 200 }, screen, { 760, 440, 400, 200 } },
+        { { 1344, 756 }, { 0, 0, 1000, 700 }, { 0, 0, 1344, 756 } }, // would start left of and above the screen
+        { { 400, 200 }, { 1700, 950, 400, 300 }, { 1520, 880, 400, 200 } }, // would end past the right and bottom
+        { { 2000, 1200 }, { 0, 0, 1920, 1080 }, { 0, 0, 2000, 1200 } }, // larger than the screen
+        { { 400, 200 }, { 2020, 100, 1000, 800 }, { 2320, 400, 400, 200 } }, // on a second screen
+    };
+    for (const auto& c : cases) {
+        const QRect& s = c.over.left() >= 1920 ? QRect(1920, 0, 1920, 1080) : screen;
+        EXPECT_EQ(WindowPlacement::centred(c.size, c.over, s), c.expected) << c.over.x() << "," << c.over.y();
+    }
+}
+
+// A second window of a kind steps down and right of the first instead of hiding it; past the
+// screen's edge the steps start again at its top-left corner.
+TEST(WindowPlacement, CascadesPastTakenCornersAndWrapsAtTheScreenEdge)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect frame(288, 162, 1344, 756);
+    EXPECT_EQ(WindowPlacement::cascaded(frame, {}, screen), frame);
+    EXPECT_EQ(WindowPlacement::cascaded(frame, { { 288, 162 } }, screen).topLeft(), QPoint(312, 186));
+    EXPECT_EQ(WindowPlacement::cascaded(frame, { { 312, 186 }, { 288, 162 } }, screen).topLeft(), QPoint(336, 210));
+    // A gap in the cascade is taken first.
+    EXPECT_EQ(WindowPlacement::cascaded(frame, { { 288, 162 }, { 336, 210 } }, screen).topLeft(), QPoint(312, 186));
+
+    QList<QPoint> taken;
+    for (int step = 0; step <= 6; ++step)
+        taken.append(QPoint(288, 162) + step * QPoint(24, 24));
+    // The seventh step would end below the screen: back to its corner.
+    EXPECT_EQ(WindowPlacement::cascaded(frame, taken, screen).topLeft(), QPoint(0, 0));
+    taken.append(QPoint(0, 0));
+    EXPECT_EQ(WindowPlacement::cascaded(frame, taken, screen).topLeft(), QPoint(24, 24));
+}
