@@ -55,8 +55,10 @@ chartkit::HeatmapGrid MonitoredWaterfallDataSource::emptyMatrix() const
 {
     std::vector<double> xs;
     xs.reserve(static_cast<std::size_t>(2 * (m_monItemCount + 1)));
+    // Cells span half way to the next column on either side: the item's cell is centred on its
+    // number (its label) and half an item wide, the black one after it keeps items apart.
     for (std::int64_t x = m_firstMonItemIndex; x <= m_firstMonItemIndex + m_monItemCount; ++x) {
-        xs.push_back(static_cast<double>(x) - 0.25);
+        xs.push_back(static_cast<double>(x));
         xs.push_back(static_cast<double>(x) + 0.5);
     }
     std::vector<double> ys;

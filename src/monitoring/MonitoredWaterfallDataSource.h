@@ -19,8 +19,9 @@
 // (newest in row 0), each cell black (not measured), green (below the threshold) or red (at or
 // above it).
 //
-// The cells sit on a grid of two columns per item, at x − 0.25 (the cell) and x + 0.5 (always 0),
-// for x from the first item number to one past the last, so that items stand apart.
+// The cells sit on a grid of two columns per item, at x (the cell, centred on the item's label) and
+// x + 0.5 (always 0), for x from the first item number to one past the last, so that items stand
+// apart.
 //
 // Threads: construct and restore report copies on the main thread; prepareForNewScan on the
 // writing queue; updateMonitoredWaterfall on the reading queue; updateThresholdValue on any.

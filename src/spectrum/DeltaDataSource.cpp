@@ -34,6 +34,8 @@ void DeltaDataSource::setupChart()
 {
     ChartConventions::applyLook(
         *m_chart, shared_from_this(), { std::nullopt, chartkit::UserInteractionMode::None });
+    // The texts are whole dB: finer automatic ticks would repeat them ("0, 0, 0" for a flat line).
+    m_chart->cartesianSystem().yAxis().setMinimumAutomaticStep(1.0);
 }
 
 void DeltaDataSource::prepareSeries()

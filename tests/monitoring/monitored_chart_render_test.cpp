@@ -1,5 +1,6 @@
 #include "MonitoringTestSupport.h"
 #include "monitoring/MonFreqChartManager.h"
+#include "monitoring/MonitoredWaterfallDataSource.h"
 
 #include <QDir>
 #include <QImage>
@@ -68,6 +69,57 @@ TEST(MonitoredChartRender, BothChartsShowColumnsMarkersCellsAndATooltip)
     EXPECT_GT(pixelsNear(image, top, Qt::white), 2000); // the tooltip box
     EXPECT_GT(pixelsNear(image, bottom, Qt::red), 200);
     EXPECT_GT(pixelsNear(image, bottom, Qt::green), 200);
+}
+
+// Every item's cell is centred on the item's number on the axis, where its label stands, and no
+// cell is wider than another.
+TEST(MonitoredChartRender, WaterfallCellsAreCentredOnTheirItemLabels)
+{
+    chartkit::ChartView view;
+    view.resize(760, 320);
+    view.show();
+    constexpr std::int64_t items = 5;
+    const auto waterfall = MonitoredWaterfallDataSource::create(
+        view.chart(), items, 1, items + 1, -60, MonitoredWaterfallDataSource::ItemType::MonitoredFrequency);
+    waterfall->updateMonitoredWaterfall({ { 1, -10 }, { 2, -10 }, { 3, -10 }, { 4, -10 }, { 5, -10 } });
+    QApplication::processEvents();
+    const QImage image = view.grab().toImage();
+    ASSERT_EQ(image.width(), view.width()) << "one pixel a unit";
+
+    // The red runs across the newest row.
+    const int row = qRound(view.positionForValue(1, 0.25).y());
+    std::vector<std::pair<int, int>> runs; // [first, last] pixel
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, row);
+        if (c.red() < 200 || c.green() > 60)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({ x, x });
+    }
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(items));
+
+    // The labels: the white text below the plot, between the tick marks and the axis title.
+    const QRectF plot = view.plotRect();
+    const double itemWidth = view.positionForValue(2, 0).x() - view.positionForValue(1, 0).x();
+    for (std::int64_t item = 1; item <= items; ++item) {
+        SCOPED_TRACE(item);
+        const auto [first, last] = runs[static_cast<std::size_t>(item - 1)];
+        const double itemX = view.positionForValue(static_cast<double>(item), 0).x();
+        EXPECT_NEAR((first + last + 1) / 2.0, itemX, 1.5);
+        EXPECT_NEAR(last + 1 - first, runs[1].second + 1 - runs[1].first, 1.0);
+        double sum = 0;
+        int count = 0;
+        for (int y = qRound(plot.bottom()) + 6; y < qRound(plot.bottom()) + 22 && y < image.height(); ++y)
+            for (int x = qRound(itemX - itemWidth / 2); x < qRound(itemX + itemWidth / 2); ++x)
+                if (image.pixelColor(x, y).lightness() > 128) {
+                    sum += x + 0.5;
+                    ++count;
+                }
+        ASSERT_GT(count, 0);
+        EXPECT_NEAR(sum / count, itemX, 2.0) << "the label's centre";
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(MonitoredWaterfall, GridHasTwoColumnsPerItemPlusOneAndARowPerSweep)
     Waterfall w(5);
     const auto grid = w.source->series()->grid();
     EXPECT_EQ(grid.columnXs(),
-        (std::vector<double> { 0.75, 1.5, 1.75, 2.5, 2.75, 3.5, 3.75, 4.5, 4.75, 5.5, 5.75, 6.5 }));
+        (std::vector<double> { 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5 }));
     EXPECT_EQ(grid.rowYs(), (std::vector<double> { 0, 1, 2, 3, 4, 5 }));
     EXPECT_EQ(grid.cellCount(), 72u);
     for (float v : grid.values())

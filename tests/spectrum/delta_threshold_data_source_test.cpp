@@ -1,4 +1,6 @@
 #include "SpectrumTestSupport.h"
+#include "platform/chartkit/AxisScale.h"
+#include "platform/chartkit/ChartFrame.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "spectrum/DeltaDataSource.h"
 #include "spectrum/ThresholdDataSource.h"
@@ -53,6 +55,37 @@ TEST(DeltaDataSource, AxisIsFixedOnlyAtConstruction)
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[1].x(), 450.5);
     EXPECT_EQ(states[1].y(), -7.0);
+}
+
+namespace {
+
+// The texts of the amplitude ticks the kit draws from the data source's answers and the line.
+std::vector<QString> amplitudeTickTexts(DeltaDataSource& ds)
+{
+    const auto frame = ds.chart()->frame();
+    const auto scale = chartkit::detail::resolveAxis(frame->y, chartkit::detail::dataRange(*frame, chartkit::AxisKind::Y));
+    std::vector<QString> texts;
+    for (const double tick : scale.ticks())
+        texts.push_back(ds.textForValue(tick, ds.chart()->cartesianSystem().yAxis()).value_or(QString()));
+    return texts;
+}
+
+} // namespace
+
+TEST(DeltaDataSource, AmplitudeTicksAreWholeDecibelsEachLabelledOnce)
+{
+    auto ds = DeltaDataSource::create(chartkit::Chart::create(), 100'000'000, 200'000'000, 6);
+    // A reload with no scan (a report made before any data): a flat line at 0.
+    ds->resetChart();
+    EXPECT_EQ(amplitudeTickTexts(*ds), (std::vector<QString> { "-1", "0", "1" }));
+
+    // A few dB either way: every tick a whole dB.
+    ds->chartOnlySubscan(std::vector<std::int64_t>(6, -80), 0, 6);
+    ds->chartOnlySubscan(std::vector<std::int64_t> { -82, -80, -79, -77, -80, -80 }, 0, 6);
+    EXPECT_EQ(amplitudeTickTexts(*ds), (std::vector<QString> { "-2", "-1", "0", "1", "2", "3" }));
+    // A flat line elsewhere than 0 is shown with its neighbours.
+    ds->chartOnlySubscan(std::vector<std::int64_t>(6, -84), 0, 6);
+    EXPECT_EQ(amplitudeTickTexts(*ds), (std::vector<QString> { "-5", "-4", "-3" }));
 }
 
 namespace {

@@ -96,10 +96,13 @@ AxisScale resolveAxis(const AxisFrame& axis, const std::optional<std::pair<doubl
     if (min > max)
         std::swap(min, max);
     const bool stepGiven = axis.step && finite(*axis.step) && *axis.step > 0;
+    const double minimumStep
+        = finite(axis.minimumAutomaticStep) && axis.minimumAutomaticStep > 0 ? axis.minimumAutomaticStep : 0.0;
     bool degenerate = false;
     if (min == max) {
-        // A single value: widen by half a step (or by 1) on each side.
-        const double half = stepGiven ? *axis.step / 2 : std::max(std::abs(min) * 0.05, 0.5);
+        // A single value: widen by half a step (or by 1, or by the smallest automatic step) on each side.
+        const double half
+            = stepGiven ? *axis.step / 2 : std::max({ std::abs(min) * 0.05, 0.5, minimumStep });
         min -= half;
         max += half;
         degenerate = true;
@@ -142,7 +145,7 @@ AxisScale resolveAxis(const AxisFrame& axis, const std::optional<std::pair<doubl
             return s;
         }
     }
-    s.step = niceStep(s.to - s.from);
+    s.step = std::max(niceStep(s.to - s.from), minimumStep);
     s.anchor = 0;
     if (axis.hasOffset && !zoomed && !degenerate) {
         s.from -= s.step / 2;

@@ -48,6 +48,7 @@ struct AxisFrame {
     std::optional<double> step;
     QString caption;
     bool hasOffset = false;
+    double minimumAutomaticStep = 0;
     QColor color;
     QColor textColor;
     QColor captionColor;

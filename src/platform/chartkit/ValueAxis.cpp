@@ -50,6 +50,7 @@ std::shared_ptr<ValueAxisDataSource> ValueAxis::dataSource() const
 
 AXIS_PROPERTY(shouldBeautifyMinAndMax, setShouldBeautifyMinAndMax, bool, m_beautify)
 AXIS_PROPERTY(hasOffset, setHasOffset, bool, m_hasOffset)
+AXIS_PROPERTY(minimumAutomaticStep, setMinimumAutomaticStep, double, m_minimumAutomaticStep)
 AXIS_PROPERTY(color, setColor, const QColor&, m_color)
 AXIS_PROPERTY(textColor, setTextColor, const QColor&, m_textColor)
 AXIS_PROPERTY(font, setFont, const QFont&, m_font)
@@ -159,6 +160,7 @@ void ValueAxis::fillFrame(detail::AxisFrame& f) const
     f.step = m_step;
     f.caption = m_caption;
     f.hasOffset = m_hasOffset;
+    f.minimumAutomaticStep = m_minimumAutomaticStep;
     f.color = m_color;
     f.textColor = m_textColor;
     f.captionColor = m_captionColor;

@@ -42,6 +42,10 @@ public:
     // Empty room of half a step at both ends of the range (not of a zoom region).
     void setHasOffset(bool offset);
     bool hasOffset() const;
+    // The smallest automatic step (0: none), for axes whose texts cannot tell finer ticks apart;
+    // a single value then shows with the ticks a step below and above it.
+    void setMinimumAutomaticStep(double step);
+    double minimumAutomaticStep() const;
 
     void setColor(const QColor& color);
     QColor color() const;
@@ -87,6 +91,7 @@ private:
     std::weak_ptr<ValueAxisDataSource> m_dataSource;
     bool m_beautify = true;
     bool m_hasOffset = false;
+    double m_minimumAutomaticStep = 0;
     QColor m_color { Qt::white };
     QColor m_textColor { Qt::white };
     QFont m_font;
