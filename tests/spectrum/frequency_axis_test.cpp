@@ -39,6 +39,14 @@ std::vector<ChartXs> pointXsOfEveryChart(SAChartFixture& f)
     };
 }
 
+// The five charts' views with their data sources.
+std::vector<std::pair<chartkit::ChartView*, SpectrumDataSource*>> viewsAndSources(SAChartFixture& f)
+{
+    return { { &f.trace, &f.traceSource() }, { &f.waterfall, &f.waterfallSource() },
+        { &f.density, &f.densitySource() }, { &f.delta, &f.deltaSource() },
+        { &f.threshold_, &f.thresholdSource() } };
+}
+
 void expectNear(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance,
     const std::string& what)
 {
@@ -91,14 +99,7 @@ TEST(FrequencyAxis, BoundsAndPointsUseTheExactRangeOnEveryChart)
         SAChartFixture f(c.startHz, c.stopHz, c.points);
         const double start = static_cast<double>(c.startHz) / 1e6;
         const double stop = static_cast<double>(c.stopHz) / 1e6;
-        const std::pair<chartkit::ChartView*, SpectrumDataSource*> charts[] = {
-            { &f.trace, &f.traceSource() },
-            { &f.waterfall, &f.waterfallSource() },
-            { &f.density, &f.densitySource() },
-            { &f.delta, &f.deltaSource() },
-            { &f.threshold_, &f.thresholdSource() },
-        };
-        for (const auto& [view, source] : charts) {
+        for (const auto& [view, source] : viewsAndSources(f)) {
             const auto& axis = view->chart()->cartesianSystem().xAxis();
             EXPECT_DOUBLE_EQ(axis.minimum(), start);
             EXPECT_DOUBLE_EQ(axis.maximum(), stop);
@@ -137,14 +138,7 @@ TEST(FrequencyAxis, TickLabelsCarryTheDecimalsTheStepNeeds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SAChartFixture f(c.startHz, c.stopHz, c.points);
-        const std::pair<chartkit::ChartView*, SpectrumDataSource*> charts[] = {
-            { &f.trace, &f.traceSource() },
-            { &f.waterfall, &f.waterfallSource() },
-            { &f.density, &f.densitySource() },
-            { &f.delta, &f.deltaSource() },
-            { &f.threshold_, &f.thresholdSource() },
-        };
-        for (const auto& [view, source] : charts) {
+        for (const auto& [view, source] : viewsAndSources(f)) {
             const auto& axis = view->chart()->cartesianSystem().xAxis();
             const double step = *source->stepForAxis(axis);
             for (std::size_t k = 0; k < c.labels.size(); ++k)
