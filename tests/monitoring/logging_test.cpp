@@ -277,6 +277,10 @@ TEST(LoggingController, LabelsReadElapsedTimeFileSizeAndRange)
     // The file name is plain text; cancelling the panel clears it.
     f.dialogs.nextChoice = f.dir.filePath(QStringLiteral("<b>log.csv"));
     f.controller.setPath();
+    // A save chooser that ends the name in ".csv" itself, before it asks about replacing a file.
+    ASSERT_EQ(f.dialogs.choosers.size(), 1u);
+    EXPECT_TRUE(f.dialogs.choosers[0].save);
+    EXPECT_EQ(f.dialogs.choosers[0].choice.suffix, QStringLiteral("csv"));
     EXPECT_EQ(f.controller.filePathLabel()->text(), QStringLiteral("<b>log.csv"));
     EXPECT_EQ(f.controller.filePathLabel()->textFormat(), Qt::PlainText);
     f.dialogs.nextChoice.reset();

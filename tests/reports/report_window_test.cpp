@@ -235,6 +235,9 @@ TEST_F(ReportWindowFixture, SavingWritesThePdfAndClosesCancellingKeepsTheWindow)
     window.saveButton()->click(); // the panel is cancelled
     ASSERT_EQ(dialogs.choosers.size(), 1u);
     EXPECT_EQ(dialogs.choosers[0].window, &window);
+    // A save chooser that ends the name in ".pdf" itself, before it asks about replacing a file.
+    EXPECT_TRUE(dialogs.choosers[0].save);
+    EXPECT_EQ(dialogs.choosers[0].choice.suffix, QStringLiteral("pdf"));
     EXPECT_TRUE(window.isVisible());
 
     const QString path = dir.filePath(QStringLiteral("report.pdf"));

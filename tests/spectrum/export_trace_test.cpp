@@ -41,6 +41,8 @@ TEST_F(SAExport, LastAndMaximumTracesInBothLayouts)
     controller->exportLastTrace();
     ASSERT_EQ(dialogs.choosers.size(), 1u);
     EXPECT_EQ(dialogs.choosers[0].window, window.get());
+    EXPECT_TRUE(dialogs.choosers[0].save);
+    EXPECT_EQ(dialogs.choosers[0].choice.suffix, QStringLiteral("csv"));
     testing::internal::CaptureStdout();
     answerExport(dialogs, ias, ExportTraceFormat::IAS);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Trace exported to " + ias.toStdString() + "\n");

@@ -10,6 +10,22 @@
 
 namespace {
 
+// The width a box needs to show `title` whole in its title bar.
+int widthForTitle(const QString& title)
+{
+    // Window managers draw titles bold, often larger than the text of the window; beside the
+    // title sit an icon and up to three buttons, each about a title bar's height (two lines)
+    // wide, and the bar's own margins: room for five such squares.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    const int titleBarButton = 2 * QFontMetrics(font).height();
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * titleBarButton;
+}
+
 QMessageBox* messageBox(
     QWidget* parent, const QString& message, const QString& informativeText, WarningBox::Kind kind)
 {
@@ -25,27 +41,13 @@ QMessageBox* messageBox(
     // The box sizes itself to its texts each time it is shown and ignores a minimum width of its
     // own; a spacer across its layout is one it keeps.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-        grid->addItem(new QSpacerItem(WarningBox::widthForTitle(message), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+        grid->addItem(new QSpacerItem(widthForTitle(message), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
             grid->rowCount(), 0, 1, grid->columnCount());
     }
     return box;
 }
 
 } // namespace
-
-int WarningBox::widthForTitle(const QString& title)
-{
-    // Window managers draw titles bold, often larger than the text of the window; beside the
-    // title sit an icon and up to three buttons of about a title bar's height each.
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-    else
-        font.setPixelSize(font.pixelSize() * 5 / 4);
-    const int titleBarButton = 2 * QFontMetrics(font).height();
-    return QFontMetrics(font).horizontalAdvance(title) + 5 * titleBarButton;
-}
 
 void WarningBox::openSheet(QWidget* window, const QString& message, const QString& informativeText,
     std::function<void()> dismissed, Kind kind)

@@ -20,7 +20,4 @@ public:
 
     // A modal alert on `parent`; returns when the user has pressed OK.
     static void run(QWidget* parent, const QString& message, const QString& informativeText);
-
-    // The width a box needs to show `title` whole in its title bar.
-    static int widthForTitle(const QString& title);
 };
