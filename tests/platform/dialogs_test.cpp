@@ -275,9 +275,10 @@ TEST_F(SaveChooser, TheNameWrittenEndsInTheSuffix)
     };
     for (const auto& [typed, written] : cases) {
         answers.clear();
+        const QString name = QString::fromLatin1(typed);
         open([&](QFileDialog* panel) {
-            type(panel, QString::fromLatin1(typed));
-            EXPECT_EQ(save(panel), QString()) << typed;
+            type(panel, name);
+            EXPECT_EQ(save(panel), QString()) << name.toStdString();
         });
         ASSERT_TRUE(closed()) << typed;
         EXPECT_EQ(answers, (std::vector<std::optional<QString>> { dir.filePath(QString::fromLatin1(written)) }))
