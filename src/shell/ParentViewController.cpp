@@ -12,6 +12,7 @@
 #include "shell/WindowController.h"
 #include "shell/Workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QShowEvent>
 #include <QStackedLayout>
@@ -20,6 +21,12 @@ const QString ParentViewController::analyzerNotDetectedMessage
     = QStringLiteral("An RF Explorer device was not detected. The application will now exit.");
 const QString ParentViewController::analyzerDisconnectedMessage
     = QStringLiteral("The RF Explorer device was disconnected. The application will now exit.");
+const QString ParentViewController::helpNotOpenedMessage = QStringLiteral("Could Not Open Help");
+const QString ParentViewController::helpNotOpenedInformativeText
+    = QStringLiteral("No web browser could be started to show the help page. Its address is:\n\n%1");
+const QString ParentViewController::pdfNotOpenedMessage = QStringLiteral("Could Not Open PDF Report");
+const QString ParentViewController::pdfNotOpenedInformativeText
+    = QStringLiteral("No application could be started to show the PDF file. The file is:\n\n%1");
 
 ParentViewController::ParentViewController(Services services, QWidget* parent)
     : QWidget(parent)
@@ -334,7 +341,11 @@ void ParentViewController::openPDFReport()
         const QFileInfo file(*path);
         if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
             return;
-        self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        if (!self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))
+            && self->services_.dialogs) {
+            self->services_.dialogs->runWarningAlert(self->mainWindow(), pdfNotOpenedMessage,
+                pdfNotOpenedInformativeText.arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        }
     });
 }
 
@@ -357,8 +368,11 @@ void ParentViewController::editMonBands()
 void ParentViewController::showHelp()
 {
     const QUrl url = BundleInfo::httpsUrl(services_.info.helpURL);
-    if (url.isValid() && services_.workspace)
-        services_.workspace->openUrl(url);
+    if (!url.isValid() || !services_.workspace || services_.workspace->openUrl(url))
+        return;
+    if (services_.dialogs)
+        services_.dialogs->runWarningAlert(mainWindow(), helpNotOpenedMessage,
+            helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded)));
 }
 
 void ParentViewController::checkUpdate()

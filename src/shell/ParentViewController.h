@@ -52,6 +52,12 @@ public:
 
     static const QString analyzerNotDetectedMessage;
     static const QString analyzerDisconnectedMessage;
+    // Help and Open PDF Report when the desktop starts no application for the page or the file;
+    // the informative texts take the address or the path as %1.
+    static const QString helpNotOpenedMessage;
+    static const QString helpNotOpenedInformativeText;
+    static const QString pdfNotOpenedMessage;
+    static const QString pdfNotOpenedInformativeText;
 
     explicit ParentViewController(Services services, QWidget* parent = nullptr);
     ~ParentViewController() override;

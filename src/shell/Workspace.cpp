@@ -6,7 +6,7 @@ namespace {
 
 class DesktopWorkspace final : public Workspace {
 public:
-    void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 } // namespace

@@ -6,7 +6,9 @@
 class Workspace {
 public:
     virtual ~Workspace() = default;
-    virtual void openUrl(const QUrl& url) = 0;
+    // False when no application could be started for it (none installed for the kind of file or
+    // address); an application that starts and then fails is not seen.
+    virtual bool openUrl(const QUrl& url) = 0;
 
     // The desktop's own service.
     static Workspace& system();

@@ -32,7 +32,7 @@ public:
 
 class E2EWorkspace : public Workspace {
 public:
-    void openUrl(const QUrl&) override { }
+    bool openUrl(const QUrl&) override { return true; }
 };
 
 // The application's main window, parent controller and modes over a real device link.

@@ -15,7 +15,11 @@ namespace {
 
 class RecordingWorkspace : public Workspace {
 public:
-    void openUrl(const QUrl& url) override { opened.push_back(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
     std::vector<QUrl> opened;
 };
 

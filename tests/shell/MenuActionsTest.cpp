@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -204,6 +205,39 @@ TEST_F(MenuActions, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
     window->checkUpdateAction()->trigger();
     EXPECT_NE(parent->checkUpdatesWC(), nullptr);
     EXPECT_TRUE(firstAlive.isNull());
+}
+
+// Without a viewer or a browser the desktop starts nothing: the user is told, with the file's path
+// or the page's address, so that they can open it themselves.
+TEST_F(MenuActions, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
+{
+    QFile report(path("report.pdf"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.close();
+    for (const bool opens : { true, false }) {
+        SCOPED_TRACE(opens ? "a viewer and a browser" : "neither");
+        workspace.opens = opens;
+        dialogs.alerts.clear();
+        dialogs.nextChoice = path("report.pdf");
+        window->openPDFReportAction()->trigger();
+        window->helpAction()->trigger();
+        if (opens) {
+            EXPECT_TRUE(dialogs.alerts.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.alerts.size(), 2u);
+        EXPECT_EQ(dialogs.alerts[0].window, window.get());
+        EXPECT_EQ(dialogs.alerts[0].message.toStdString(), "Could Not Open PDF Report");
+        EXPECT_EQ(dialogs.alerts[0].informativeText.toStdString(),
+            "No application could be started to show the PDF file. The file is:\n\n"
+                + QFileInfo(path("report.pdf")).absoluteFilePath().toStdString());
+        EXPECT_EQ(dialogs.alerts[1].window, window.get());
+        EXPECT_EQ(dialogs.alerts[1].message.toStdString(), "Could Not Open Help");
+        EXPECT_EQ(dialogs.alerts[1].informativeText.toStdString(),
+            "No web browser could be started to show the help page. Its address is:\n\n"
+            "https://tarnwell.example.com/documentation/documentation-tarnwell/");
+    }
+    EXPECT_EQ(workspace.opened.size(), 4u);
 }
 
 TEST(MenuActionsBeforeTheWindow, ActionsThatNeedTheMainWindowDoNothing)

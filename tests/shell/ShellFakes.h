@@ -209,8 +209,13 @@ public:
 
 class FakeWorkspace : public Workspace {
 public:
-    void openUrl(const QUrl& url) override { opened.push_back(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return opens;
+    }
     std::vector<QUrl> opened;
+    bool opens = true; // false: as without a browser or viewer
 };
 
 class FakeEditors : public MonitoredListEditors {
