@@ -160,7 +160,7 @@ void ParentViewController::createModes()
         return;
     // In switcher order: each mode's view is placed before the next mode is made.
     for (const ModeEntry& entry : services_.modes) {
-        ChildViewController* mode = entry.make ? entry.make() : nullptr;
+        ChildViewController* mode = entry.make ? entry.make(services_.dialogs) : nullptr;
         modes_.push_back(mode ? adoptDeletedOnMain(mode) : nullptr);
         if (mode)
             stack_->addWidget(mode->view());

@@ -49,6 +49,7 @@ protected:
         s.modes = ModeList::all();
         s.dialogs = &dialogs;
         s.workspace = &workspace;
+        s.reportWindows = reportWindows;
         s.terminate = [this](int status) { terminations.push_back(status); };
         window = std::make_unique<WindowController>();
         parent = new ParentViewController(s);
@@ -87,6 +88,8 @@ protected:
     E2EPorts ports;
     FakeDialogs dialogs;
     E2EWorkspace workspace;
+    // Where "Create Report..." opens its window; none by default.
+    ReportWindowFactory* reportWindows = nullptr;
     std::vector<int> terminations;
     std::unique_ptr<WindowController> window;
     ParentViewController* parent = nullptr;

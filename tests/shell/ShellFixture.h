@@ -52,7 +52,7 @@ protected:
         // monitored modes reports, logging none and takes no focus.
         for (const ModeEntry& real : ModeList::all()) {
             const int index = modeIndex(real.kind);
-            s.modes.push_back({ real.kind, real.title, real.focusWhenShown, [this, index]() -> ChildViewController* {
+            s.modes.push_back({ real.kind, real.title, real.focusWhenShown, [this, index](Dialogs*) -> ChildViewController* {
                 log.push_back("make mode " + std::to_string(index));
                 FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
                     : index == 3            ? new FakeMode(index, log)
