@@ -47,7 +47,7 @@ protected:
             return std::make_shared<SerialCommunicator>(port);
         };
         s.modes = ModeList::all();
-        s.dialogs = &dialogs;
+        s.dialogs = realDialogs ? &Dialogs::system() : &dialogs;
         s.workspace = &workspace;
         s.reportWindows = reportWindows;
         s.terminate = [this](int status) { terminations.push_back(status); };
@@ -86,7 +86,9 @@ protected:
     }
 
     E2EPorts ports;
+    // The shell's and the modes' alerts and choosers: recorded, or (realDialogs) the real ones.
     FakeDialogs dialogs;
+    bool realDialogs = false;
     E2EWorkspace workspace;
     // Where "Create Report..." opens its window; none by default.
     ReportWindowFactory* reportWindows = nullptr;

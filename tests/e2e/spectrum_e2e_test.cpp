@@ -144,6 +144,8 @@ TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
     UserDefaultsManager::sharedInstance().registerDefaultValues();
     UserDefaultsManager::sharedInstance().setSaStartFrequencyHz(88 * kMHz);
     UserDefaultsManager::sharedInstance().setSaStopFrequencyHz(108 * kMHz);
+    // The file panels themselves, as the user meets them.
+    realDialogs = true;
     start(true);
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     button()->click();
