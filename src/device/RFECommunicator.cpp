@@ -100,3 +100,10 @@ std::optional<uint64_t> RFECommunicator::readingGeneration() const
         return std::nullopt;
     return state >> 1;
 }
+
+RFECommunicator::SweepCounts RFECommunicator::sweepCounts() const
+{
+    const auto of = [this](SweepFate fate) { return counts_[static_cast<int>(fate)].load(); };
+    return { of(SweepFate::Received), of(SweepFate::Delivered), of(SweepFate::Superseded),
+        of(SweepFate::OtherRange), of(SweepFate::WrongLength) };
+}

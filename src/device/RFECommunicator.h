@@ -24,6 +24,16 @@ public:
     // The scan of the latest Start (or of the link's teardown).
     uint64_t scanGeneration() const { return scanState_ >> 1; }
 
+    // What became of the sweeps that arrived while reading, counted over the link's life.
+    struct SweepCounts {
+        uint64_t received = 0;
+        uint64_t delivered = 0; // handed to the mode (or taken without one)
+        uint64_t superseded = 0; // a newer sweep came before the mode was free for this one
+        uint64_t otherRange = 0; // not (yet) of the current sub-scan's range, or of an earlier scan
+        uint64_t wrongLength = 0;
+    };
+    SweepCounts sweepCounts() const;
+
     // Test seam: runs when a sweep arrives, after the link has looked at its state and before it
     // queues the sweep.
     void setArrivalProbe(std::function<void()> probe);
@@ -39,6 +49,9 @@ protected:
     // Asks for a range on behalf of the scan of `generation`; dropped once that scan is outdated.
     virtual void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) = 0;
     void runArrivalProbe() const;
+
+    enum class SweepFate { Received, Delivered, Superseded, OtherRange, WrongLength };
+    void count(SweepFate fate) { ++counts_[static_cast<int>(fate)]; }
 
     // A new scan: the next generation, not reading. Returns the generation.
     uint64_t beginScan();
@@ -57,6 +70,7 @@ protected:
     std::function<void()> arrivalProbe_;
 
 private:
+    std::atomic<uint64_t> counts_[5] {};
     static constexpr uint64_t kReadingBit = 1;
     // The reading flag (lowest bit) and the scan generation (the bits above) in one word, so that
     // no Start can come between reading one and the other. The generation is bumped by every

@@ -254,20 +254,25 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
     }
     if (packet[0] != '$')
         return;
+    count(SweepFate::Received);
     // Only the newest of a burst of sweeps is used.
-    if (readingQueue_.operationCount() != 1)
+    if (readingQueue_.operationCount() != 1) {
+        count(SweepFate::Superseded);
         return;
+    }
     // The plan is read once, so that a scan start running meanwhile cannot mix two plans.
     const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
-    if (!plan || generation != scanGeneration())
-        return;
     const double reportedStartMhz = currentRFEConfiguration().startMhz;
-    if (!doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz()))
+    if (!plan || generation != scanGeneration()
+        || !doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz())) {
+        count(SweepFate::OtherRange);
         return;
+    }
     const auto amplitudes = RFEProtocol::decodeSweep(packet);
-    if (!amplitudes)
-        return;
-    if (static_cast<int64_t>(amplitudes->size()) != plan->pointsPerSubscan()) {
+    if (!amplitudes || static_cast<int64_t>(amplitudes->size()) != plan->pointsPerSubscan()) {
+        count(SweepFate::WrongLength);
+        if (!amplitudes)
+            return;
         ConsoleOutput::printLine(QStringLiteral("ERROR: ") + QString::number(amplitudes->size())
             + QStringLiteral(" amplitudes received, expecting ") + QString::number(plan->pointsPerSubscan()));
         return;
@@ -277,6 +282,7 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
             static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
             plan->stepSizeHz()));
     }
+    count(SweepFate::Delivered);
     moveToNextSubscan(plan, generation);
 }
 

@@ -316,21 +316,28 @@ void AnalyzerEmulator::handleInput(const char* data, size_t size)
 
 void AnalyzerEmulator::run()
 {
+    if (options_.threadStarted)
+        options_.threadStarted();
     using Clock = std::chrono::steady_clock;
     auto nextSweep = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const int fd = master_;
-        const auto interval = std::chrono::milliseconds(std::max(1, options_.sweepIntervalMs));
+        const auto interval = options_.sweepIntervalUs > 0
+            ? std::chrono::microseconds(options_.sweepIntervalUs)
+            : std::chrono::microseconds(std::max(1, options_.sweepIntervalMs) * 1000);
         if (fd < 0) {
             wake_.wait_for(lock, interval); // unplugged
             continue;
         }
-        // Rounded up: a wait rounded down to 0 ms would spin until the sweep is due.
-        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(nextSweep - Clock::now()).count();
+        const auto wait = std::clamp<Clock::duration>(
+            nextSweep - Clock::now(), Clock::duration::zero(), std::chrono::milliseconds(50));
         lock.unlock();
         pollfd descriptor { fd, POLLIN, 0 };
-        const int ready = ::poll(&descriptor, 1, static_cast<int>(std::clamp<int64_t>(waitMs, 0, 50)));
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+        const timespec timeout { static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count()) };
+        const int ready = ::ppoll(&descriptor, 1, &timeout, nullptr);
         char buffer[512];
         ssize_t received = 0;
         if (ready > 0 && (descriptor.revents & POLLIN))
@@ -341,8 +348,11 @@ void AnalyzerEmulator::run()
         flushUnsent();
         if (received > 0)
             handleInput(buffer, static_cast<size_t>(received));
-        if (Clock::now() >= nextSweep) {
-            nextSweep = Clock::now() + interval;
+        const auto now = Clock::now();
+        if (now >= nextSweep) {
+            // On a steady grid, so that the rate holds however late a wake-up comes; a stall of
+            // more than a few sweeps is not made up for.
+            nextSweep = now - nextSweep > 4 * interval ? now + interval : nextSweep + interval;
             if (staleLeft_ > 0) {
                 --staleLeft_;
                 sendSweep(previousRange_);

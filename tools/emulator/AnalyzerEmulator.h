@@ -47,11 +47,16 @@ public:
         int noiseFloorDbm = -100;
         std::vector<Carrier> carriers;
         int sweepIntervalMs = 20;
+        // When above 0, the time between sweeps in microseconds (for rates above 1,000 a second or
+        // between whole milliseconds); sweepIntervalMs is then not used.
+        int sweepIntervalUs = 0;
         Faults faults;
         uint32_t seed = 1;
         // Called with the text of every frame received ("C0", "C2-F:..."), on the emulator's thread
         // with its state locked: it must not call the emulator.
         std::function<void(const std::string&)> frameReceived;
+        // Called first on the emulator's own thread (to name it, or to keep it off a core).
+        std::function<void()> threadStarted;
     };
 
     struct Range {
