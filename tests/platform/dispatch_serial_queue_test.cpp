@@ -1,10 +1,12 @@
 #include "platform/dispatch/SerialQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <latch>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -138,4 +140,33 @@ TEST(SerialQueue, DestructionFinishesTheRunningOperationAndDropsThePending)
         released.set_value();
     });
     released.get_future().wait();
+}
+
+// The owner of a queue may go away from inside one of the queue's operations, while another
+// thread is still inside a call on that queue: that call must not touch the queue once it has
+// handed its work over. Only ThreadSanitizer (or AddressSanitizer, when the timing lands) sees a
+// call that reads the released queue.
+TEST(SerialQueue, CallsStayOffAQueueThatItsOwnOperationReleases)
+{
+    for (int round = 0; round < 40; ++round) {
+        auto owner = std::make_shared<std::unique_ptr<SerialQueue>>(
+            std::make_unique<SerialQueue>(QStringLiteral("q")));
+        SerialQueue* const queue = owner->get();
+        Gate busy;
+        std::promise<void> released;
+        // Keeps the worker busy, without any tie to the calling thread, until the release is queued.
+        queue->addOperation([&busy] {
+            busy.open();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        busy.wait();
+        queue->addOperation([owner, &released] {
+            owner->reset();
+            released.set_value();
+        });
+        if (round % 2 == 1)
+            queue->waitUntilAllOperationsAreFinished();
+        owner.reset();
+        released.get_future().wait();
+    }
 }

@@ -60,27 +60,32 @@ void SerialQueue::run(const std::shared_ptr<State>& state, const QString& name)
     }
 }
 
+// Each call below holds its own reference to the state: once the lock is let go, an operation on
+// the worker may release this queue (its owner going away), and the queue's members with it.
+
 void SerialQueue::addOperation(Operation operation)
 {
     if (!operation)
         return;
+    const std::shared_ptr<State> state = state_;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->stopping)
+        std::lock_guard lock(state->mutex);
+        if (state->stopping)
             return;
-        state_->pending.push_back(std::move(operation));
+        state->pending.push_back(std::move(operation));
     }
-    state_->changed.notify_all();
+    state->changed.notify_all();
 }
 
 void SerialQueue::cancelAll()
 {
+    const std::shared_ptr<State> state = state_;
     std::deque<Operation> dropped;
     {
-        std::lock_guard lock(state_->mutex);
-        dropped.swap(state_->pending);
+        std::lock_guard lock(state->mutex);
+        dropped.swap(state->pending);
     }
-    state_->changed.notify_all();
+    state->changed.notify_all();
 }
 
 int SerialQueue::operationCount() const
@@ -98,18 +103,19 @@ void SerialQueue::waitForRunningOperation()
 {
     if (isCurrentThread())
         return;
-    std::unique_lock lock(state_->mutex);
-    if (!state_->running)
+    const std::shared_ptr<State> state = state_;
+    std::unique_lock lock(state->mutex);
+    if (!state->running)
         return;
-    const uint64_t target = state_->started;
-    state_->changed.wait(lock, [&] { return state_->finished >= target; });
+    const uint64_t target = state->started;
+    state->changed.wait(lock, [&] { return state->finished >= target; });
 }
 
 void SerialQueue::waitUntilAllOperationsAreFinished()
 {
     if (isCurrentThread())
         return;
-    std::unique_lock lock(state_->mutex);
-    state_->changed.wait(
-        lock, [&] { return state_->stopping || (state_->pending.empty() && !state_->running); });
+    const std::shared_ptr<State> state = state_;
+    std::unique_lock lock(state->mutex);
+    state->changed.wait(lock, [&] { return state->stopping || (state->pending.empty() && !state->running); });
 }
