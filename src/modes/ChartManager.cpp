@@ -4,13 +4,27 @@
 #include "platform/dispatch/ThreadChecks.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+// A sub-scan arrives up to several hundred times a second; the bar is a glance, not a log. The
+// newest value waits here, one update at most is posted for it, and the main thread sets the bar
+// no more often than the charts draw.
+struct ChartManager::Progress {
+    std::mutex mutex;
+    double value = 0.0;
+    std::uint64_t valueGeneration = 0; // the reset the value came after
+    std::uint64_t generation = 0; // bumped by every reset
+    bool posted = false;
+    std::chrono::steady_clock::time_point shownAt {};
+};
 
 ChartManager::ChartManager(QProgressBar* progressIndicator)
     : m_progressIndicator(progressIndicator)
     , m_hasProgressIndicator(progressIndicator != nullptr)
-    , m_progressGeneration(std::make_shared<std::atomic<std::uint64_t>>(0))
+    , m_progress(std::make_shared<Progress>())
 {
     ASSERT_MAIN_THREAD();
 }
@@ -70,19 +84,52 @@ int ChartManager::displayedProgress(double value)
 void ChartManager::updateProgressIndicator(const Subscan& subscan, const ScanProperties& scan)
 {
     const double value = progressValue(subscan.index(), scan.pointsPerSubscan(), scan.pointCount());
-    const auto generation = m_progressGeneration;
-    const std::uint64_t postedAt = generation->load();
+    bool post = false;
+    {
+        std::lock_guard lock(m_progress->mutex);
+        m_progress->value = value;
+        m_progress->valueGeneration = m_progress->generation;
+        post = !std::exchange(m_progress->posted, true);
+    }
     // qApp outlives every widget; the bar itself may be gone by the time this runs.
-    postToMain(QCoreApplication::instance(), [bar = m_progressIndicator, generation, postedAt, value] {
-        if (bar && generation->load() == postedAt)
-            bar->setValue(displayedProgress(value));
-    });
+    if (post)
+        postToMain(QCoreApplication::instance(), [progress = m_progress, bar = m_progressIndicator] {
+            showProgress(progress, bar);
+        });
+}
+
+void ChartManager::showProgress(const std::shared_ptr<Progress>& progress, const QPointer<QProgressBar>& bar)
+{
+    using namespace std::chrono;
+    constexpr auto frame = duration_cast<steady_clock::duration>(seconds(1)) / kProgressFramesPerSecond;
+    const auto now = steady_clock::now();
+    double value = 0.0;
+    {
+        std::lock_guard lock(progress->mutex);
+        if (now - progress->shownAt < frame) {
+            // Too soon after the last one: this update stays the one on its way, and takes
+            // whatever value is newest when the frame is due.
+            const auto wait = ceil<milliseconds>(progress->shownAt + frame - now);
+            QTimer::singleShot(wait, QCoreApplication::instance(), [progress, bar] { showProgress(progress, bar); });
+            return;
+        }
+        progress->posted = false;
+        progress->shownAt = now;
+        if (progress->valueGeneration != progress->generation)
+            return; // a reset came after the value
+        value = progress->value;
+    }
+    if (bar)
+        bar->setValue(displayedProgress(value));
 }
 
 void ChartManager::resetProgressIndicator()
 {
     ASSERT_MAIN_THREAD();
-    ++*m_progressGeneration;
+    {
+        std::lock_guard lock(m_progress->mutex);
+        ++m_progress->generation;
+    }
     if (m_progressIndicator)
         m_progressIndicator->setValue(0);
 }

@@ -43,8 +43,13 @@ public:
 
     // Without a scan record does nothing. A scan of one sub-scan goes to onlySubscan whatever the
     // index; index 0 to firstSubscan; the last index to lastSubscan; any other to
-    // intermediateSubscan. Then, with a progress bar, its value is posted to the main thread.
+    // intermediateSubscan. Then, with a progress bar, its value goes to the main thread: at most
+    // one update is on its way at a time and the bar is set at most kProgressFramesPerSecond times
+    // a second, always to the newest value.
+
     void chartSubscan(const std::shared_ptr<const Subscan>& subscan);
+
+    static constexpr int kProgressFramesPerSecond = 30;
 
     // Sets the progress bar to 0 at once (main thread); updates posted before are dropped.
     void resetProgressIndicator();
@@ -62,12 +67,14 @@ protected:
     void setScanProperties(std::shared_ptr<ScanProperties> scanProperties);
 
 private:
+    struct Progress;
     void updateProgressIndicator(const Subscan& subscan, const ScanProperties& scan);
+    static void showProgress(const std::shared_ptr<Progress>& progress, const QPointer<QProgressBar>& bar);
 
     mutable std::mutex m_scanMutex;
     std::shared_ptr<ScanProperties> m_scanProperties;
     const QPointer<QProgressBar> m_progressIndicator;
     const bool m_hasProgressIndicator;
-    // Bumped by every reset, so that an update queued before it cannot land after it.
-    std::shared_ptr<std::atomic<std::uint64_t>> m_progressGeneration;
+    // The newest value on its way to the bar; shared with the update posted for it.
+    const std::shared_ptr<Progress> m_progress;
 };

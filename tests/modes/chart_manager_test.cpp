@@ -2,6 +2,7 @@
 #include "support/ScanTestSupport.h"
 
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -96,6 +97,28 @@ TEST(ChartManager, ProgressValueIsUnlimitedButTheBarShowsAtMostHundred)
         // Set on the main thread later, not inside chartSubscan.
         EXPECT_TRUE(processEventsUntil([&] { return bar.value() == expected[i]; })) << i;
     }
+}
+
+// Sub-scans arrive far faster than a bar needs to move: a burst is one update of the bar, to the
+// newest value, not one posted update (and repaint) per sub-scan.
+TEST(ChartManager, ABurstOfSubscansSetsTheBarOnceToTheNewestValue)
+{
+    QProgressBar bar;
+    RecordingChartManager manager(&bar);
+    manager.prepare(scanOf(336, 112, 3));
+    QSignalSpy changes(&bar, &QProgressBar::valueChanged);
+    for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < 3; ++i)
+            manager.chartSubscan(subscan(flat(112, -80), i, 3));
+    manager.chartSubscan(subscan(flat(112, -80), 1, 3));
+    EXPECT_TRUE(processEventsUntil([&] { return bar.value() == 67; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+
+    // Another sub-scan soon after: shown, once its frame is due.
+    manager.chartSubscan(subscan(flat(112, -80), 2, 3));
+    EXPECT_TRUE(processEventsUntil([&] { return bar.value() == 100; }));
+    EXPECT_EQ(changes.count(), 2);
 }
 
 TEST(ChartManager, ResetDropsProgressQueuedBeforeIt)
