@@ -44,6 +44,7 @@ void RFECommunicator::dropQueuedWork()
 {
     writingQueue().cancelAll();
     readingQueue().cancelAll();
+    queuedWorkDropped();
 }
 
 void RFECommunicator::moveToNextSubscan(

@@ -43,6 +43,8 @@ protected:
 
     // Drops the pending work of both queues, from any thread (a Start does it on the writing queue).
     void dropQueuedWork();
+    // What a link keeps for its queued work besides the operations themselves goes with them.
+    virtual void queuedWorkDropped() { }
 
     // Moves the analyzer to the plan's next sub-scan, unless a newer scan has started meanwhile.
     void moveToNextSubscan(const std::shared_ptr<SubscanningProperties>& plan, uint64_t generation);

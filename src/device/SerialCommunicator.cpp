@@ -126,6 +126,17 @@ void SerialCommunicator::send(const QByteArray& frame)
         port->sendData(frame);
 }
 
+void SerialCommunicator::resumePort()
+{
+    std::shared_ptr<SerialPort> port;
+    {
+        std::lock_guard lock(portMutex_);
+        port = port_;
+    }
+    if (port)
+        port->setPaused(false);
+}
+
 void SerialCommunicator::queryConfiguration()
 {
     writingQueue_.addOperation([this] { send(RFEProtocol::requestConfigurationFrame()); });
@@ -140,6 +151,14 @@ void SerialCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
 
 void SerialCommunicator::changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz)
 {
+    if (readingQueue_.isCurrentThread()) {
+        // The move after a delivery goes straight to the port, whose thread writes it: a hand-off
+        // less per sub-scan than through the writing queue. A Start waits for the delivery under
+        // way before it plans, so this range never follows a newer scan's first one.
+        if (generation == scanGeneration())
+            send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
+        return;
+    }
     // A move ordered by a delivery of an earlier scan must not follow the new scan's first range.
     writingQueue_.addOperation([this, generation, startHz, stopHz] {
         if (generation == scanGeneration())
@@ -181,6 +200,8 @@ void SerialCommunicator::startNewScan(
             configuration_.clearValues();
         }
         startReading(generation);
+        // After reading begins: the port's thread pauses only on a packet nobody reads.
+        resumePort();
         queryConfiguration();
         changeConfigurationFor(generation, first.first, first.second);
         done->post();
@@ -229,46 +250,47 @@ void SerialCommunicator::serialPortDidEncounterError(SerialPort& port, const QSt
 }
 
 void SerialCommunicator::serialPortDidReceivePacket(
-    SerialPort&, const QByteArray& packet, const PacketDescriptor&)
+    SerialPort& port, const QByteArray& packet, const PacketDescriptor&)
 {
-    // Only flags are read here, when the packet arrives; the work of a scan is queued.
+    // Packets are judged here, on the port's thread, in the order the analyzer sent them: a sweep
+    // is of the range the last report before it gave. Only a sweep the mode is to see goes on.
     if (const std::optional<uint64_t> generation = readingGeneration(); generation && subscanningProperties()) {
         runArrivalProbe();
-        readingQueue_.addOperation(
-            [this, packet, generation = *generation] { handlePacketWhileReading(packet, generation); });
-    } else if (!propertiesKnown_ && packet.startsWith("#C2-F:")) {
-        // Not queued: the mode switch that follows the link's creation cancels the queues, and the
-        // answer to the first query is the only report that brings the limits.
-        handleReport(packet);
+        handlePacketWhileReading(packet, *generation);
+    } else if (!propertiesKnown_) {
+        // The answer to the first query is the only report that brings the limits.
+        if (packet.startsWith("#C2-F:"))
+            handleReport(packet);
+    } else {
+        // Nothing is wanted until the next Start, which resumes the port.
+        port.setPaused(true);
     }
 }
 
 void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint64_t generation)
 {
-    ASSERT_ON_QUEUE(readingQueue_);
     if (packet.isEmpty())
         return;
     if (packet[0] == '#') {
-        handleReport(packet);
+        handleReport(packet, Tell::OnReadingQueue);
         return;
     }
     if (packet[0] != '$')
         return;
     count(SweepFate::Received);
-    // Only the newest of a burst of sweeps is used.
-    if (readingQueue_.operationCount() != 1) {
-        count(SweepFate::Superseded);
-        return;
-    }
     // The plan is read once, so that a scan start running meanwhile cannot mix two plans.
     const std::shared_ptr<SubscanningProperties> plan = subscanningProperties();
-    const double reportedStartMhz = currentRFEConfiguration().startMhz;
+    double reportedStartMhz = 0;
+    {
+        std::lock_guard lock(mutex_);
+        reportedStartMhz = configuration_.startMhz;
+    }
     if (!plan || generation != scanGeneration()
         || !doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz())) {
         count(SweepFate::OtherRange);
         return;
     }
-    const auto amplitudes = RFEProtocol::decodeSweep(packet);
+    auto amplitudes = RFEProtocol::decodeSweep(packet);
     if (!amplitudes || static_cast<int64_t>(amplitudes->size()) != plan->pointsPerSubscan()) {
         count(SweepFate::WrongLength);
         if (!amplitudes)
@@ -277,16 +299,60 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
             + QStringLiteral(" amplitudes received, expecting ") + QString::number(plan->pointsPerSubscan()));
         return;
     }
-    if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate()) {
-        delegate->processSubscan(std::make_shared<const Subscan>(*amplitudes, plan->currentSubscanIndex(),
-            static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
-            plan->stepSizeHz()));
+    const int64_t index = plan->currentSubscanIndex();
+    Accepted sweep { std::make_shared<const Subscan>(std::move(*amplitudes), index,
+                         static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
+                         plan->stepSizeHz()),
+        plan, generation };
+    bool post = false;
+    {
+        std::lock_guard lock(acceptedMutex_);
+        // Only the newest of a burst is used: the one still waiting was not taken in time.
+        if (accepted_)
+            count(SweepFate::Superseded);
+        accepted_ = std::move(sweep);
+        post = !std::exchange(deliveryQueued_, true);
     }
-    count(SweepFate::Delivered);
-    moveToNextSubscan(plan, generation);
+    if (post)
+        readingQueue_.addOperation([this] { deliverAccepted(); });
 }
 
-void SerialCommunicator::handleReport(const QByteArray& packet)
+void SerialCommunicator::deliverAccepted()
+{
+    ASSERT_ON_QUEUE(readingQueue_);
+    // Takes what the port's thread accepted meanwhile, until nothing is left: while the mode is
+    // busy, sweeps wait here without waking this queue.
+    for (;;) {
+        std::optional<Accepted> sweep;
+        {
+            std::lock_guard lock(acceptedMutex_);
+            if (!accepted_) {
+                deliveryQueued_ = false;
+                return;
+            }
+            sweep.swap(accepted_);
+        }
+        // Accepted for a sub-scan the scan has left (the range moved on, or a Start came).
+        if (sweep->generation != scanGeneration() || sweep->plan != subscanningProperties()
+            || sweep->subscan->index() != sweep->plan->currentSubscanIndex()) {
+            count(SweepFate::OtherRange);
+            continue;
+        }
+        if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate())
+            delegate->processSubscan(sweep->subscan);
+        count(SweepFate::Delivered);
+        moveToNextSubscan(sweep->plan, sweep->generation);
+    }
+}
+
+void SerialCommunicator::queuedWorkDropped()
+{
+    std::lock_guard lock(acceptedMutex_);
+    accepted_.reset();
+    deliveryQueued_ = false;
+}
+
+void SerialCommunicator::handleReport(const QByteArray& packet, Tell tell)
 {
     if (packet.size() < 6 || !isAscii(packet) || !packet.startsWith("#C2-F:"))
         return;
@@ -307,6 +373,10 @@ void SerialCommunicator::handleReport(const QByteArray& packet)
         propertiesKnown_ = true;
         delegate = delegate_;
     }
-    if (delegate)
+    if (!delegate)
+        return;
+    if (tell == Tell::Here)
         delegate->setRFEProperties(*learned);
+    else
+        readingQueue_.addOperation([delegate, limits = *learned] { delegate->setRFEProperties(limits); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/RFECommunicator.h"
+#include "device/Subscan.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/serial/SerialPortDelegate.h"
 #include "platform/serial/SerialPortInfo.h"
@@ -17,6 +18,11 @@ class SerialPort;
 // The device link to an analyzer on a serial port: learns its limits from its first usable
 // report, plans each scan, moves the analyzer from sub-scan to sub-scan and hands every matching
 // sweep to the shown mode.
+//
+// Threads: packets are judged and decoded on the port's I/O thread as they arrive; only a sweep
+// the mode is to see is handed to the reading queue, which calls the mode and sends the next
+// range straight to the port. The writing queue plans each scan (and calls setupCharts there).
+// While no scan is read and the limits are known, the port is paused.
 //
 // Releasing the link tears it down: reading stops, both queues are cancelled and joined, and the
 // port is closed with its I/O thread ended, so a new link can open the same port at once.
@@ -56,7 +62,13 @@ private:
     void send(const QByteArray& frame);
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
     void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
-    void handleReport(const QByteArray& packet);
+    void deliverAccepted();
+    void queuedWorkDropped() override;
+    void resumePort();
+    // Learns the limits from the first usable report and tells the mode, on this thread or, while
+    // a scan runs, on the reading queue (where the mode's sub-scans arrive too).
+    enum class Tell { Here, OnReadingQueue };
+    void handleReport(const QByteArray& packet, Tell tell = Tell::Here);
     void reportFailure(const QString& description);
 
     QObject mainContext_; // completions and failures are posted to its (the main) thread
@@ -70,6 +82,16 @@ private:
     std::optional<QString> pendingFailure_;
 
     std::atomic<bool> propertiesKnown_ { false };
+
+    // A sweep the port's thread accepted for the mode, with the plan and scan it was accepted for.
+    struct Accepted {
+        std::shared_ptr<const Subscan> subscan;
+        std::shared_ptr<SubscanningProperties> plan;
+        uint64_t generation;
+    };
+    std::mutex acceptedMutex_;
+    std::optional<Accepted> accepted_; // the newest not yet delivered
+    bool deliveryQueued_ = false; // a delivery is queued or running and will look again
 
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };
     SerialQueue readingQueue_ { QStringLiteral("com.Tarnwell.ReadingQueue") };

@@ -191,6 +191,13 @@ TEST(SerialCommunicator, SweepsMatchOnlyNearTheCurrentStartWithTheExpectedPointC
     l.receive(report(128250));
     l.receive(sweep(112));
     EXPECT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0, 1 }));
+
+    const auto counts = l.link->sweepCounts();
+    EXPECT_EQ(counts.received, 6u);
+    EXPECT_EQ(counts.delivered, 2u);
+    EXPECT_EQ(counts.otherRange, 3u);
+    EXPECT_EQ(counts.wrongLength, 1u);
+    EXPECT_EQ(counts.superseded, 0u);
 }
 
 TEST(SerialCommunicator, ThreeSubscansCycleTheRangesAndTheIndexes)
@@ -252,6 +259,83 @@ TEST(SerialCommunicator, OnlyTheNewestOfABurstIsUsedAndAStopLetsQueuedWorkFinish
     l.settle();
     ASSERT_EQ(l.modes->subscanCount(), 1u);
     EXPECT_EQ(l.modes->subscans()[0]->amplitudes().front(), -16);
+    EXPECT_EQ(l.link->sweepCounts().superseded, 1u);
+    EXPECT_EQ(l.link->sweepCounts().delivered, 1u);
+}
+
+// The mode gets its sub-scans on the reading queue; the analyzer is moved on to the next range as
+// soon as the mode is done with one, straight to the port, without waiting for the writing queue.
+TEST(SerialCommunicator, TheNextRangeGoesOutWhileTheWritingQueueIsBusy)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(100 * kMHz, 130 * kMHz, 100000); // three sub-scans of 11.3 MHz
+    const auto plan = l.link->subscanningProperties();
+    std::promise<void> release;
+    l.link->writingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    l.port->receive(report(100000));
+    l.port->receive(sweep(112));
+    const QByteArray next = RFEProtocol::setSweepRangeFrame(plan->subscanStartsHz()[1], plan->subscanEndsHz()[1]);
+    EXPECT_TRUE(waitUntil([&] { return l.sent().back() == next; }));
+    release.set_value();
+    l.settle();
+    ASSERT_EQ(l.modes->subscanCount(), 1u);
+    const auto delivery = l.modes->events().back();
+    EXPECT_EQ(delivery.kind, "subscan");
+    EXPECT_NE(delivery.thread, QCoreApplication::instance()->thread());
+}
+
+// A sweep of the current range that comes while the mode is still busy with that range's
+// previous sweep is of a sub-scan the scan leaves as soon as the mode is done: never delivered.
+TEST(SerialCommunicator, ASweepAcceptedWhileTheModeWorksOnItsSubscanIsNotDeliveredTwice)
+{
+    struct FeedingMode : RecordingSubscanDelegate {
+        std::function<void()> duringFirst;
+        void processSubscan(std::shared_ptr<const Subscan> subscan) override
+        {
+            RecordingSubscanDelegate::processSubscan(subscan);
+            if (auto feed = std::exchange(duringFirst, nullptr))
+                feed();
+        }
+    };
+    Link l;
+    auto mode = std::make_shared<FeedingMode>();
+    l.link->setSubscanDelegate(mode);
+    l.receive(report(15000));
+    l.start(100 * kMHz, 130 * kMHz, 100000);
+    mode->duringFirst = [&] { l.port->receive(sweep(112)); };
+    l.receive(report(100000));
+    l.receive(sweep(112));
+    EXPECT_EQ(mode->indexes(), (std::vector<int64_t> { 0 }));
+    EXPECT_EQ(l.link->subscanningProperties()->currentSubscanIndex(), 1);
+    EXPECT_EQ(l.link->sweepCounts().otherRange, 1u);
+}
+
+// With nothing to read, the port is paused at the first packet that arrives (no wake-up per
+// packet while the analyzer streams), and every Start resumes it. Before the limits are known
+// it is never paused: the first report must get through.
+TEST(SerialCommunicator, AStoppedLinkPausesThePortUntilTheNextStart)
+{
+    Link l;
+    l.receive(sweep(112));
+    EXPECT_FALSE(l.port->isPaused());
+    l.receive(report(15000));
+    EXPECT_FALSE(l.port->isPaused());
+    l.receive(sweep(112));
+    EXPECT_TRUE(l.port->isPaused());
+
+    l.start(2400 * kMHz, 2500 * kMHz, 0);
+    EXPECT_FALSE(l.port->isPaused());
+    l.receive(report(2400000));
+    l.receive(sweep(112));
+    EXPECT_EQ(l.modes->subscanCount(), 1u);
+
+    l.link->stopReadingData();
+    l.receive(sweep(112));
+    EXPECT_TRUE(l.port->isPaused());
+    EXPECT_EQ(l.modes->subscanCount(), 1u);
+    l.start(2400 * kMHz, 2500 * kMHz, 0);
+    EXPECT_FALSE(l.port->isPaused());
 }
 
 TEST(SerialCommunicator, StartCompletesOnceOnTheMainThreadWithOrWithoutAMode)

@@ -149,6 +149,29 @@ TEST(SerialLinkEndToEnd, ThreeSubscansCycleTheRangesAndStitchCarriersIntoTheirBi
     EXPECT_EQ(nearIn(scan->maxScanAmplitudes(), binOf(kCarrier1)), -30);
 }
 
+// After Stop the link leaves the line unread (the analyzer keeps sweeping into full buffers), and
+// the next Start reads afresh from the analyzer's new range.
+TEST(SerialLinkEndToEnd, AStoppedLinkLeavesTheLineUnreadAndTheNextStartReadsAfresh)
+{
+    AnalyzerEmulator::Options options = emulatorOptions();
+    options.sweepIntervalUs = 500;
+    Bench b(options);
+    b.connect();
+    b.start();
+    ASSERT_TRUE(waitUntil([&] { return b.mode->completeScans() >= 1; }));
+    b.link->stopReadingData();
+    const uint64_t lost = b.emulator.sweepsLost();
+    ASSERT_TRUE(waitUntil([&] { return b.emulator.sweepsLost() > lost + 100; }));
+
+    const size_t before = b.mode->indexes().size();
+    b.start();
+    ASSERT_TRUE(waitUntil([&] { return b.mode->completeScans() >= 2; }));
+    const auto indexes = b.mode->indexes();
+    for (size_t i = before; i < indexes.size(); ++i)
+        EXPECT_EQ(indexes[i], static_cast<int64_t>((i - before) % 3));
+    expectSubscansFromTheirOwnRanges(*b.mode);
+}
+
 TEST(SerialLinkEndToEnd, FaultsOfTheAnalyzerAndTheLine)
 {
     enum class Expect { Progress, NoDelivery };

@@ -33,6 +33,8 @@ public:
         sent_.push_back(data);
         return open_;
     }
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool isPaused() const { return paused_; }
 
     // Events, as the real port raises them.
     void raiseOpened()
@@ -52,8 +54,11 @@ public:
         if (auto* d = delegate_.load())
             d->serialPortWasRemovedFromSystem(*this);
     }
+    // Dropped while paused, as the real port drops it.
     void receive(const QByteArray& packet)
     {
+        if (paused_)
+            return;
         if (auto* d = delegate_.load())
             d->serialPortDidReceivePacket(*this, packet, PacketDescriptor(packet.left(1), "\r", 250));
     }
@@ -78,6 +83,7 @@ public:
 private:
     std::atomic<SerialPortDelegate*> delegate_ { nullptr };
     std::atomic<bool> open_ { false };
+    std::atomic<bool> paused_ { false };
     std::atomic<int> openCalls_ { 0 };
     mutable std::mutex mutex_;
     Settings settings_;

@@ -123,8 +123,37 @@ bool QtSerialPort::sendData(const QByteArray& data)
     return true;
 }
 
+void QtSerialPort::setPaused(bool paused)
+{
+    onIoThread([this, paused] { pauseNow(paused); });
+}
+
+void QtSerialPort::pauseNow(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    if (paused) {
+        // QSerialPort stops watching the line while its read buffer is full: a buffer of one byte,
+        // left unread, and nothing more wakes this thread. The system drops what follows once its
+        // own buffer is full.
+        port_->setReadBufferSize(1);
+        return;
+    }
+    port_->setReadBufferSize(0);
+    if (port_->isOpen()) {
+        port_->clear(QSerialPort::Input); // what came while paused is old
+        port_->readAll(); // and QSerialPort watches the line again
+    }
+    std::lock_guard lock(mutex_);
+    if (splitter_)
+        splitter_->reset();
+}
+
 void QtSerialPort::readNow()
 {
+    if (paused_)
+        return; // the byte stays in the buffer, which keeps the line unwatched
     const QByteArray bytes = port_->readAll();
     std::vector<PacketSplitter::Packet> packets;
     std::vector<PacketDescriptor> descriptors;

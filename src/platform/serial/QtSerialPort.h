@@ -27,6 +27,7 @@ public:
     bool isOpen() const override { return open_; }
     void startListeningForPackets(const PacketDescriptor& descriptor) override;
     bool sendData(const QByteArray& data) override;
+    void setPaused(bool paused) override;
 
 private:
     // Runs `fn` on the I/O thread: at once when already there, queued otherwise.
@@ -34,6 +35,7 @@ private:
     void openNow();
     void closeNow();
     void readNow();
+    void pauseNow(bool paused);
     void handleError(int error);
     bool hungUp() const;
 
@@ -48,4 +50,5 @@ private:
     Settings settings_;
     std::vector<PacketDescriptor> descriptors_;
     std::unique_ptr<PacketSplitter> splitter_; // I/O thread only
+    bool paused_ = false; // I/O thread only
 };

@@ -40,4 +40,8 @@ public:
     virtual void startListeningForPackets(const PacketDescriptor& descriptor) = 0;
     // Queues the bytes for writing; false when the port is not open.
     virtual bool sendData(const QByteArray& data) = 0;
+    // While paused, no packet is delivered and arriving bytes do not wake the port's thread; they
+    // are dropped (by the port or the system), and resuming starts afresh with the bytes that
+    // arrive after it. Sending is not affected.
+    virtual void setPaused(bool paused) = 0;
 };

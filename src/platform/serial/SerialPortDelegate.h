@@ -8,8 +8,7 @@
 class SerialPort;
 
 // Events of a serial port, delivered on the port's I/O thread: receivers keep the work done there
-// short (test flags and queue work, or handle at once a packet that must not wait behind queued
-// work) and never block on another thread.
+// short (judge and decode a packet, hand on what is wanted) and never block on another thread.
 class SerialPortDelegate {
 public:
     virtual ~SerialPortDelegate() = default;
