@@ -23,11 +23,11 @@
 #include "device/RFECommunicator.h"
 #include "device/SerialCommunicator.h"
 #include "monitoring/LoggingController.h"
+#include "platform/dialogs/Dialogs.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/ModeFactory.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"
-#include "shell/ShellDialogs.h"
 #include "shell/WindowController.h"
 #include "modes/ChildViewController.h"
 #include "shell/Workspace.h"
@@ -57,14 +57,25 @@ public:
     QList<SerialPortInfo> ports;
 };
 
-class Dialogs : public ShellDialogs {
+class QuietDialogs : public Dialogs {
 public:
-    void chooseFileToOpen(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void chooseFileToSave(QWidget*, const QString&, FileChosen done) override { done(std::nullopt); }
-    void runWarningAlert(QWidget*, const QString& title, const QString& text) override
+    void showWarningSheet(QWidget*, const QString& message, const QString& text, Dismissed dismissed) override
     {
-        qWarning("alert: %s: %s", qPrintable(title), qPrintable(text));
+        qWarning("alert: %s: %s", qPrintable(message), qPrintable(text));
+        if (dismissed)
+            dismissed();
     }
+    void runWarningAlert(QWidget*, const QString& message, const QString& text) override
+    {
+        qWarning("alert: %s: %s", qPrintable(message), qPrintable(text));
+    }
+    void showInformationSheet(QWidget*, const QString&, const QString&, Dismissed dismissed) override
+    {
+        if (dismissed)
+            dismissed();
+    }
+    void chooseFileToOpen(QWidget*, const FileChoice&, FileChosen done) override { done(std::nullopt); }
+    void chooseFileToSave(QWidget*, const FileChoice&, FileChosen done, QWidget*) override { done(std::nullopt); }
 };
 
 class NoWorkspace : public Workspace {
@@ -252,7 +263,7 @@ struct Application : WithApp {
     }
 
     Ports ports;
-    Dialogs dialogs;
+    QuietDialogs dialogs;
     NoWorkspace workspace;
     QTemporaryDir logFolder;
     std::unique_ptr<AnalyzerEmulator> emulator;
