@@ -25,7 +25,7 @@
 #include "monitoring/LoggingController.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/AnalyzerPorts.h"
-#include "shell/ModeFactory.h"
+#include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"
 #include "shell/WindowController.h"
@@ -204,7 +204,7 @@ struct Application : WithApp {
         s.makeSerialLink = [](const SerialPortInfo& info) -> std::shared_ptr<RFEDataSource> {
             return std::make_shared<SerialCommunicator>(info);
         };
-        s.makeMode = &ModeFactory::createMode;
+        s.modes = ModeList::all();
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.terminate = [](int status) { qFatal("the application ended with status %d", status); };
