@@ -80,7 +80,7 @@ public:
 
 class NoWorkspace : public Workspace {
 public:
-    void openUrl(const QUrl&) override { }
+    bool openUrl(const QUrl&) override { return true; }
 };
 
 double processCpuSeconds()
