@@ -20,4 +20,7 @@ inline constexpr QLatin1String compareTraces { "Compare Traces..." };
 inline constexpr QLatin1String addReferenceTrace { "Add Reference Trace..." };
 // Shown after "Add Reference Trace..." while a reference trace is charted.
 inline constexpr QLatin1String removeReferenceTrace { "Remove Reference Trace" };
+// After the trace items: the windows that gather the charts of every mode that has scanned.
+inline constexpr QLatin1String combinedReport { "Combined Report..." };
+inline constexpr QLatin1String chartThumbnails { "Chart Thumbnails..." };
 } // namespace AnalysisMenuTitle

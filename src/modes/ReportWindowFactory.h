@@ -2,6 +2,7 @@
 
 #include "modes/ModeKind.h"
 
+#include <array>
 #include <memory>
 
 class ChartManager;
@@ -18,4 +19,12 @@ public:
     // mode has charted nothing yet), placed on `window`.
     virtual void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
         = 0;
+
+    // The live chart managers by mode index; null for a mode that has not scanned.
+    using ChartManagers = std::array<std::shared_ptr<ChartManager>, modeCount>;
+    // The windows that gather the charts of several modes, over `managers`, placed on `window`:
+    // the combined report ("Combined Report...") and the chart thumbnails ("Chart Thumbnails...").
+    // A factory that has no such windows opens nothing.
+    virtual void openCombinedReport(const ChartManagers& /*managers*/, QWidget* /*window*/) { }
+    virtual void openChartThumbnails(const ChartManagers& /*managers*/, QWidget* /*window*/) { }
 };

@@ -5,7 +5,9 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
+#include "reports/PDFReportWindowController.h"
 #include "reports/SAReportWindowController.h"
+#include "reports/ThumbnailsWindowController.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,24 @@ std::unique_ptr<ReportWindowController> makeReport(
     return report;
 }
 
+// The manager of a mode among `managers`, if it is of the kind the windows copy.
+template <class Manager>
+std::shared_ptr<Manager> managerOf(const ReportWindowFactory::ChartManagers& managers, ModeKind kind)
+{
+    return std::dynamic_pointer_cast<Manager>(managers.at(modeIndex(kind)));
+}
+
+// A window replaced by a newer one of its kind: one still shown stays until the user closes it.
+void retire(QWidget* replaced)
+{
+    if (!replaced)
+        return;
+    if (replaced->isVisible())
+        replaced->setAttribute(Qt::WA_DeleteOnClose);
+    else
+        replaced->deleteLater();
+}
+
 } // namespace
 
 ModeReportWindows::ModeReportWindows(Dialogs* dialogs)
@@ -39,6 +59,10 @@ ModeReportWindows::~ModeReportWindows()
     for (const auto& report : m_reportWC)
         if (report && !report->parent())
             delete report.data();
+    if (m_combinedReport && !m_combinedReport->parent())
+        delete m_combinedReport.data();
+    if (m_chartThumbnails && !m_chartThumbnails->parent())
+        delete m_chartThumbnails.data();
 }
 
 ModeReportWindows& ModeReportWindows::system()
@@ -72,12 +96,30 @@ void ModeReportWindows::openReportWindow(ModeKind kind, std::shared_ptr<ChartMan
     if (!report)
         return;
     auto& slot = m_reportWC.at(modeIndex(kind));
-    if (ReportWindowController* replaced = slot) {
-        if (replaced->isVisible())
-            replaced->setAttribute(Qt::WA_DeleteOnClose);
-        else
-            replaced->deleteLater();
-    }
+    retire(slot);
     slot = report.release();
     slot->showWindow();
+}
+
+void ModeReportWindows::openCombinedReport(const ChartManagers& managers, QWidget* window)
+{
+    openGathering(m_combinedReport, managers, window);
+}
+
+void ModeReportWindows::openChartThumbnails(const ChartManagers& managers, QWidget* window)
+{
+    openGathering(m_chartThumbnails, managers, window);
+}
+
+template <class Window>
+void ModeReportWindows::openGathering(QPointer<Window>& newest, const ChartManagers& managers, QWidget* window)
+{
+    ASSERT_MAIN_THREAD();
+    auto* opened = new Window(m_dialogs, window);
+    opened->loadExistingChartData(managerOf<SAChartManager>(managers, ModeKind::spectrumAnalysis).get(),
+        managerOf<MonFreqChartManager>(managers, ModeKind::monitoredFrequencies).get(),
+        managerOf<MonBandChartManager>(managers, ModeKind::monitoredBands).get());
+    retire(newest);
+    newest = opened;
+    opened->showWindow();
 }

@@ -2,6 +2,8 @@
 
 #include "modes/ModeKind.h"
 #include "modes/ReportWindowFactory.h"
+#include "reports/PDFReportWindowController.h"
+#include "reports/ThumbnailsWindowController.h"
 
 #include <QPointer>
 #include <array>
@@ -10,8 +12,9 @@
 class Dialogs;
 class ReportWindowController;
 
-// Opens the report windows of the modes ("Create Report..."): a new window with a fresh snapshot
-// of the mode's live charts each time, kept as the mode's newest report until the next one
+// Opens the report windows of the modes ("Create Report...") and the two windows that gather the
+// charts of several modes ("Combined Report...", "Chart Thumbnails..."): a new window with a fresh
+// snapshot of the live charts each time, kept as the newest of its kind until the next one
 // replaces it. A replaced window that is still shown stays open until the user closes it. The
 // windows belong to the window they are placed on. Main thread.
 class ModeReportWindows : public ReportWindowFactory {
@@ -24,10 +27,23 @@ public:
     // Nothing for the logging mode, without a chart manager, or with a manager of another kind.
     void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override;
 
+    // The spectrum, monitored-frequency and monitored-band managers among `managers` are copied;
+    // the others are not read.
+    void openCombinedReport(const ChartManagers& managers, QWidget* window) override;
+    void openChartThumbnails(const ChartManagers& managers, QWidget* window) override;
+
     // The newest report window of a mode; null before the first.
     ReportWindowController* reportWC(ModeKind kind) const;
+    // The newest combined report and thumbnails window; null before the first.
+    PDFReportWindowController* combinedReport() const { return m_combinedReport; }
+    ThumbnailsWindowController* chartThumbnails() const { return m_chartThumbnails; }
 
 private:
+    // A new window of a kind that gathers several modes' charts, replacing the newest of its kind.
+    template <class Window> void openGathering(QPointer<Window>& newest, const ChartManagers& managers, QWidget* window);
+
     Dialogs* m_dialogs;
     std::array<QPointer<ReportWindowController>, modeCount> m_reportWC;
+    QPointer<PDFReportWindowController> m_combinedReport;
+    QPointer<ThumbnailsWindowController> m_chartThumbnails;
 };

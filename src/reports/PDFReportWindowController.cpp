@@ -5,6 +5,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/KeyboardClose.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "reports/ChartCapture.h"
+#include "reports/MonitoredChartsCopy.h"
 #include "reports/ReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
@@ -13,11 +15,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -90,12 +94,22 @@ CustomDividerSplitView* PDFReportWindowController::monitoredTab(
     return split;
 }
 
-void PDFReportWindowController::loadExistingChartData(
-    const SAChartManager& saChartManager, const MonFreqChartManager*, const MonBandChartManager*)
+void PDFReportWindowController::loadExistingChartData(const SAChartManager* oldSAChartManager,
+    const MonFreqChartManager* oldMFChartManager, const MonBandChartManager* oldMBChartManager)
 {
     ASSERT_MAIN_THREAD();
-    m_saChartManager = SpectrumChartsCopy::make(saChartManager, m_chartViews[TraceTag], m_chartViews[WaterfallTag],
-        m_chartViews[DensityTag], m_chartViews[DeltaTag], m_chartViews[ThresholdTag]);
+    if (oldSAChartManager) {
+        m_saChartManager = SpectrumChartsCopy::make(*oldSAChartManager, m_chartViews[TraceTag],
+            m_chartViews[WaterfallTag], m_chartViews[DensityTag], m_chartViews[DeltaTag], m_chartViews[ThresholdTag]);
+    }
+    if (oldMFChartManager)
+        m_mfChartManager = MonitoredChartsCopy::make(*oldMFChartManager, m_mfColumnChartView, m_mfHeatmapChartView);
+    if (oldMBChartManager)
+        m_mbChartManager = MonitoredChartsCopy::make(*oldMBChartManager, m_mbColumnChartView, m_mbHeatmapChartView);
+    for (int tag = TraceTag; tag <= ThresholdTag; ++tag)
+        m_checkBoxes[tag]->setEnabled(m_saChartManager != nullptr);
+    m_checkBoxes[MonFreqTag]->setEnabled(m_mfChartManager != nullptr);
+    m_checkBoxes[MonBandTag]->setEnabled(m_mbChartManager != nullptr);
 }
 
 void PDFReportWindowController::showWindow()
@@ -104,6 +118,7 @@ void PDFReportWindowController::showWindow()
     show();
     activateWindow();
     layout()->activate();
+    ReportWindowController::placeReportWindow(this, frameGeometry().size(), parentWidget());
     setDividerPosition(m_mfSplitView, kShownDividerPosition);
 }
 
@@ -143,10 +158,10 @@ void PDFReportWindowController::addViewToReport(QAbstractButton* sender)
     if (tag < 0 || tag >= ItemCount)
         return;
     const bool on = sender->isChecked();
-    if (tag <= ThresholdTag) {
+    if (tag <= MonBandTag) {
         m_pdfReportImages[tag].reset();
         if (on) {
-            QImage image = m_chartViews[tag]->captureScreenshot();
+            QImage image = captureItem(tag);
             if (!image.isNull())
                 m_pdfReportImages[tag] = std::move(image);
         }
@@ -156,6 +171,37 @@ void PDFReportWindowController::addViewToReport(QAbstractButton* sender)
     QFont font = m_labels[tag]->font();
     font.setBold(on);
     m_labels[tag]->setFont(font);
+}
+
+QImage PDFReportWindowController::captureItem(int tag) const
+{
+    // Every tab's page has the size of the one shown.
+    const QSize page = m_tabView->currentWidget()->size();
+    if (tag <= ThresholdTag)
+        return ChartCapture::capture(*m_chartViews[tag], page);
+    const bool frequencies = tag == MonFreqTag;
+    const CustomDividerSplitView* split = frequencies ? m_mfSplitView : m_mbSplitView;
+    const bool firstAppearance = frequencies ? m_isFirstMFAppearance : m_isFirstMBAppearance;
+    // A monitored tab not yet opened shows its divider where its first opening puts it.
+    const int handle = split->handleWidth();
+    const int columnHeight = std::clamp(firstAppearance ? kFirstAppearanceDividerPosition : dividerPosition(split), 1,
+        std::max(1, page.height() - handle - 1));
+    const QImage column = ChartCapture::capture(
+        *(frequencies ? m_mfColumnChartView : m_mbColumnChartView), QSize(page.width(), columnHeight));
+    const QImage heatmap = ChartCapture::capture(*(frequencies ? m_mfHeatmapChartView : m_mbHeatmapChartView),
+        QSize(page.width(), page.height() - handle - columnHeight));
+    if (column.isNull() || heatmap.isNull())
+        return {};
+    const double scale = column.devicePixelRatio();
+    QImage stacked(column.width(), column.height() + static_cast<int>(std::ceil(handle * scale)) + heatmap.height(),
+        QImage::Format_RGB32);
+    stacked.setDevicePixelRatio(scale);
+    stacked.fill(palette().color(QPalette::Window));
+    QPainter painter(&stacked);
+    painter.drawImage(QPointF(0, 0), column);
+    painter.drawImage(QPointF(0, columnHeight + handle), heatmap);
+    painter.end();
+    return stacked;
 }
 
 void PDFReportWindowController::saveReport()

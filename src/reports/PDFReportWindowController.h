@@ -24,10 +24,11 @@ class ChartView;
 }
 
 // A tabbed window that gathers one report from the chart-producing modes: copies of the five
-// spectrum charts, a monitored-frequency and a monitored-band tab (left empty), and comments.
-// Turning an item's check box on puts it into the report (a chart is captured at that moment)
-// and shows its label in bold. Save writes the charts in the report as a PDF file, one a page,
-// and keeps the window open. No operation of the application opens it. Main thread only.
+// spectrum charts, of the monitored-frequency and of the monitored-band charts (each a column chart
+// above its waterfall), and comments. Turning an item's check box on puts it into the report (a
+// chart is captured at that moment, at the size its tab shows it) and shows its label in bold.
+// Save writes the charts in the report as a PDF file, one a page, and keeps the window open. The
+// Analysis menu's "Combined Report..." opens it. Main thread only.
 class PDFReportWindowController : public QWidget {
     Q_OBJECT
 public:
@@ -51,11 +52,13 @@ public:
     explicit PDFReportWindowController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~PDFReportWindowController() override;
 
-    // Fills the spectrum tabs with a copy of the live spectrum charts; the monitored managers are
-    // accepted and not read. Once, before the window is shown.
-    void loadExistingChartData(const SAChartManager& saChartManager, const MonFreqChartManager* oldMFChartManager,
+    // Fills the tabs of each given manager with a copy of its live charts. A mode without a manager
+    // (it has not scanned) leaves its tabs empty and its check boxes disabled. Once, before the
+    // window is shown.
+    void loadExistingChartData(const SAChartManager* oldSAChartManager, const MonFreqChartManager* oldMFChartManager,
         const MonBandChartManager* oldMBChartManager);
-    // Shows the window and puts the monitored-frequency divider at kShownDividerPosition.
+    // Shows the window over its parent (the main window) and puts the monitored-frequency divider at
+    // kShownDividerPosition.
     void showWindow();
     // The check boxes' action, by the sender's tag and state.
     void addViewToReport(QAbstractButton* sender);
@@ -77,6 +80,8 @@ public:
     QCheckBox* checkBox(int tag) const { return m_checkBoxes.at(tag); }
     QPushButton* saveButton() const { return m_saveButton; }
     SAChartManager* saChartManager() const { return m_saChartManager.get(); }
+    MonFreqChartManager* mfChartManager() const { return m_mfChartManager.get(); }
+    MonBandChartManager* mbChartManager() const { return m_mbChartManager.get(); }
     const std::array<std::optional<QImage>, ItemCount>& pdfReportImages() const { return m_pdfReportImages; }
     const std::optional<QString>& commentsString() const { return m_commentsString; }
     bool isFirstMFAppearance() const { return m_isFirstMFAppearance; }
@@ -87,6 +92,9 @@ public:
 
 private:
     void setDividerPosition(CustomDividerSplitView* splitView, int position);
+    // The image of a chart item at the size its tab shows it, or would show it once opened: a tab
+    // never opened is not laid out. A monitored item is its column chart above its waterfall.
+    QImage captureItem(int tag) const;
     CustomDividerSplitView* monitoredTab(chartkit::ChartView*& column, chartkit::ChartView*& heatmap);
 
     Dialogs* m_dialogs;
@@ -104,6 +112,8 @@ private:
     QPushButton* m_saveButton = nullptr;
 
     std::unique_ptr<SAChartManager> m_saChartManager;
+    std::unique_ptr<MonFreqChartManager> m_mfChartManager;
+    std::unique_ptr<MonBandChartManager> m_mbChartManager;
     std::array<std::optional<QImage>, ItemCount> m_pdfReportImages;
     std::optional<QString> m_commentsString;
     bool m_isFirstMFAppearance = true;

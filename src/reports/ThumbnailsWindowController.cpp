@@ -65,14 +65,20 @@ ThumbnailsWindowController::ThumbnailsWindowController(Dialogs* dialogs, QWidget
 
 ThumbnailsWindowController::~ThumbnailsWindowController() = default;
 
-void ThumbnailsWindowController::loadExistingChartData(const SAChartManager& oldSAChartManager,
-    const MonFreqChartManager& oldMFChartManager, const MonBandChartManager*)
+void ThumbnailsWindowController::loadExistingChartData(const SAChartManager* oldSAChartManager,
+    const MonFreqChartManager* oldMFChartManager, const MonBandChartManager*)
 {
     ASSERT_MAIN_THREAD();
-    m_saChartManager = SpectrumChartsCopy::make(oldSAChartManager, m_chartViews[TraceChart],
-        m_chartViews[WaterfallChart], m_chartViews[DensityChart], m_chartViews[DeltaChart],
-        m_chartViews[ThresholdChart]);
-    m_mfChartManager = MonitoredChartsCopy::makeColumnChart(oldMFChartManager, m_chartViews[MonFreqChart]);
+    if (oldSAChartManager) {
+        m_saChartManager = SpectrumChartsCopy::make(*oldSAChartManager, m_chartViews[TraceChart],
+            m_chartViews[WaterfallChart], m_chartViews[DensityChart], m_chartViews[DeltaChart],
+            m_chartViews[ThresholdChart]);
+    }
+    if (oldMFChartManager)
+        m_mfChartManager = MonitoredChartsCopy::makeColumnChart(*oldMFChartManager, m_chartViews[MonFreqChart]);
+    for (int position = TraceChart; position <= ThresholdChart; ++position)
+        m_checkBoxes[position]->setEnabled(m_saChartManager != nullptr);
+    m_checkBoxes[MonFreqChart]->setEnabled(m_mfChartManager != nullptr);
 }
 
 void ThumbnailsWindowController::showWindow()
@@ -81,6 +87,7 @@ void ThumbnailsWindowController::showWindow()
     show();
     activateWindow();
     setFixedSize(size() + QSize(kGrowthPerShow, kGrowthPerShow));
+    ReportWindowController::placeReportWindow(this, frameGeometry().size(), parentWidget());
 }
 
 void ThumbnailsWindowController::addToReportClicked()

@@ -20,8 +20,8 @@ class ChartView;
 
 // A window of six small chart copies (the five spectrum charts and the monitored-frequency column
 // chart), each with a check box, and Create Report, which captures the ticked charts and saves them
-// as a PDF report, one a page, in the charts' fixed order. No operation of the application opens
-// it. Main thread only.
+// as a PDF report, one a page, in the charts' fixed order. The Analysis menu's "Chart
+// Thumbnails..." opens it. Main thread only.
 class ThumbnailsWindowController : public QDialog {
     Q_OBJECT
 public:
@@ -32,10 +32,13 @@ public:
     ~ThumbnailsWindowController() override;
 
     // Copies the live spectrum charts and the monitored-frequency column chart into this window;
-    // the monitored-band manager is accepted and not read. Once, before the window is shown.
-    void loadExistingChartData(const SAChartManager& oldSAChartManager, const MonFreqChartManager& oldMFChartManager,
+    // the monitored-band manager is accepted and not read. A mode without a manager (it has not
+    // scanned) leaves its thumbnails empty and their check boxes disabled. Once, before the window
+    // is shown.
+    void loadExistingChartData(const SAChartManager* oldSAChartManager, const MonFreqChartManager* oldMFChartManager,
         const MonBandChartManager* oldMBChartManager);
-    // Shows the window, 5 points wider and taller than before, not resizable.
+    // Shows the window over its parent (the main window), 5 points wider and taller than before,
+    // not resizable.
     void showWindow();
     // The check boxes' action: Create Report is enabled while any box is ticked.
     void addToReportClicked();

@@ -1,6 +1,7 @@
 #include "shell/ParentViewController.h"
 
 #include "modes/ChildViewController.h"
+#include "modes/ModeController.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "monitoring/MonitoringAlerts.h"
 #include "platform/dialogs/Dialogs.h"
@@ -215,8 +216,10 @@ void ParentViewController::startDataCollection(const ScanParameters& parameters)
             if (self && self->windowController_)
                 self->windowController_->startStopButton()->setEnabled(true);
         });
-        if (mode)
+        if (mode) {
             mode->disableScanControls();
+            hasScanned_.at(modeIndex(services_.modes.at(currentChildViewControllerIndex_).kind)) = true;
+        }
         if (windowController_)
             windowController_->setCollectingData(true);
         return;
@@ -382,6 +385,29 @@ void ParentViewController::checkUpdate()
     checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(services_.info, *services_.workspace);
     checkUpdatesWC_->show();
     WindowPlacement::centreOver(checkUpdatesWC_.get(), mainWindow());
+}
+
+ReportWindowFactory::ChartManagers ParentViewController::chartManagersOfScannedModes() const
+{
+    ReportWindowFactory::ChartManagers managers;
+    for (std::size_t i = 0; i < modes_.size(); ++i) {
+        const int index = modeIndex(services_.modes.at(i).kind);
+        if (const auto* mode = dynamic_cast<const ModeController*>(modes_[i].get()); mode && hasScanned_.at(index))
+            managers.at(index) = mode->sharedChartManager();
+    }
+    return managers;
+}
+
+void ParentViewController::openCombinedReport()
+{
+    if (services_.reportWindows && mainWindow())
+        services_.reportWindows->openCombinedReport(chartManagersOfScannedModes(), mainWindow());
+}
+
+void ParentViewController::openChartThumbnails()
+{
+    if (services_.reportWindows && mainWindow())
+        services_.reportWindows->openChartThumbnails(chartManagersOfScannedModes(), mainWindow());
 }
 
 QString ParentViewController::invalidFrequenciesText(const std::vector<MonitoredFrequency>& items)

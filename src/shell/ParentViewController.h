@@ -3,6 +3,7 @@
 #include "device/RFEDataSource.h"
 #include "modes/ModeEntry.h"
 #include "modes/ModeParent.h"
+#include "modes/ReportWindowFactory.h"
 #include "monitoring/EditMonBandsDelegate.h"
 #include "monitoring/EditMonFreqsDelegate.h"
 #include "shell/AnalyzerPorts.h"
@@ -10,6 +11,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <vector>
 #include <functional>
 #include <memory>
@@ -101,6 +103,13 @@ public:
     void editMonBands();
     void showHelp();
     void checkUpdate();
+    // The combined report and the chart thumbnails over the charts of the modes that have scanned
+    // since start-up (chartManagersOfScannedModes).
+    void openCombinedReport();
+    void openChartThumbnails();
+    // By mode index: the chart manager of each mode that has started a collection, null for the
+    // others.
+    ReportWindowFactory::ChartManagers chartManagersOfScannedModes() const;
 
     // The editors' delegate calls.
     void editMonFreqsControllerDismissed(std::int64_t result,
@@ -127,6 +136,8 @@ private:
     // mode goes on the main thread, whoever lets go of it last.
     // One per entry of services_.modes once the first switch has made them.
     std::vector<std::shared_ptr<ChildViewController>> modes_;
+    // By mode index: whether the mode has started a collection.
+    std::array<bool, modeCount> hasScanned_ {};
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

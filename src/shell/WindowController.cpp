@@ -73,6 +73,9 @@ void WindowController::buildMenus()
     analysis->addSeparator();
     compareTracesAction_ = analysis->addAction(AnalysisMenuTitle::compareTraces);
     addReferenceTraceAction_ = analysis->addAction(AnalysisMenuTitle::addReferenceTrace);
+    analysis->addSeparator();
+    combinedReportAction_ = analysis->addAction(AnalysisMenuTitle::combinedReport);
+    chartThumbnailsAction_ = analysis->addAction(AnalysisMenuTitle::chartThumbnails);
 
     QMenu* monitor = menuBar()->addMenu(tr("Monitor"));
     editMonFreqsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Frequencies..."));
@@ -114,6 +117,8 @@ void WindowController::buildMenus()
     toParent(editMonBandsAction_, &ParentViewController::editMonBands);
     toParent(helpAction_, &ParentViewController::showHelp);
     toParent(checkUpdateAction_, &ParentViewController::checkUpdate);
+    toParent(combinedReportAction_, &ParentViewController::openCombinedReport);
+    toParent(chartThumbnailsAction_, &ParentViewController::openChartThumbnails);
     connect(aboutAction_, &QAction::triggered, this, &WindowController::aboutRequested);
     connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // No mode is shown yet.
@@ -178,7 +183,8 @@ void WindowController::setCollectingData(bool collecting)
     if (collecting) {
         MainWindowControls::setAnalysisItemsEnabled(this,
             { AnalysisMenuTitle::createReport, AnalysisMenuTitle::compareTraces,
-                AnalysisMenuTitle::addReferenceTrace, AnalysisMenuTitle::removeReferenceTrace },
+                AnalysisMenuTitle::addReferenceTrace, AnalysisMenuTitle::removeReferenceTrace,
+                AnalysisMenuTitle::combinedReport, AnalysisMenuTitle::chartThumbnails },
             false);
         return;
     }
@@ -197,6 +203,9 @@ void WindowController::applyModeRule()
     // A comparison replaces the charted plan, so it also waits until no scan runs.
     setAnalysisItemEnabled(AnalysisMenuTitle::compareTraces, traces && idle);
     setAnalysisItemEnabled(AnalysisMenuTitle::addReferenceTrace, traces && idle);
+    // Snapshots of every mode's charts, like the mode's own report, are taken between scans.
+    setAnalysisItemEnabled(AnalysisMenuTitle::combinedReport, idle);
+    setAnalysisItemEnabled(AnalysisMenuTitle::chartThumbnails, idle);
 }
 
 void WindowController::enableStartStopButton()

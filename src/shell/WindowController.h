@@ -47,6 +47,8 @@ public:
     QAction* exportMaxTraceAction() const { return exportMaxTraceAction_; }
     QAction* compareTracesAction() const { return compareTracesAction_; }
     QAction* addReferenceTraceAction() const { return addReferenceTraceAction_; }
+    QAction* combinedReportAction() const { return combinedReportAction_; }
+    QAction* chartThumbnailsAction() const { return chartThumbnailsAction_; }
     QAction* editMonFreqsAction() const { return editMonFreqsAction_; }
     QAction* editMonBandsAction() const { return editMonBandsAction_; }
     QAction* helpAction() const { return helpAction_; }
@@ -75,6 +77,8 @@ private:
     QAction* exportMaxTraceAction_ = nullptr;
     QAction* compareTracesAction_ = nullptr;
     QAction* addReferenceTraceAction_ = nullptr;
+    QAction* combinedReportAction_ = nullptr;
+    QAction* chartThumbnailsAction_ = nullptr;
     QAction* editMonFreqsAction_ = nullptr;
     QAction* editMonBandsAction_ = nullptr;
     QAction* helpAction_ = nullptr;

@@ -1,3 +1,4 @@
+#include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
 #include "modes/CustomDividerSplitView.h"
@@ -22,7 +23,7 @@ struct CombinedReportFixture : testing::Test {
     CombinedReportFixture()
         : window(&dialogs)
     {
-        window.loadExistingChartData(*live.manager, nullptr, nullptr);
+        window.loadExistingChartData(live.manager.get(), nullptr, nullptr);
         window.showWindow();
     }
     std::vector<int> filledSlots() const
@@ -70,16 +71,15 @@ TEST_F(CombinedReportFixture, ReportsTheTickedChartsInItemOrderAndKeepsTheWindow
     EXPECT_FALSE(bold(Tag::TraceTag));
 }
 
-TEST_F(CombinedReportFixture, MonitoredItemsMarkTheirLabelsOnlyAndCommentsAreTakenWhenTicked)
+// The monitoring modes have not scanned here: their tabs are empty and cannot go into the report.
+TEST_F(CombinedReportFixture, CommentsAreTakenWhenTickedAndModesWithoutAScanCannotBeReported)
 {
-    for (int tag : { Tag::MonFreqTag, Tag::MonBandTag }) {
-        window.checkBox(tag)->click();
-        EXPECT_TRUE(bold(tag));
-        window.checkBox(tag)->click();
-        EXPECT_FALSE(bold(tag));
-        window.checkBox(tag)->click();
-    }
-    EXPECT_TRUE(filledSlots().empty());
+    EXPECT_FALSE(window.mfChartManager());
+    EXPECT_FALSE(window.mbChartManager());
+    for (int tag : { Tag::MonFreqTag, Tag::MonBandTag })
+        EXPECT_FALSE(window.checkBox(tag)->isEnabled());
+    for (int tag : { Tag::TraceTag, Tag::ThresholdTag, Tag::CommentsTag })
+        EXPECT_TRUE(window.checkBox(tag)->isEnabled());
 
     window.commentsTextView()->setPlainText(QStringLiteral("first"));
     window.checkBox(Tag::CommentsTag)->click();
@@ -138,4 +138,41 @@ TEST_F(CombinedReportFixture, AFailedWriteAlertsAndKeepsTheWindow)
     EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
     EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + dir.path() + u'.');
     EXPECT_TRUE(window.isVisible());
+}
+
+// Every chart goes into the report at the size its tab shows it, also from a tab never opened (not
+// laid out yet); a monitored item is its column chart above its waterfall, the divider where the
+// tab's first opening puts it.
+TEST(CombinedReport, CapturesEveryChartAtTheSizeItsTabShowsAndTheMonitoredCharts)
+{
+    LiveSpectrum spectrum;
+    LiveMonitoring monitoring;
+    ASSERT_TRUE(spectrum.demo.loaded());
+    FakeDialogs dialogs;
+    PDFReportWindowController window(&dialogs);
+    window.loadExistingChartData(spectrum.manager.get(), monitoring.frequencies.get(), monitoring.bands.get());
+    window.showWindow();
+    EXPECT_EQ(MonitoredCharts(*window.mfChartManager()), MonitoredCharts(*monitoring.frequencies));
+    EXPECT_EQ(MonitoredCharts(*window.mbChartManager()), MonitoredCharts(*monitoring.bands));
+
+    const QSize page = window.tabView()->currentWidget()->size();
+    ASSERT_NE(page, QSize(640, 480));
+    const auto sizeOf = [&](int tag) {
+        const auto& image = window.pdfReportImages()[tag];
+        return image ? image->deviceIndependentSize().toSize() : QSize();
+    };
+    for (int tag : { Tag::TraceTag, Tag::DensityTag, Tag::ThresholdTag, Tag::MonFreqTag, Tag::MonBandTag })
+        window.checkBox(tag)->click();
+    for (int tag : { Tag::TraceTag, Tag::DensityTag, Tag::ThresholdTag, Tag::MonFreqTag, Tag::MonBandTag }) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(sizeOf(tag), page);
+        EXPECT_GE(window.pdfReportImages()[tag]->devicePixelRatio(), 2.0);
+    }
+    // The monitored-frequency column chart ends where the divider will be: its waterfall starts
+    // below the divider's handle.
+    const QImage mf = window.pdfReportImages()[Tag::MonFreqTag]->scaled(page);
+    const int divider = PDFReportWindowController::kFirstAppearanceDividerPosition;
+    const int handle = window.mfSplitView()->handleWidth();
+    EXPECT_EQ(mf.pixelColor(page.width() / 2, divider + handle / 2),
+        window.palette().color(QPalette::Window));
 }

@@ -23,7 +23,7 @@ struct ThumbnailsFixture : testing::Test {
     ThumbnailsFixture()
         : window(&dialogs)
     {
-        window.loadExistingChartData(*spectrum.manager, *monitoring.frequencies, monitoring.bands.get());
+        window.loadExistingChartData(spectrum.manager.get(), monitoring.frequencies.get(), monitoring.bands.get());
         window.showWindow();
     }
 
@@ -109,4 +109,18 @@ TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
     pdfprobe::expectSheetShows(shown, *view, 1, chart, shown.width() / paper.paperSize.width());
+}
+
+// Only the modes that have scanned give thumbnails; the others stay empty and cannot be ticked.
+TEST(Thumbnails, AModeWithoutAScanLeavesItsThumbnailsEmpty)
+{
+    LiveMonitoring monitoring;
+    FakeDialogs dialogs;
+    ThumbnailsWindowController window(&dialogs);
+    window.loadExistingChartData(nullptr, monitoring.frequencies.get(), nullptr);
+    EXPECT_FALSE(window.saChartManager());
+    ASSERT_TRUE(window.mfChartManager());
+    for (int position = Position::TraceChart; position <= Position::ThresholdChart; ++position)
+        EXPECT_FALSE(window.checkBox(position)->isEnabled()) << position;
+    EXPECT_TRUE(window.checkBox(Position::MonFreqChart)->isEnabled());
 }

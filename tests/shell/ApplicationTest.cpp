@@ -3,6 +3,7 @@
 #include "monitoring/MonitoredListEditor.h"
 #include "monitoring/MonitoredListModel.h"
 #include "platform/serial/SystemPortEnumerator.h"
+#include "reports/ModeReportWindows.h"
 #include "shell/AppDelegate.h"
 #include "shell/SplashWindowController.h"
 #include "shell/SystemServices.h"
@@ -11,6 +12,8 @@
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/FakePortEnumerator.h"
 
+#include <QCheckBox>
+#include <QPointer>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -99,6 +102,59 @@ TEST_F(Application, AnAttachedAnalyzerIsUsedUntilItIsUnplugged)
     EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("ERROR"));
     EXPECT_EQ(dialogs.alerts[0].informativeText, ParentViewController::analyzerDisconnectedMessage);
     EXPECT_THAT(terminations, ElementsAre(1));
+}
+
+// "Combined Report..." and "Chart Thumbnails..." gather the charts of the modes that have scanned
+// since start-up: before any scan their spectrum items are empty and cannot be ticked; after a scan
+// in spectrum analysis they copy its charts, and the monitoring modes, never started, stay empty.
+TEST_F(Application, TheAnalysisMenuOpensTheCombinedReportAndTheThumbnailsOfTheModesThatScanned)
+{
+    launch(true);
+    WindowController* window = delegate->mainWindowController();
+    ModeReportWindows& reports = ModeReportWindows::system();
+    EXPECT_EQ(window->combinedReportAction()->text(), QStringLiteral("Combined Report..."));
+    EXPECT_EQ(window->chartThumbnailsAction()->text(), QStringLiteral("Chart Thumbnails..."));
+
+    window->combinedReportAction()->trigger();
+    QPointer<PDFReportWindowController> empty(reports.combinedReport());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->parentWidget(), window);
+    EXPECT_FALSE(empty->saChartManager());
+    EXPECT_FALSE(empty->checkBox(PDFReportWindowController::TraceTag)->isEnabled());
+    empty->close();
+
+    startStop()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 30000));
+    // A snapshot waits for the scan to stop, as a mode's own report does.
+    EXPECT_FALSE(window->combinedReportAction()->isEnabled());
+    EXPECT_FALSE(window->chartThumbnailsAction()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sweepsArrived(); }, 30000));
+    startStop()->click();
+    EXPECT_TRUE(window->combinedReportAction()->isEnabled());
+    EXPECT_TRUE(window->chartThumbnailsAction()->isEnabled());
+
+    window->combinedReportAction()->trigger();
+    PDFReportWindowController* combined = reports.combinedReport();
+    ASSERT_TRUE(combined);
+    EXPECT_NE(combined, empty.data());
+    ASSERT_TRUE(combined->saChartManager());
+    EXPECT_EQ(combined->saChartManager()->startFreqHz(),
+        dynamic_cast<SpectrumAnalysisController*>(shownMode())->chartManager()->scanProperties()->startFreqHz());
+    EXPECT_TRUE(combined->checkBox(PDFReportWindowController::TraceTag)->isEnabled());
+    EXPECT_FALSE(combined->mfChartManager());
+    EXPECT_FALSE(combined->mbChartManager());
+    EXPECT_FALSE(combined->checkBox(PDFReportWindowController::MonFreqTag)->isEnabled());
+
+    window->chartThumbnailsAction()->trigger();
+    ThumbnailsWindowController* thumbnails = reports.chartThumbnails();
+    ASSERT_TRUE(thumbnails);
+    EXPECT_TRUE(thumbnails->isVisible());
+    EXPECT_EQ(thumbnails->parentWidget(), window);
+    EXPECT_TRUE(thumbnails->saChartManager());
+    EXPECT_FALSE(thumbnails->mfChartManager());
+    EXPECT_FALSE(thumbnails->checkBox(ThumbnailsWindowController::MonFreqChart)->isEnabled());
+    EXPECT_TRUE(dialogs.alerts.empty());
 }
 
 TEST_F(Application, TheMonitorMenuOpensTheListEditorsOnTheMainWindow)
