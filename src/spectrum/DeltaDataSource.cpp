@@ -129,35 +129,11 @@ QString DeltaDataSource::nameForSeries(const chartkit::Series& series)
     return QStringLiteral("Series %1").arg(series.tag());
 }
 
-std::optional<double> DeltaDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+DeltaDataSource::LevelAxis DeltaDataSource::levelAxis() const
 {
-    if (axis.kind() == chartkit::AxisKind::X)
-        return startFreqMHz();
-    return m_isFirstAppearance ? std::optional<double>(-10.0) : std::nullopt;
+    // Fixed until the first delta is charted, then fitted by the chart.
+    if (m_isFirstAppearance)
+        return { -10.0, 10.0, 1.0, QStringLiteral("Delta Amplitude (dBm)") };
+    return { std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Delta Amplitude (dBm)") };
 }
 
-std::optional<double> DeltaDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return stopFreqMHz();
-    return m_isFirstAppearance ? std::optional<double>(10.0) : std::nullopt;
-}
-
-std::optional<double> DeltaDataSource::stepForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyAxisStep();
-    return m_isFirstAppearance ? std::optional<double>(1.0) : std::nullopt;
-}
-
-std::optional<QString> DeltaDataSource::nameForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
-                                                : QStringLiteral("Delta Amplitude (dBm)");
-}
-
-std::optional<QString> DeltaDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
-                                                : ChartConventions::wholeNumberText(value);
-}

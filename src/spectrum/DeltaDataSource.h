@@ -31,11 +31,7 @@ public:
 
     std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
     QString nameForSeries(const chartkit::Series& series) override;
-    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
+    LevelAxis levelAxis() const override;
 
     const std::shared_ptr<chartkit::LineSeries>& series() const { return m_series; }
     std::vector<std::int64_t> firstScanAmplitudes() const;

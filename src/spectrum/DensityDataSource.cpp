@@ -129,31 +129,8 @@ QString DensityDataSource::nameForSeries(const chartkit::Series&)
     return QString();
 }
 
-std::optional<double> DensityDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+DensityDataSource::LevelAxis DensityDataSource::levelAxis() const
 {
-    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : static_cast<double>(kMinYAxisValue);
+    return { static_cast<double>(kMinYAxisValue), static_cast<double>(kMaxYAxisValue) };
 }
 
-std::optional<double> DensityDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : static_cast<double>(kMaxYAxisValue);
-}
-
-std::optional<double> DensityDataSource::stepForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyAxisStep();
-    return 10.0;
-}
-
-std::optional<QString> DensityDataSource::nameForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
-                                                : QStringLiteral("Signal Strength (dBm)");
-}
-
-std::optional<QString> DensityDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
-                                                : ChartConventions::wholeNumberText(value);
-}

@@ -28,6 +28,36 @@ SpectrumDataSource::SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, s
 {
 }
 
+std::optional<double> SpectrumDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : levelAxis().minimum;
+}
+
+std::optional<double> SpectrumDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : levelAxis().maximum;
+}
+
+std::optional<double> SpectrumDataSource::stepForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? frequencyAxisStep() : levelAxis().step;
+}
+
+std::optional<QString> SpectrumDataSource::nameForAxis(const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)") : levelAxis().name;
+}
+
+std::optional<QString> SpectrumDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
+{
+    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value) : levelText(value);
+}
+
+QString SpectrumDataSource::levelText(double value) const
+{
+    return ChartConventions::wholeNumberText(value);
+}
+
 double SpectrumDataSource::startFreqMHz() const
 {
     return ChartConventions::megahertz(m_startFreqHz);

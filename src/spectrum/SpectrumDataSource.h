@@ -5,6 +5,7 @@
 #include "platform/chartkit/SeriesDataSource.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
 
+#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,14 +14,22 @@
 #include <vector>
 
 // What the data sources of the spectrum charts share: the chart, the recursive lock that guards
-// their state, and the scan's frequency range and point count (atomic: the kit's callbacks and
-// the cursor read them on other threads).
+// their state, the scan's frequency range and point count (atomic: the kit's callbacks and the
+// cursor read them on other threads), and the answers for the frequency axis (X); the subclass
+// describes its other axis (levelAxis).
 class SpectrumDataSource : public ChartDataSource,
                            public chartkit::SeriesDataSource,
                            public chartkit::ValueAxisDataSource,
                            public std::enable_shared_from_this<SpectrumDataSource> {
 public:
     std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
+
+    // The value axes: X from the scan's range, the other as levelAxis and levelText say.
+    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) final;
+    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) final;
+    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) final;
+    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) final;
+    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) final;
 
     // Full reload of the chart, under the lock.
     virtual void resetChart();
@@ -48,6 +57,17 @@ public:
     }
 
 protected:
+    // The chart's other axis (an absent bound or step: the chart's own).
+    struct LevelAxis {
+        std::optional<double> minimum;
+        std::optional<double> maximum;
+        std::optional<double> step = 10.0;
+        QString name = QStringLiteral("Signal Strength (dBm)");
+    };
+    virtual LevelAxis levelAxis() const = 0;
+    // The text of a tick of the other axis: the whole number.
+    virtual QString levelText(double value) const;
+
     // A null chart is replaced by a new one, a negative X value count taken as 0.
     SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount);

@@ -177,34 +177,15 @@ QString ThresholdDataSource::nameForSeries(const chartkit::Series& series)
     return QStringLiteral("Series %1").arg(series.tag());
 }
 
-std::optional<double> ThresholdDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+ThresholdDataSource::LevelAxis ThresholdDataSource::levelAxis() const
 {
-    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : 0.0;
+    return { 0.0, 120.0 };
 }
 
-std::optional<double> ThresholdDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
+QString ThresholdDataSource::levelText(double value) const
 {
-    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : 120.0;
-}
-
-std::optional<double> ThresholdDataSource::stepForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyAxisStep();
-    return 10.0;
-}
-
-std::optional<QString> ThresholdDataSource::nameForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
-                                                : QStringLiteral("Signal Strength (dBm)");
-}
-
-std::optional<QString> ThresholdDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyTickText(value);
     const std::int64_t whole = ChartConventions::truncated(value);
     // Saturated values stay saturated rather than wrapping.
     return QString::number(whole < std::numeric_limits<std::int64_t>::min() + 120 ? whole : whole - 120);
 }
+

@@ -46,11 +46,9 @@ public:
 
     std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
     QString nameForSeries(const chartkit::Series& series) override;
-    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
+    LevelAxis levelAxis() const override;
+    // Ticks read as dBm: the chart's 0 to 120 is -120 to 0.
+    QString levelText(double value) const override;
 
     static chartkit::Brush belowBrush();
     static chartkit::Brush aboveBrush();

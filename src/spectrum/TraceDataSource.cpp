@@ -407,34 +407,9 @@ QString TraceDataSource::nameForSeries(const chartkit::Series& series)
     return QStringLiteral("Series %1").arg(series.tag());
 }
 
-std::optional<double> TraceDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+TraceDataSource::LevelAxis TraceDataSource::levelAxis() const
 {
-    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : static_cast<double>(kMinYAxisValue);
-}
-
-std::optional<double> TraceDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz()
-                                                : static_cast<double>(m_maxVisibleYAxisValue.load());
-}
-
-std::optional<double> TraceDataSource::stepForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyAxisStep();
-    return 10.0;
-}
-
-std::optional<QString> TraceDataSource::nameForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
-                                                : QStringLiteral("Signal Strength (dBm)");
-}
-
-std::optional<QString> TraceDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
-                                                : ChartConventions::wholeNumberText(value);
+    return { static_cast<double>(kMinYAxisValue), static_cast<double>(m_maxVisibleYAxisValue.load()) };
 }
 
 QString TraceDataSource::coordinatesText(double xHairMHz, double yHairDbm)

@@ -96,11 +96,7 @@ public:
     // Kit callbacks.
     std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
     QString nameForSeries(const chartkit::Series& series) override;
-    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
+    LevelAxis levelAxis() const override;
 
     // Series (never replaced).
     const std::shared_ptr<chartkit::BubbleSeries>& markerSeries() const { return m_markerSeries; }

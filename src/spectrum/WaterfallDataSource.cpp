@@ -117,31 +117,8 @@ QString WaterfallDataSource::nameForSeries(const chartkit::Series& series)
     return QStringLiteral("Series %1").arg(series.tag());
 }
 
-std::optional<double> WaterfallDataSource::minimumForAxis(const chartkit::ValueAxis& axis)
+WaterfallDataSource::LevelAxis WaterfallDataSource::levelAxis() const
 {
-    return axis.kind() == chartkit::AxisKind::X ? startFreqMHz() : 0.0;
+    return { 0.0, static_cast<double>(m_sweepCount - 1), 10.0, QStringLiteral("Sweeps") };
 }
 
-std::optional<double> WaterfallDataSource::maximumForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? stopFreqMHz() : static_cast<double>(m_sweepCount - 1);
-}
-
-std::optional<double> WaterfallDataSource::stepForAxis(const chartkit::ValueAxis& axis)
-{
-    if (axis.kind() == chartkit::AxisKind::X)
-        return frequencyAxisStep();
-    return 10.0;
-}
-
-std::optional<QString> WaterfallDataSource::nameForAxis(const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? QStringLiteral("Frequency (MHz)")
-                                                : QStringLiteral("Sweeps");
-}
-
-std::optional<QString> WaterfallDataSource::textForValue(double value, const chartkit::ValueAxis& axis)
-{
-    return axis.kind() == chartkit::AxisKind::X ? frequencyTickText(value)
-                                                : ChartConventions::wholeNumberText(value);
-}

@@ -37,11 +37,7 @@ public:
     std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
     std::optional<chartkit::HeatmapGrid> heatmapForSeries(const chartkit::HeatmapSeries& series) override;
     QString nameForSeries(const chartkit::Series& series) override;
-    std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) override;
-    std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) override;
+    LevelAxis levelAxis() const override;
 
     const std::shared_ptr<chartkit::HeatmapSeries>& series() const { return m_series; }
     std::int64_t sweepCount() const { return m_sweepCount; }
