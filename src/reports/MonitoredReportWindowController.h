@@ -27,8 +27,10 @@ protected:
     MonitoredReportWindowController(QWidget* mainWindow, Dialogs* dialogs, const QString& title)
         : ReportWindowController(mainWindow, dialogs, title)
     {
+        // Side by side: each chart about as high as it is wide, so that its page, which prints it
+        // turned along the sheet's long side, shows it large enough to read.
         addChart(tr("Bar Chart"), 0, 0);
-        addChart(tr("Waterfall"), 1, 0);
+        addChart(tr("Waterfall"), 0, 1);
     }
 
 private:

@@ -1,13 +1,16 @@
 #include "LiveMonitoring.h"
 #include "LiveSpectrum.h"
+#include "reports/ChartsPDFView.h"
 #include "reports/ModeReportWindows.h"
 #include "reports/MonBandReportWindowController.h"
 #include "reports/MonFreqReportWindowController.h"
+#include "reports/ReportPaper.h"
 #include "reports/SAReportWindowController.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -68,4 +71,34 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
     ASSERT_TRUE(second);
     windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
     EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
+}
+
+// Every chart of a mode's report window, as the window shows it on a 1920 x 1080 screen, fills at
+// least two fifths of its page's width: a page prints its chart turned along the sheet's long side,
+// so a chart far wider than high would be a narrow strip of small print.
+TEST(ModeReportWindows, EveryChartFillsEnoughOfItsPageToBeRead)
+{
+    LiveSpectrum spectrum;
+    LiveMonitoring monitoring;
+    FakeDialogs dialogs;
+    SAReportWindowController sa(nullptr, &dialogs);
+    MonFreqReportWindowController frequencies(nullptr, &dialogs);
+    MonBandReportWindowController bands(nullptr, &dialogs);
+    sa.loadExistingChartData(*spectrum.manager);
+    frequencies.loadExistingChartData(*monitoring.frequencies);
+    bands.loadExistingChartData(*monitoring.bands);
+    const ReportPaper a4 = ReportPaper::a4();
+    for (ReportWindowController* window : std::initializer_list<ReportWindowController*> { &sa, &frequencies, &bands }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->showWindow();
+        // The window's size on a 1920 x 1080 screen.
+        window->setFixedSize(ReportWindowController::windowFrame(QRect(0, 0, 1920, 1080)).size());
+        window->showChartViews(window->chartViews());
+        window->layout()->activate();
+        const auto images = ReportWindowController::captureChartScreenshots(window->chartViews());
+        ASSERT_TRUE(images);
+        const ChartsPDFView pages(*images, a4.paperSize, a4.contentRect);
+        for (int page = 1; page <= pages.pageCount(); ++page)
+            EXPECT_GE(pages.imageRectForPage(page)->width(), 0.4 * a4.contentRect.width()) << "page " << page;
+    }
 }
