@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <unistd.h>
 
@@ -173,6 +174,18 @@ struct PeerSource : SeriesDataSource, ValueAxisDataSource {
             rowYs[static_cast<std::size_t>(r)] = r;
         return HeatmapGrid(std::move(xs), std::move(rowYs));
     }
+    // Fits the value axis to the data's lowest and highest value, as the peers fit theirs; a
+    // column chart's range takes in the columns' base, 0, as well.
+    void fitValueAxis(bool withBase = false)
+    {
+        yMin = withBase ? 0.0 : std::numeric_limits<double>::infinity();
+        yMax = withBase ? 0.0 : -std::numeric_limits<double>::infinity();
+        for (const auto& y : ys)
+            for (double v : y) {
+                yMin = std::min(yMin, v);
+                yMax = std::max(yMax, v);
+            }
+    }
     std::optional<double> minimumForAxis(const ValueAxis& a) override
     {
         return a.kind() == AxisKind::X ? 2400.0 : yMin;
@@ -239,6 +252,7 @@ std::vector<std::shared_ptr<LineSeries>> threeLines(PeerView& v, int n)
         v.add(s);
         lines.push_back(s);
     }
+    v.source->fitValueAxis();
     v.view.chart()->updateData();
     return lines;
 }
@@ -302,12 +316,11 @@ void BM_PeerColumnsPaint(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     PeerView v(n);
-    v.source->yMin = 0;
-    v.source->yMax = 120;
     std::vector<double> heights = spectrum(n, 3);
     for (double& h : heights)
         h += 120;
     v.source->ys.push_back(std::move(heights));
+    v.source->fitValueAxis(/*withBase*/ true);
     v.add(std::make_shared<ColumnSeries>());
     v.view.chart()->updateData();
     for (auto _ : state)

@@ -1,8 +1,9 @@
 // Sub-scans per second through the spectrum chart manager and its five data sources, on one
 // thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
-// scans of 23,787 and 125,000 points fed as 112-point sub-scans (the waterfall and density take
-// the stitched scan at the last one), and the end of a 125,000-point scan alone. Run pinned to
-// one core: taskset -c 0 bench_spectrum --benchmark_repetitions=9
+// scans of 1,000 to 250,000 points fed as 112-point sub-scans (the waterfall and density take
+// the stitched scan at the last one; a scan's cost should grow in proportion to its points),
+// and the end of a 125,000-point scan alone. Run pinned to one core:
+// taskset -c 0 bench_spectrum --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
@@ -70,7 +71,7 @@ void BM_CompleteScan(benchmark::State& state)
     state.counters["subscans_per_scan"] = static_cast<double>(charts.sweeps.size());
     state.SetLabel("sub-scans");
 }
-BENCHMARK(BM_CompleteScan)->Arg(23'787)->Arg(125'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteScan)->Arg(1'000)->Arg(10'000)->Arg(23'787)->Arg(125'000)->Arg(250'000)->Unit(benchmark::kMillisecond);
 
 // The end of a scan alone: the last sub-scan, whose handler stitches the scan and feeds the
 // whole of it to the waterfall and density besides the in-progress charts. The sub-scans before

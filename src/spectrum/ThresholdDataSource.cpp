@@ -35,14 +35,17 @@ ThresholdDataSource::ThresholdDataSource(std::shared_ptr<chartkit::Chart> chart,
     ASSERT_MAIN_THREAD();
 }
 
+// Made once: every fed column takes one of the two.
 chartkit::Brush ThresholdDataSource::belowBrush()
 {
-    return chartkit::Brush(QColor::fromRgbF(0, 1, 0));
+    static const chartkit::Brush green(QColor::fromRgbF(0, 1, 0));
+    return green;
 }
 
 chartkit::Brush ThresholdDataSource::aboveBrush()
 {
-    return chartkit::Brush(QColor::fromRgbF(1, 0, 0));
+    static const chartkit::Brush red(QColor::fromRgbF(1, 0, 0));
+    return red;
 }
 
 std::int64_t ThresholdDataSource::maxDataPointValue() const

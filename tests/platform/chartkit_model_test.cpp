@@ -53,7 +53,7 @@ std::vector<PointData> flatLine(int n, double y)
 
 double visibleY(const Chart& chart, std::size_t series, std::size_t point)
 {
-    return chart.frame()->series.at(series).points.ys()[point];
+    return chart.frame()->series.at(series)->points.ys()[point];
 }
 
 } // namespace
@@ -192,6 +192,42 @@ TEST(ChartkitChart, ChangesBecomeVisibleAtStreamEndOrAtOnceOutsideATransaction)
     EXPECT_EQ(visibleY(*chart, 0, 0), -10);
     chart->endTransaction(); // unmatched: ignored
     EXPECT_FALSE(chart->isInTransaction());
+}
+
+TEST(ChartkitChart, APublishCopiesWhatChangedAndEarlierFramesKeepWhatTheyShowed)
+{
+    // Two lines of 40,000 points (several chunk groups each); one point of one line changes per
+    // publish, as sub-scans change a trace.
+    auto chart = Chart::create();
+    auto source = std::make_shared<FixedSource>();
+    source->points = flatLine(40000, -120);
+    auto changing = std::make_shared<LineSeries>();
+    auto still = std::make_shared<LineSeries>();
+    for (const auto& line : { changing, still }) {
+        line->setDataSource(source);
+        chart->addSeries(line);
+    }
+    chart->updateData();
+    const auto first = chart->frame();
+
+    changing->setYValues(30000, std::vector<double> { -50 });
+    const auto second = chart->frame();
+    EXPECT_EQ(second->series[1], first->series[1]) << "an unchanged series keeps its copy";
+    EXPECT_NE(second->series[0], first->series[0]);
+    EXPECT_EQ(first->series[0]->points.ys()[30000], -120) << "an earlier frame keeps what it showed";
+    EXPECT_EQ(second->series[0]->points.ys()[30000], -50);
+    EXPECT_TRUE(second->series[0]->points.xs().sharesStorageWith(first->series[0]->points.xs()))
+        << "values written unchanged are not copied";
+
+    // Writing the values a point already has changes nothing drawn, but a signed zero is not
+    // the same value.
+    changing->setYValues(0, std::vector<double> { -120, -120 });
+    EXPECT_TRUE(chart->frame()->series[0]->points.ys().sharesStorageWith(second->series[0]->points.ys()));
+    changing->setYValues(5, std::vector<double> { 0.0 });
+    changing->setYValues(5, std::vector<double> { -0.0 });
+    EXPECT_TRUE(std::signbit(chart->frame()->series[0]->points.ys()[5]));
+    EXPECT_EQ(second->series[0]->points.ys()[5], -120);
+    EXPECT_EQ(changing->states()[30000].y(), -50);
 }
 
 TEST(ChartkitChart, ReloadAsksTheDataSourceAgainAndZoomSurvivesIt)

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -216,7 +217,7 @@ TEST(ChartkitRender, DenseDataKeepsItsExtremes)
     EXPECT_GE(countColor(image, qRgb(255, 0, 0), above(90)), 3) << "the line's spike";
     EXPECT_GE(countColor(image, qRgb(0, 0, 255), above(75)), 3) << "the tallest column with its own brush";
 
-    const auto rects = detail::ColumnPainter::rects(s.chart->frame()->series[1],
+    const auto rects = detail::ColumnPainter::rects(*s.chart->frame()->series[1],
         detail::ChartRenderer().layout(*s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(kSize))));
     EXPECT_LE(rects.size(), static_cast<std::size_t>(plot.width()) + 1);
 }
@@ -298,6 +299,77 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
         grid.addToValues(hits, 50);
         same("hits");
     }
+}
+
+TEST(ChartkitRender, AKeptRendererRedrawsDenseLinesAndColumnsAsAFreshOneWould)
+{
+    // A renderer keeps, per series, which points fall in each pixel column and the spans drawn
+    // there. After each change the kept renderer must draw what a fresh one draws, and the change
+    // must show (else the step proves nothing).
+    Scene s;
+    s.chart->setShouldAntialias(true);
+    std::uint32_t seed = 7;
+    auto noise = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / (1u << 24);
+    };
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const double x = i * 100.0 / (n - 1);
+        s.source->points[0].push_back({ x, 40 + 30 * std::sin(x / 7) + 10 * noise() });
+        s.source->points[1].push_back({ x, 20 + 5 * noise() + (i % 4000 < 40 ? 60 : 0) });
+        s.source->points[2].push_back(
+            { x, 15 + 20 * noise(), 0, i % 3 == 0 ? std::optional<Brush>(Brush(Qt::blue)) : std::nullopt });
+    }
+    auto columns = s.add<ColumnSeries>(2, Qt::green);
+    auto first = s.add<LineSeries>(0, Qt::red);
+    auto second = s.add<LineSeries>(1, Qt::yellow);
+    s.chart->updateData();
+
+    QSize size = kSize;
+    detail::ChartRenderer kept;
+    auto draw = [&](detail::ChartRenderer& renderer) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        renderer.render(painter, *s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        return image;
+    };
+    QImage before = draw(kept);
+    auto same = [&](const char* step) {
+        detail::ChartRenderer fresh;
+        const QImage image = draw(kept);
+        EXPECT_TRUE(image == draw(fresh)) << step;
+        EXPECT_FALSE(image == before) << step << " changed nothing drawn";
+        before = image;
+    };
+    std::vector<double> ys(3000);
+    for (double& y : ys)
+        y = 90 + 5 * noise();
+    first->setYValues(6000, ys);
+    same("Y values of a stretch");
+    auto moved = second->states();
+    for (auto& p : moved)
+        p.setX(p.x() * 0.8);
+    second->setStates(0, moved);
+    same("X values");
+    columns->setBrushes(100, std::vector<std::optional<Brush>>(5000, Brush(Qt::magenta)));
+    same("column brushes");
+    s.source->max = 60;
+    s.chart->updateSeries();
+    same("Y axis range");
+    s.chart->cartesianSystem().xAxis().zoomToRegion(20, 70);
+    same("X zoom");
+    size = QSize(520, 330);
+    same("size");
+    auto shuffled = first->states();
+    std::swap(shuffled[100], shuffled[15000]);
+    first->setStates(0, shuffled);
+    same("X values out of order");
+    s.source->points[0].resize(3000);
+    s.chart->updateData();
+    same("reload");
 }
 
 TEST(ChartkitRender, OwnTickTextsAreLocaleFree)

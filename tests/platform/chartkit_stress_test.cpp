@@ -132,7 +132,7 @@ TEST(ChartkitStress, TwoFeedingThreadsWhileTheGuiThreadPaints)
     const auto states = line->states();
     const auto frame = lineView.chart()->frame();
     ASSERT_EQ(frame->series.size(), 1u);
-    EXPECT_EQ(frame->series[0].points.size(), states.size());
-    EXPECT_EQ(frame->series[0].points.toVector(), states);
-    EXPECT_EQ(heatView.chart()->frame()->series[0].grid.values(), heat->grid().values());
+    EXPECT_EQ(frame->series[0]->points.size(), states.size());
+    EXPECT_EQ(frame->series[0]->points.toVector(), states);
+    EXPECT_EQ(heatView.chart()->frame()->series[0]->grid.values(), heat->grid().values());
 }

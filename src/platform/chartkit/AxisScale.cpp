@@ -65,7 +65,8 @@ std::optional<std::pair<double, double>> dataRange(const ChartFrame& frame, Axis
             hi = std::max(hi, v);
         }
     };
-    for (const SeriesFrame& s : frame.series) {
+    for (const auto& sp : frame.series) {
+        const SeriesFrame& s = *sp;
         if (s.kind == SeriesKind::Heatmap) {
             const auto& v = kind == AxisKind::X ? s.grid.columnXs() : s.grid.rowYs();
             for (double d : v)

@@ -146,8 +146,10 @@ void Chart::changed()
 
 void Chart::publish()
 {
-    auto frame = std::make_shared<detail::ChartFrame>();
-    std::shared_ptr<const detail::ChartFrame> old;
+    std::shared_ptr<const detail::ChartFrame> old = frame();
+    // Starting from a copy of the last frame spares building its fonts and colours anew.
+    auto frame = std::make_shared<detail::ChartFrame>(*old);
+    frame->series.clear();
     {
         std::lock_guard lock(m_mutex);
         frame->generation = ++m_generation;
@@ -158,10 +160,19 @@ void Chart::publish()
         frame->hover = m_hover;
         frame->delegate = m_delegate;
         m_cartesian.fillFrame(*frame);
+        // A series that has not changed since the last frame keeps its copy, so a publish
+        // costs what changed.
         frame->series.reserve(m_series.size());
-        for (const auto& s : m_series) {
-            frame->series.push_back(s->snapshot());
-            frame->series.back().series = s;
+        for (std::size_t i = 0; i < m_series.size(); ++i) {
+            const auto& s = m_series[i];
+            std::shared_ptr<const detail::SeriesFrame> previous;
+            if (i < old->series.size() && old->series[i]->series == s)
+                previous = old->series[i];
+            else
+                for (const auto& p : old->series)
+                    if (p->series == s)
+                        previous = p;
+            frame->series.push_back(s->snapshot(previous));
         }
         std::lock_guard frameLock(m_frameMutex);
         old = std::move(m_frame);
@@ -221,7 +232,8 @@ bool Chart::isTooltipShown() const
     auto f = frame();
     detail::AxisScale xs = detail::resolveAxis(f->x, detail::dataRange(*f, AxisKind::X));
     detail::AxisScale ys = detail::resolveAxis(f->y, detail::dataRange(*f, AxisKind::Y));
-    for (const auto& s : f->series) {
+    for (const auto& sp : f->series) {
+        const detail::SeriesFrame& s = *sp;
         if (!s.points.tooltips)
             continue;
         for (const auto& [i, tooltip] : *s.points.tooltips) {

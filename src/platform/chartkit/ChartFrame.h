@@ -25,7 +25,7 @@ namespace chartkit::detail {
 
 // What painting needs of one series, copied at publish time. The point and cell storage is
 // shared copy-on-write with the series, so the copy is cheap and stays unchanged while writers
-// go on.
+// go on. Frames share the copy of a series that has not changed since the frame before.
 struct SeriesFrame {
     std::shared_ptr<Series> series;
     SeriesKind kind = SeriesKind::Line;
@@ -73,7 +73,7 @@ struct ChartFrame {
     GridLineStyle yAlongX;
     AxisFrame x;
     AxisFrame y;
-    std::vector<SeriesFrame> series;
+    std::vector<std::shared_ptr<const SeriesFrame>> series;
     std::vector<std::shared_ptr<Crosshair>> crosshairs;
     std::weak_ptr<ChartDelegate> delegate;
 };

@@ -72,22 +72,37 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
     painter.setClipRect(L.plot, Qt::IntersectClip);
     AxisPainter::drawGrid(painter, frame, L);
 
-    for (const SeriesFrame& s : frame.series) {
+    // Dense lines drawn one right after another are filled together.
+    std::vector<LinePainter::DenseLine> denseLines;
+    auto fillDenseLines = [&] {
+        LinePainter::fillDense(painter, L, denseLines);
+        denseLines.clear();
+    };
+    for (const auto& sp : frame.series) {
+        const SeriesFrame& s = *sp;
+        if (s.kind == SeriesKind::Line) {
+            if (auto dense = LinePainter::dense(s, L, kept(s).line)) {
+                denseLines.push_back(*dense);
+                continue;
+            }
+        }
+        fillDenseLines();
         switch (s.kind) {
         case SeriesKind::Heatmap:
             drawHeatmap(painter, s, L);
             break;
         case SeriesKind::Line:
-            LinePainter::draw(painter, s, L);
+            LinePainter::drawSparse(painter, s, L);
             break;
         case SeriesKind::Column:
-            ColumnPainter::draw(painter, s, L, frame.antialias);
+            ColumnPainter::draw(painter, s, L, frame.antialias, kept(s).columns);
             break;
         case SeriesKind::Bubble:
             drawBubbles(painter, s, L);
             break;
         }
     }
+    fillDenseLines();
     drawLabels(painter, frame, L);
     drawCrosshairs(painter, frame, L);
     painter.restore();
@@ -102,16 +117,8 @@ void ChartRenderer::drawHeatmap(QPainter& painter, const SeriesFrame& s, const L
     if (!s.scale || s.grid.cellCount() == 0)
         return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // Rasters of series no longer drawn are dropped; each series keeps its own.
-    std::erase_if(m_rasters, [](const Raster& r) { return r.series.expired(); });
-    auto it = std::find_if(
-        m_rasters.begin(), m_rasters.end(), [&](const Raster& r) { return r.series.lock() == s.series; });
-    if (it == m_rasters.end()) {
-        m_rasters.push_back({ s.series, {} });
-        it = std::prev(m_rasters.end());
-    }
     const QImage& image
-        = it->raster.update(s.grid, s.scale, L.x, L.y, static_cast<int>(std::lround(L.plot.width() * dpr)),
+        = kept(s).raster.update(s.grid, s.scale, L.x, L.y, static_cast<int>(std::lround(L.plot.width() * dpr)),
             static_cast<int>(std::lround(L.plot.height() * dpr)));
     if (!image.isNull()) {
         painter.save();
@@ -119,6 +126,17 @@ void ChartRenderer::drawHeatmap(QPainter& painter, const SeriesFrame& s, const L
         painter.drawImage(L.plot, image);
         painter.restore();
     }
+}
+
+ChartRenderer::Kept& ChartRenderer::kept(const SeriesFrame& s)
+{
+    std::erase_if(m_kept, [](const Kept& k) { return k.series.expired(); });
+    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.series.lock() == s.series; });
+    if (it != m_kept.end())
+        return *it;
+    m_kept.push_back({});
+    m_kept.back().series = s.series;
+    return m_kept.back();
 }
 
 void ChartRenderer::drawBubbles(QPainter& painter, const SeriesFrame& s, const Layout& L)
@@ -163,7 +181,8 @@ void ChartRenderer::drawLabels(QPainter& painter, const ChartFrame& frame, const
 {
     painter.setFont(frame.x.font);
     painter.setPen(frame.x.textColor);
-    for (const SeriesFrame& s : frame.series) {
+    for (const auto& sp : frame.series) {
+        const SeriesFrame& s = *sp;
         if (!s.points.labels)
             continue;
         for (const auto& [i, label] : *s.points.labels) {
@@ -205,7 +224,7 @@ std::optional<Point> ChartRenderer::hitTest(
     if (!L.plot.contains(pos))
         return std::nullopt;
     for (auto it = frame.series.rbegin(); it != frame.series.rend(); ++it) {
-        const SeriesFrame& s = *it;
+        const SeriesFrame& s = **it;
         if (s.kind == SeriesKind::Bubble) {
             const double r = std::max(1.0, s.marker.size) / 2 + 2;
             std::optional<std::size_t> hit;

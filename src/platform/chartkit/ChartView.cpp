@@ -180,8 +180,8 @@ void ChartView::updateHover(const std::optional<QPointF>& position)
         hit = m_renderer->hitTest(*frame, m_renderer->layout(*frame, QRectF(rect())), *position);
     if (hit) {
         for (const auto& s : frame->series)
-            if (s.series == hit->series())
-                reloads = s.reloads;
+            if (s->series == hit->series())
+                reloads = s->reloads;
     }
     auto delegate = frame->delegate.lock();
     // A point whose series was reloaded since its hover began is a new point: the old hover

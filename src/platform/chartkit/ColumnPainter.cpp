@@ -131,24 +131,159 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
     return out;
 }
 
-void ColumnPainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L, bool antialias)
+const std::vector<ColumnRect>* ColumnPainter::denseRects(const SeriesFrame& s, const Layout& L, Cache& c)
 {
-    const auto columns = rects(s, L);
+    const PointStore& points = s.points;
+    const auto& xs = points.xs();
+    const auto& ys = points.ys();
+    constexpr double kMargin = 1e-6; // as in rects()
+
+    // Which points each pixel column holds, and whether the columns stand closer than two pixels:
+    // found again only when the X values or the horizontal layout change.
+    const std::array<double, 4> xKey { L.x.from, L.x.to, L.plot.left(), L.plot.width() };
+    if (c.columns.look(xs) || !c.xValid || c.xKey != xKey) {
+        c.xKey = xKey;
+        c.xValid = c.columns.ascending;
+        c.yValid = false;
+        if (c.xValid) {
+            auto firstIndex = [&](auto&& past) {
+                std::size_t a = 0, z = xs.size();
+                while (a < z) {
+                    const std::size_t m = a + (z - a) / 2;
+                    if (past(xs[m]))
+                        a = m + 1;
+                    else
+                        z = m;
+                }
+                return a;
+            };
+            c.first = firstIndex([&](double x) { return x < L.x.from; });
+            c.end = firstIndex([&](double x) { return x <= L.x.to; });
+            const auto width = static_cast<long>(std::max(1.0, std::ceil(L.plot.width())));
+            PixelColumns::starts(xs, c.first, c.end, 0, width - 1,
+                [&](double x) {
+                    return std::min(width - 1, static_cast<long>(std::max(0.0, L.toPx(x) - L.plot.left())));
+                },
+                c.starts);
+            // The spacing as rects() finds it: the quick placement, then the exact one unless
+            // the quick one settles it.
+            const double perUnit = L.plot.width() / L.x.span();
+            double quick = std::numeric_limits<double>::infinity();
+            double exact = quick;
+            double prev = std::numeric_limits<double>::quiet_NaN();
+            for (std::size_t i = c.first; i < c.end; ++i) {
+                const double px = (xs[i] - L.x.from) * perUnit;
+                if (std::isfinite(prev) && std::abs(px - prev) >= kMargin)
+                    quick = std::min(quick, std::abs(px - prev));
+                prev = px;
+            }
+            if (!(quick < 2.0 - kMargin)) {
+                prev = std::numeric_limits<double>::quiet_NaN();
+                for (std::size_t i = c.first; i < c.end; ++i) {
+                    const double px = L.toPx(xs[i]);
+                    if (std::isfinite(prev) && px != prev)
+                        exact = std::min(exact, std::abs(px - prev));
+                    prev = px;
+                }
+            }
+            c.dense = quick < 2.0 - kMargin || exact < 2.0;
+        }
+    }
+    if (!c.xValid || !c.dense)
+        return nullptr;
+
+    // The tallest point of each pixel column: found again only when the Y values or the vertical
+    // layout change too.
+    const std::array<double, 4> yKey { L.y.from, L.y.to, L.plot.top(), L.plot.bottom() };
+    if (!c.yValid || c.yKey != yKey || !c.ys.sharesStorageWith(ys)) {
+        c.ys = ys;
+        c.yKey = yKey;
+        c.yValid = true;
+        c.rects.clear();
+        c.finite = true;
+        for (std::size_t i = c.first; i < c.end && c.finite; ++i)
+            c.finite = std::isfinite(ys[i]);
+        if (c.finite) {
+            const double baseValue = std::clamp(0.0, L.y.from, L.y.to);
+            const double base = L.toPy(baseValue);
+            for (std::size_t b = 0; b + 1 < c.starts.size(); ++b) {
+                std::size_t best = SIZE_MAX;
+                double height = -1, bestY = 0;
+                for (std::size_t i = c.starts[b]; i < c.starts[b + 1]; ++i) {
+                    const double y = ys[i];
+                    if (best != SIZE_MAX
+                        && (y >= baseValue ? bestY >= baseValue && y <= bestY : bestY < baseValue && y >= bestY))
+                        continue;
+                    const double h = std::abs(L.toPy(y) - base);
+                    if (h > height) {
+                        height = h;
+                        best = i;
+                        bestY = y;
+                    }
+                }
+                if (best == SIZE_MAX)
+                    continue;
+                const double py = std::clamp(L.toPy(ys[best]), L.plot.top() - 2, L.plot.bottom() + 2);
+                const double x0 = L.plot.left() + static_cast<double>(b);
+                c.rects.push_back(
+                    { best, QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))), 0 });
+            }
+        }
+    }
+    if (!c.finite)
+        return nullptr;
+    const QRgb seriesColor = premultiplied(s.brush);
+    for (auto& r : c.rects) {
+        const auto& brush = points.brush(r.index);
+        r.color = brush ? premultiplied(*brush) : seriesColor;
+    }
+    return &c.rects;
+}
+
+void ColumnPainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L, bool antialias, Cache& cache)
+{
+    std::vector<ColumnRect> own;
+    const std::vector<ColumnRect>* found = denseRects(s, L, cache);
+    if (!found) {
+        own = rects(s, L);
+        found = &own;
+    }
+    const std::vector<ColumnRect>& columns = *found;
     const bool dense = columns.size() > 1 && columns[0].rect.width() <= 1.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, antialias && !dense);
     // One-pixel columns of opaque colours are written straight into the image rows, rounded
-    // as the raster engine rounds an aliased rectangle.
+    // as the raster engine rounds an aliased rectangle, row by row; the others go through
+    // QPainter.
     const auto target = dense ? PixelTarget::of(painter) : std::nullopt;
+    std::vector<int> tops, bottoms;
+    std::vector<QRgb> colors;
+    int x0 = 0;
     for (const auto& c : columns) {
         if (target && qAlpha(c.color) == 255) {
             const int x = qRound(c.rect.left());
             if (qRound(c.rect.right()) == x + 1) {
-                target->fillColumn(x, qRound(c.rect.top()), qRound(c.rect.bottom()), c.color);
-                continue;
+                if (tops.empty())
+                    x0 = x;
+                const auto k = static_cast<std::size_t>(x - x0);
+                if (x >= x0 && k < 1 << 16) {
+                    if (k >= tops.size()) {
+                        tops.resize(k + 1, 0);
+                        bottoms.resize(k + 1, 0);
+                        colors.resize(k + 1, 0);
+                    }
+                    tops[k] = qRound(c.rect.top());
+                    bottoms[k] = qRound(c.rect.bottom());
+                    colors[k] = c.color;
+                    continue;
+                }
             }
         }
         painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
+    }
+    if (target && !tops.empty()) {
+        const PixelTarget::ColumnSpans spans { tops, bottoms, colors };
+        target->fillColumns(x0, std::span(&spans, 1));
     }
     painter.restore();
 }

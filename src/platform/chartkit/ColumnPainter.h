@@ -2,9 +2,11 @@
 
 #include "platform/chartkit/ChartFrame.h"
 #include "platform/chartkit/Layout.h"
+#include "platform/chartkit/PixelColumns.h"
 
 #include <QRectF>
 #include <QRgb>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -22,10 +24,33 @@ struct ColumnRect {
 // Lays out and draws column series; hit tests find columns through the same rectangles.
 class ColumnPainter {
 public:
+    // What a renderer keeps of one column series between frames when its X values ascend: which
+    // points each pixel column holds (while the X values and the horizontal layout stay) and,
+    // for dense columns, the tallest of each pixel column (while the Y values and the vertical
+    // layout stay too).
+    struct Cache {
+        PixelColumns columns;
+        std::array<double, 4> xKey {};
+        bool xValid = false;
+        std::size_t first = 0, end = 0; // the points inside the X range
+        std::vector<std::size_t> starts; // pixel column b: points starts[b] .. starts[b + 1] - 1
+        bool dense = false; // less than two pixels between neighbouring columns
+        ChunkedArray<double> ys;
+        std::array<double, 4> yKey {};
+        bool yValid = false;
+        bool finite = false; // every point inside the X range has a finite Y
+        std::vector<ColumnRect> rects; // colours are taken afresh at every frame
+    };
+
     // The columns drawn for a column series: one per point when they are at least two pixels
     // apart, else the tallest of each pixel column.
     static std::vector<ColumnRect> rects(const SeriesFrame& series, const Layout& layout);
-    static void draw(QPainter& painter, const SeriesFrame& series, const Layout& layout, bool antialias);
+    static void draw(
+        QPainter& painter, const SeriesFrame& series, const Layout& layout, bool antialias, Cache& cache);
+
+private:
+    // rects() for dense columns whose X values ascend, from the cache; null when it cannot serve.
+    static const std::vector<ColumnRect>* denseRects(const SeriesFrame& series, const Layout& layout, Cache& cache);
 };
 
 } // namespace chartkit::detail

@@ -85,21 +85,19 @@ void drawClippedPolyline(QPainter& painter, const std::vector<QPointF>& points, 
 
 } // namespace
 
-void LinePainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L)
+std::optional<LinePainter::DenseLine> LinePainter::dense(const SeriesFrame& s, const Layout& L, Cache& cache)
+{
+    if (s.points.empty() || !denseSpans(s, L, cache))
+        return std::nullopt;
+    return DenseLine { cache.tops, cache.bottoms, QColor::fromRgba(s.brush.effectiveRgba()) };
+}
+
+void LinePainter::drawSparse(QPainter& painter, const SeriesFrame& s, const Layout& L)
 {
     if (s.points.empty())
         return;
     const QColor color = QColor::fromRgba(s.brush.effectiveRgba());
-    const double width = L.plot.width();
-    const auto columns = static_cast<long>(std::ceil(width));
-
-    // Dense data (more than two points per pixel column on average) is drawn as one vertical
-    // span per pixel column, from its lowest to its highest point, joined to the last point of
-    // the column before. That is what a line through all the points covers, at a fraction of
-    // the cost of stroking the zig-zag.
-    if (drawDense(painter, s, L, color))
-        return;
-
+    const auto columns = static_cast<long>(std::ceil(L.plot.width()));
     QPen pen(color, s.thickness);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
@@ -153,9 +151,9 @@ void LinePainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L)
     drawRun();
 }
 
-bool LinePainter::drawDense(QPainter& painter, const SeriesFrame& s, const Layout& L, const QColor& color)
+bool LinePainter::denseSpansOfAnyPoints(
+    const SeriesFrame& s, const Layout& L, std::vector<int>& tops, std::vector<int>& bottoms)
 {
-    const double left = L.plot.left();
     const auto columns = static_cast<long>(std::ceil(L.plot.width()));
     struct Span {
         float lo = std::numeric_limits<float>::infinity(); // smallest pixel y (highest value)
@@ -225,13 +223,8 @@ bool LinePainter::drawDense(QPainter& painter, const SeriesFrame& s, const Layou
     endRun();
     if (visible <= static_cast<std::size_t>(2 * columns))
         return false;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const int x0 = static_cast<int>(std::lround(left));
-    // Each column's span is written straight into the image rows where the painter allows it;
-    // the pixels are those fillRect would set.
-    const auto target = color.alpha() == 255 ? PixelTarget::of(painter) : std::nullopt;
-    const QRgb rgb = color.rgba();
+    tops.assign(static_cast<std::size_t>(columns), 0);
+    bottoms.assign(static_cast<std::size_t>(columns), 0);
     for (long b = 0; b < columns; ++b) {
         const Span& sp = spans[static_cast<std::size_t>(b + 1)];
         if (!sp.used)
@@ -243,14 +236,146 @@ bool LinePainter::drawDense(QPainter& painter, const SeriesFrame& s, const Layou
             hi = std::max(hi, before.last);
         }
         const int top = static_cast<int>(std::floor(lo));
-        const int bottom = std::max(top + 1, static_cast<int>(std::ceil(hi)));
-        if (target)
-            target->fillColumn(x0 + static_cast<int>(b), top, bottom, rgb);
-        else
-            painter.fillRect(QRect(x0 + static_cast<int>(b), top, 1, bottom - top), color);
+        tops[static_cast<std::size_t>(b)] = top;
+        bottoms[static_cast<std::size_t>(b)] = std::max(top + 1, static_cast<int>(std::ceil(hi)));
     }
-    painter.restore();
     return true;
+}
+
+bool LinePainter::denseSpans(const SeriesFrame& s, const Layout& L, Cache& c)
+{
+    const auto columns = static_cast<long>(std::ceil(L.plot.width()));
+    const double ax = L.plot.width() / L.x.span();
+    const double bx = -L.x.from * ax;
+    const double ay = -L.plot.height() / L.y.span();
+    const double by = L.plot.bottom() - L.y.from * ay;
+    const double yTop = L.plot.top() - 4;
+    const double yBottom = L.plot.bottom() + 4;
+    const double lastColumn = static_cast<double>(columns);
+    const auto& xs = s.points.xs();
+    const auto& ys = s.points.ys();
+    const std::size_t n = xs.size();
+
+    // Which points each pixel column holds: found again only when the X values or the
+    // horizontal layout change.
+    const std::array<double, 3> xKey { ax, bx, lastColumn };
+    if (c.columns.look(xs) || !c.startsValid || c.xKey != xKey) {
+        c.xKey = xKey;
+        c.startsValid = c.columns.ascending && std::isfinite(xs[0] * ax + bx) && std::isfinite(xs[n - 1] * ax + bx);
+        c.spansValid = false;
+        if (c.startsValid)
+            PixelColumns::starts(xs, 0, n, -1, columns,
+                [&](double x) {
+                    const double cx = x * ax + bx;
+                    return cx < 0 ? -1L : static_cast<long>(std::min(cx, lastColumn));
+                },
+                c.starts);
+    }
+    if (!c.startsValid)
+        return denseSpansOfAnyPoints(s, L, c.tops, c.bottoms);
+
+    // The span of each column: found again only when the Y values or the vertical layout change
+    // too. The lowest and highest pixel of a column are those of its highest and lowest value (the
+    // placement is monotonic), so a column costs a pass over its values.
+    const std::array<double, 4> yKey { ay, by, yTop, yBottom };
+    if (!c.spansValid || c.yKey != yKey || !c.ys.sharesStorageWith(ys)) {
+        c.ys = ys;
+        c.yKey = yKey;
+        c.spansValid = true;
+        c.finite = true;
+        auto pixelY = [&](double py) { return static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py); };
+        const auto slotCount = static_cast<std::size_t>(columns + 2); // columns -1 .. columns
+        std::vector<float> lo(slotCount), hi(slotCount), last(slotCount);
+        std::vector<char> used(slotCount, 0);
+        const std::size_t chunkSize = ys.chunkSize();
+        for (std::size_t k = 0; k < slotCount && c.finite; ++k) {
+            const std::size_t i0 = c.starts[k], i1 = c.starts[k + 1];
+            if (i0 == i1)
+                continue;
+            double highest = -INFINITY, lowest = INFINITY;
+            bool nan = false;
+            for (std::size_t i = i0; i < i1;) {
+                const auto chunk = ys.chunk(i / chunkSize);
+                const std::size_t offset = i % chunkSize;
+                const std::size_t len = std::min(chunk.size() - offset, i1 - i);
+                const double* v = chunk.data() + offset;
+                for (std::size_t j = 0; j < len; ++j) {
+                    highest = v[j] > highest ? v[j] : highest;
+                    lowest = v[j] < lowest ? v[j] : lowest;
+                    nan = nan || v[j] != v[j];
+                }
+                i += len;
+            }
+            const double pyHighest = highest * ay + by;
+            const double pyLowest = lowest * ay + by;
+            if (nan || !std::isfinite(pyHighest) || !std::isfinite(pyLowest)) {
+                c.finite = false;
+                break;
+            }
+            used[k] = 1;
+            lo[k] = pixelY(pyHighest);
+            hi[k] = pixelY(pyLowest);
+            last[k] = pixelY(ys[i1 - 1] * ay + by);
+        }
+        const std::size_t visible = c.starts[static_cast<std::size_t>(columns + 1)] - c.starts[1];
+        c.dense = c.finite && visible > static_cast<std::size_t>(2 * columns);
+        if (c.dense) {
+            c.tops.assign(static_cast<std::size_t>(columns), 0);
+            c.bottoms.assign(static_cast<std::size_t>(columns), 0);
+            for (std::size_t k = 1; k <= static_cast<std::size_t>(columns); ++k) {
+                if (!used[k])
+                    continue;
+                // Joined to the last point of the column before, when that column has points.
+                float top = lo[k], bottom = hi[k];
+                if (used[k - 1]) {
+                    top = std::min(top, last[k - 1]);
+                    bottom = std::max(bottom, last[k - 1]);
+                }
+                const int t = static_cast<int>(std::floor(top));
+                c.tops[k - 1] = t;
+                c.bottoms[k - 1] = std::max(t + 1, static_cast<int>(std::ceil(bottom)));
+            }
+        }
+    }
+    if (!c.finite) {
+        c.spansValid = false;
+        return denseSpansOfAnyPoints(s, L, c.tops, c.bottoms);
+    }
+    return c.dense;
+}
+
+void LinePainter::fillDense(QPainter& painter, const Layout& L, std::span<const DenseLine> lines)
+{
+    if (lines.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int x0 = static_cast<int>(std::lround(L.plot.left()));
+    // Opaque spans are written straight into the image rows where the painter allows it, the
+    // lines of a run together; the pixels are those fillRect would set.
+    const auto target = PixelTarget::of(painter);
+    std::vector<QRgb> colors(lines.size());
+    std::vector<PixelTarget::ColumnSpans> run;
+    auto flush = [&] {
+        if (!run.empty())
+            target->fillColumns(x0, run);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DenseLine& line = lines[i];
+        if (target && line.color.alpha() == 255) {
+            colors[i] = line.color.rgba();
+            run.push_back({ line.tops, line.bottoms, std::span(&colors[i], 1) });
+            continue;
+        }
+        flush();
+        for (std::size_t b = 0; b < line.tops.size(); ++b)
+            if (line.bottoms[b] > line.tops[b])
+                painter.fillRect(
+                    QRect(x0 + static_cast<int>(b), line.tops[b], 1, line.bottoms[b] - line.tops[b]), line.color);
+    }
+    flush();
+    painter.restore();
 }
 
 } // namespace chartkit::detail

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <optional>
+#include <span>
 
 class QPainter;
 
@@ -18,8 +19,18 @@ struct PixelTarget {
 
     static std::optional<PixelTarget> of(QPainter& painter);
 
-    // Fills column x, rows top .. bottom - 1 (logical pixels) with an opaque colour, within the clip.
-    void fillColumn(int x, int top, int bottom, QRgb rgb) const;
+    // Spans of columns x, x + 1, ...: column x + k covers rows tops[k] .. bottoms[k] - 1
+    // (logical pixels) in the opaque colour colors[k], or colors[0] for every column when there
+    // is one.
+    struct ColumnSpans {
+        std::span<const int> tops;
+        std::span<const int> bottoms;
+        std::span<const QRgb> colors;
+    };
+    // Fills the spans of every layer, in order (a later layer over an earlier one), within the
+    // clip. Written row by row, a few columns of every layer at a time, so that the writes run
+    // along the image rows.
+    void fillColumns(int x, std::span<const ColumnSpans> layers) const;
 };
 
 } // namespace chartkit::detail

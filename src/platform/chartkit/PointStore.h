@@ -24,7 +24,7 @@ namespace chartkit::detail {
 // on change. Copying is cheap. Chunk k of every array holds the same points.
 class PointStore {
 public:
-    static constexpr std::size_t chunkSize = 4096;
+    static constexpr std::size_t chunkSize = 1024;
 
     PointStore() = default;
     // `size` points in the default state.

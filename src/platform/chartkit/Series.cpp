@@ -98,16 +98,22 @@ void Series::markReloaded()
     ++m_reloads;
 }
 
-detail::SeriesFrame Series::snapshot() const
+std::shared_ptr<const detail::SeriesFrame> Series::snapshot(
+    const std::shared_ptr<const detail::SeriesFrame>& previous) const
 {
-    detail::SeriesFrame frame;
+    auto self = std::const_pointer_cast<Series>(shared_from_this());
     std::lock_guard lock(m_mutex);
-    frame.kind = m_kind;
-    frame.tag = m_tag;
-    frame.brush = m_brush;
-    frame.version = m_version;
-    frame.reloads = m_reloads;
-    fillFrame(frame);
+    // Every change bumps the version, so an equal version (of this very series) is equal content.
+    if (previous && previous->series == self && previous->version == m_version && previous->reloads == m_reloads)
+        return previous;
+    auto frame = std::make_shared<detail::SeriesFrame>();
+    frame->series = std::move(self);
+    frame->kind = m_kind;
+    frame->tag = m_tag;
+    frame->brush = m_brush;
+    frame->version = m_version;
+    frame->reloads = m_reloads;
+    fillFrame(*frame);
     return frame;
 }
 

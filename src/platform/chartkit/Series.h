@@ -76,7 +76,10 @@ private:
     // installs them.
     virtual void reload() = 0;
     void markReloaded();
-    detail::SeriesFrame snapshot() const;
+    // What painting needs of the series now: `previous` itself when it shows this series as it
+    // still is, else a new copy.
+    std::shared_ptr<const detail::SeriesFrame> snapshot(
+        const std::shared_ptr<const detail::SeriesFrame>& previous) const;
     virtual void fillFrame(detail::SeriesFrame& frame) const = 0; // m_mutex held
 
     virtual PointState stateAt(std::size_t index) const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chartkit/BlockPool.h"
+#include "platform/chartkit/SharedRef.h"
 
 #include <atomic>
 #include <cstddef>
@@ -13,11 +14,9 @@
 
 namespace chartkit::detail {
 
-// A reference-counted block of elements for copy-on-write storage. Unlike shared_ptr's
-// use_count(), isUnique() is an acquire read of a count that every release decrements with
-// release order: when it returns true, everything the other holders did with the block happened
-// before, so the writer may change the block in place without a data race. The count, the size
-// and the elements share one allocation, taken from and given back to the BlockPool.
+// A reference-counted block of elements for copy-on-write storage (see SharedRef for when a
+// holder may write it in place). The count, the size and the elements share one allocation,
+// taken from and given back to the BlockPool.
 template <typename T> class SharedBlock {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
@@ -28,40 +27,23 @@ public:
     {
         std::uninitialized_fill_n(m_rep->data(), size, fill);
     }
-    SharedBlock(const SharedBlock& other) noexcept
-        : m_rep(other.m_rep)
-    {
-        if (m_rep)
-            m_rep->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    SharedBlock(SharedBlock&& other) noexcept
-        : m_rep(std::exchange(other.m_rep, nullptr))
-    {
-    }
-    SharedBlock& operator=(SharedBlock other) noexcept
-    {
-        std::swap(m_rep, other.m_rep);
-        return *this;
-    }
-    ~SharedBlock() { release(); }
 
-    explicit operator bool() const { return m_rep != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(m_rep); }
     std::size_t size() const { return m_rep ? m_rep->size : 0; }
     const T* data() const { return m_rep ? m_rep->data() : nullptr; }
     std::span<const T> span() const { return { data(), size() }; }
 
-    bool isUnique() const { return m_rep && m_rep->refs.load(std::memory_order_acquire) == 1; }
+    bool isUnique() const { return m_rep.isUnique(); }
 
     // The elements for writing: a block shared with a copy is first cloned, or, with
     // `overwriteAll` (the caller rewrites every element), replaced by a fresh one.
     T* mutableData(bool overwriteAll = false)
     {
         if (m_rep && !isUnique()) {
-            SharedBlock fresh;
-            fresh.m_rep = allocate(m_rep->size);
+            SharedRef<Rep> fresh(allocate(m_rep->size));
             if (!overwriteAll)
-                std::memcpy(static_cast<void*>(fresh.m_rep->data()), m_rep->data(), m_rep->size * sizeof(T));
-            *this = std::move(fresh);
+                std::memcpy(static_cast<void*>(fresh->data()), m_rep->data(), m_rep->size * sizeof(T));
+            m_rep = std::move(fresh);
         }
         return m_rep ? m_rep->data() : nullptr;
     }
@@ -71,6 +53,13 @@ private:
         std::atomic<std::size_t> refs { 1 };
         std::size_t size = 0;
         T* data() { return reinterpret_cast<T*>(this + 1); }
+
+        static void destroy(Rep* rep) noexcept
+        {
+            const std::size_t bytes = bytesFor(rep->size);
+            rep->~Rep();
+            BlockPool::give(rep, bytes);
+        }
     };
 
     static std::size_t bytesFor(std::size_t size) { return sizeof(Rep) + size * sizeof(T); }
@@ -82,17 +71,7 @@ private:
         return rep;
     }
 
-    void release() noexcept
-    {
-        if (m_rep && m_rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            const std::size_t bytes = bytesFor(m_rep->size);
-            m_rep->~Rep();
-            BlockPool::give(m_rep, bytes);
-        }
-        m_rep = nullptr;
-    }
-
-    Rep* m_rep = nullptr;
+    SharedRef<Rep> m_rep;
 };
 
 } // namespace chartkit::detail

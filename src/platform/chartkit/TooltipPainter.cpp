@@ -30,7 +30,8 @@ std::optional<QPointF> TooltipPainter::anchor(
 
 void TooltipPainter::draw(QPainter& painter, const ChartFrame& frame, const Layout& L)
 {
-    for (const SeriesFrame& s : frame.series) {
+    for (const auto& sp : frame.series) {
+        const SeriesFrame& s = *sp;
         if (!s.points.tooltips)
             continue;
         const double lift = s.kind == SeriesKind::Bubble ? s.marker.size / 2 + 4 : 6;
