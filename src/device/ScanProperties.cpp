@@ -1,5 +1,7 @@
 #include "device/ScanProperties.h"
 
+#include "settings/MHzConversion.h"
+
 #include <algorithm>
 
 namespace {
@@ -95,4 +97,13 @@ void ScanProperties::combineSubscansIntoScan()
         return;
     for (size_t i = 0; i < scanAmplitudes_.size(); ++i)
         maxScanAmplitudes_[i] = std::max(maxScanAmplitudes_[i], scanAmplitudes_[i]);
+}
+
+std::vector<double> ScanProperties::scanFrequenciesMHz() const
+{
+    std::vector<double> mhz;
+    mhz.reserve(scanFrequencies_.size());
+    for (const uint64_t hz : scanFrequencies_)
+        mhz.push_back(MHzConversion::hzToMHz(hz));
+    return mhz;
 }

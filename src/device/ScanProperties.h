@@ -29,6 +29,8 @@ public:
     std::vector<int64_t> maxScanAmplitudes() const;
     std::vector<std::shared_ptr<const Subscan>> subscans() const;
     const std::vector<uint64_t>& scanFrequencies() const { return scanFrequencies_; }
+    // The same in megahertz (exact quotients), as the trace exports and log headers list them.
+    std::vector<double> scanFrequenciesMHz() const;
 
     // Appends the sub-scan; the last sub-scan of a scan stitches the list into a scan.
     void addSubscan(std::shared_ptr<const Subscan> subscan);

@@ -1,5 +1,7 @@
 #include "device/SubscanningProperties.h"
 
+#include "settings/MHzConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -166,7 +168,7 @@ uint64_t SubscanningProperties::getCurrentStartFreqHz() const
 
 double SubscanningProperties::getCurrentStartFreqMHz() const
 {
-    return static_cast<double>(getCurrentStartFreqHz()) / 1000000.0;
+    return MHzConversion::hzToMHz(getCurrentStartFreqHz());
 }
 
 uint64_t SubscanningProperties::chartStopHz() const

@@ -66,11 +66,7 @@ void LoggingChartManager::prepareChartsForNewScan(std::shared_ptr<ScanProperties
     }
     if (!path)
         return;
-    std::vector<double> frequencies;
-    frequencies.reserve(scanProperties->scanFrequencies().size());
-    for (const std::uint64_t hz : scanProperties->scanFrequencies())
-        frequencies.push_back(static_cast<double>(hz) / 1'000'000.0);
-    m_log.writeHeader(log, std::move(frequencies), *path);
+    m_log.writeHeader(log, scanProperties->scanFrequenciesMHz(), *path);
 }
 
 void LoggingChartManager::onlySubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)

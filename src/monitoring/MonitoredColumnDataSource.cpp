@@ -5,7 +5,7 @@
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include <QFont>
 #include <algorithm>
@@ -78,16 +78,7 @@ template <class Item> void MonitoredColumnDataSource<Item>::setupChart()
 template <class Item> void MonitoredColumnDataSource<Item>::prepareSeries()
 {
     const auto self = this->shared_from_this();
-    m_chart->removeAllSeries();
-    m_series->setDataSource(self);
-    m_series->setBrush(chartkit::Brush(Qt::white));
-    m_series->setTag(ColumnsTag);
-    m_chart->addSeries(m_series);
-    m_thresholdSeries->setDataSource(self);
-    m_thresholdSeries->setBrush(chartkit::Brush(Qt::white));
-    m_thresholdSeries->setLineThickness(1.0);
-    m_thresholdSeries->setTag(ThresholdLineTag);
-    m_chart->addSeries(m_thresholdSeries);
+    ChartConventions::addColumnsAndThresholdLine(*m_chart, self, m_series, m_thresholdSeries);
     m_maxSeries->setDataSource(self);
     m_maxSeries->setMarker(
         { chartkit::MarkerShape::FlatCircle, 5.0, chartkit::Brush(QColor::fromRgbF(1, 0.5, 0)) });

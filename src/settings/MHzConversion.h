@@ -14,4 +14,8 @@ public:
     static std::uint64_t textToHz(QStringView text);
     // A double goes through its shortest round-trip decimal text, so 433.92 gives 433,920,000.
     static std::uint64_t valueToHz(double mhz);
+    // Hertz in megahertz: the quotient by 1,000,000 in double precision. Every such conversion
+    // goes through here, so that all of them give the same double for the same hertz.
+    static double hzToMHz(double hz) { return hz / 1'000'000.0; }
+    static double hzToMHz(std::uint64_t hz) { return hzToMHz(static_cast<double>(hz)); }
 };

@@ -81,7 +81,7 @@ long long decimalOrder(std::string_view s)
 
 QString MHzText::frequencyText(std::uint64_t hz)
 {
-    return megahertzText(static_cast<double>(hz) / 1'000'000.0);
+    return megahertzText(MHzConversion::hzToMHz(hz));
 }
 
 QString MHzText::megahertzText(double mhz)

@@ -1,7 +1,7 @@
 #include "spectrum/DeltaDataSource.h"
 
 #include "platform/chartkit/ValueAxis.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
 #include <algorithm>

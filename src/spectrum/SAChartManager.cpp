@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include <algorithm>
 #include <limits>
@@ -223,11 +223,7 @@ std::optional<std::vector<double>> SAChartManager::getScanFrequenciesMHz() const
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
-    std::vector<double> result;
-    result.reserve(scan->scanFrequencies().size());
-    for (std::uint64_t hz : scan->scanFrequencies())
-        result.push_back(static_cast<double>(hz) / 1'000'000.0);
-    return result;
+    return scan->scanFrequenciesMHz();
 }
 
 std::optional<std::vector<std::uint64_t>> SAChartManager::getScanFrequenciesHz() const

@@ -1,6 +1,7 @@
 #include "spectrum/SpectrumDataSource.h"
 
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
+#include "settings/MHzConversion.h"
 
 #include <algorithm>
 
@@ -60,12 +61,12 @@ QString SpectrumDataSource::levelText(double value) const
 
 double SpectrumDataSource::startFreqMHz() const
 {
-    return ChartConventions::megahertz(m_startFreqHz);
+    return MHzConversion::hzToMHz(m_startFreqHz.load());
 }
 
 double SpectrumDataSource::stopFreqMHz() const
 {
-    return ChartConventions::megahertz(m_stopFreqHz);
+    return MHzConversion::hzToMHz(m_stopFreqHz.load());
 }
 
 double SpectrumDataSource::frequencyAxisStep() const
@@ -74,18 +75,18 @@ double SpectrumDataSource::frequencyAxisStep() const
     // rounding (2401.5 to 2495.7 MHz would not give 5.8875).
     const std::uint64_t start = m_startFreqHz;
     const std::uint64_t stop = m_stopFreqHz;
-    return stop > start ? ChartConventions::megahertz(stop - start) * 0.0625 : 0.0;
+    return stop > start ? MHzConversion::hzToMHz(stop - start) * 0.0625 : 0.0;
 }
 
 double SpectrumDataSource::pointFrequencyMHz(std::int64_t index) const
 {
-    return (static_cast<double>(m_startFreqHz.load()) + static_cast<double>(index) * m_pointSpacingHz.load())
-        / 1e6;
+    return MHzConversion::hzToMHz(
+        static_cast<double>(m_startFreqHz.load()) + static_cast<double>(index) * m_pointSpacingHz.load());
 }
 
 QString SpectrumDataSource::frequencyTickText(double mhz) const
 {
-    return ChartConventions::frequencyTickText(mhz, frequencyAxisStep(), startFreqMHz(), m_pointSpacingHz / 1e6);
+    return ChartConventions::frequencyTickText(mhz, frequencyAxisStep(), startFreqMHz(), MHzConversion::hzToMHz(m_pointSpacingHz.load()));
 }
 
 void SpectrumDataSource::resetChart()

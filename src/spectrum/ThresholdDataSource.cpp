@@ -3,7 +3,7 @@
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,17 +65,7 @@ void ThresholdDataSource::setupChart()
 
 void ThresholdDataSource::prepareSeries()
 {
-    const auto self = shared_from_this();
-    m_chart->removeAllSeries();
-    m_series->setDataSource(self);
-    m_series->setBrush(chartkit::Brush(Qt::white));
-    m_series->setTag(ColumnsTag);
-    m_chart->addSeries(m_series);
-    m_thresholdSeries->setDataSource(self);
-    m_thresholdSeries->setBrush(chartkit::Brush(Qt::white));
-    m_thresholdSeries->setLineThickness(1.0);
-    m_thresholdSeries->setTag(ThresholdLineTag);
-    m_chart->addSeries(m_thresholdSeries);
+    ChartConventions::addColumnsAndThresholdLine(*m_chart, shared_from_this(), m_series, m_thresholdSeries);
 }
 
 void ThresholdDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,

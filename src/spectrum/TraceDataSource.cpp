@@ -4,7 +4,7 @@
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include <QCoreApplication>
 #include <QFont>

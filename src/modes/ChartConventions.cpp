@@ -1,4 +1,4 @@
-#include "spectrum/ChartConventions.h"
+#include "modes/ChartConventions.h"
 
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
@@ -122,4 +122,20 @@ void ChartConventions::applyLook(
         axis->setMajorTickColor(Qt::white);
         axis->setMinorTickColor(Qt::white);
     }
+}
+
+void ChartConventions::addColumnsAndThresholdLine(chartkit::Chart& chart,
+    const std::shared_ptr<chartkit::SeriesDataSource>& source,
+    const std::shared_ptr<chartkit::ColumnSeries>& columns, const std::shared_ptr<chartkit::LineSeries>& thresholdLine)
+{
+    chart.removeAllSeries();
+    columns->setDataSource(source);
+    columns->setBrush(chartkit::Brush(Qt::white));
+    columns->setTag(0);
+    chart.addSeries(columns);
+    thresholdLine->setDataSource(source);
+    thresholdLine->setBrush(chartkit::Brush(Qt::white));
+    thresholdLine->setLineThickness(1.0);
+    thresholdLine->setTag(1);
+    chart.addSeries(thresholdLine);
 }

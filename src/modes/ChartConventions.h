@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/chartkit/Chart.h"
+#include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/LineSeries.h"
 
 #include <QString>
 #include <cstddef>
@@ -17,7 +19,6 @@ class ValueAxisDataSource;
 class ChartConventions {
 public:
     // Megahertz of a frequency in hertz: the exact quotient, as the axes and points show it.
-    static double megahertz(std::uint64_t hz) { return static_cast<double>(hz) / 1e6; }
 
     // A double taken as a whole number toward zero; NaN gives 0, values beyond the range of
     // int64 saturate.
@@ -57,6 +58,13 @@ public:
     };
     static void applyLook(
         chartkit::Chart& chart, const std::shared_ptr<chartkit::ValueAxisDataSource>& axes, const Look& look);
+
+    // The series of a threshold column chart, in drawing order, after every series is removed:
+    // white columns (tag 0) and the white threshold line one point thick (tag 1), both answered
+    // by `source`.
+    static void addColumnsAndThresholdLine(chartkit::Chart& chart,
+        const std::shared_ptr<chartkit::SeriesDataSource>& source,
+        const std::shared_ptr<chartkit::ColumnSeries>& columns, const std::shared_ptr<chartkit::LineSeries>& thresholdLine);
 
     static constexpr std::int64_t kMinAmplitudeDbm = -120;
     static constexpr std::int64_t kMaxAmplitudeDbm = 0;
