@@ -134,6 +134,12 @@ TEST(FileSheet, StartsInTheDocumentsFolderThenWhereTheLastFileWasChosen)
     const QString expected
         = QFileInfo(QFileInfo(documents).isDir() ? documents : QDir::homePath()).canonicalFilePath();
     const QString canonicalChosen = QFileInfo(chosenFolder.path()).canonicalFilePath();
+    // The last folder is remembered for the whole process: a folder chosen by an earlier test in
+    // this binary is taken away first, so the test starts as the program does.
+    {
+        QTemporaryDir earlier;
+        choose(earlier.filePath(QStringLiteral("earlier.csv")), true);
+    }
 
     EXPECT_EQ(startOfNextPanel(), expected);
     EXPECT_NE(startOfNextPanel(), QFileInfo(workingDirectory.path()).canonicalFilePath());
