@@ -4,7 +4,7 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -97,7 +97,9 @@ void ThresholdControl::editingEnded()
 
 bool ThresholdControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == field_ && event->type() == QEvent::FocusOut)
+    // A context menu taking the focus does not end the editing: its Paste goes into the field.
+    if (watched == field_ && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         editingEnded();
     return QWidget::eventFilter(watched, event);
 }
