@@ -8,8 +8,6 @@
 class MonBandsController final : public MonitoredModeOf<MonBandsListKind> {
 public:
     // `dialogs` shows the alerts (the system's when null).
-    static QString modeTitle() { return QStringLiteral("Monitored Bands"); }
-
     explicit MonBandsController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     void editMonBandsControllerDismissed(

@@ -8,8 +8,6 @@
 class MonFreqsController final : public MonitoredModeOf<MonFreqsListKind> {
 public:
     // `dialogs` shows the alerts (the system's when null).
-    static QString modeTitle() { return QStringLiteral("Monitored Frequencies"); }
-
     explicit MonFreqsController(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     void editMonFreqsControllerDismissed(std::int64_t result,

@@ -26,6 +26,8 @@ public:
     using Manager = typename Kind::ChartManager;
 
     static constexpr ModeKind modeKind = Kind::modeKind;
+    // The list's own title: "Monitored Frequencies", "Monitored Bands".
+    static QString modeTitle() { return Kind::title(); }
     // The threshold field takes the focus.
     static constexpr bool focusWhenShown = true;
 
