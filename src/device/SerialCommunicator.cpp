@@ -151,18 +151,22 @@ void SerialCommunicator::changeConfiguration(uint64_t startHz, uint64_t stopHz)
 
 void SerialCommunicator::changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz)
 {
-    if (readingQueue_.isCurrentThread()) {
-        // The move after a delivery goes straight to the port, whose thread writes it: a hand-off
-        // less per sub-scan than through the writing queue. A Start waits for the delivery under
-        // way before it plans, so this range never follows a newer scan's first one.
+    if (readingQueue_.isCurrentThread() && firstRangeSentFor_ == generation) {
+        // The move after a delivery goes straight to the port: a hand-off less per sub-scan than
+        // through the writing queue. A Start waits for the delivery under way before it plans, so
+        // this range never follows a newer scan's first one; and until the scan's own first range
+        // is out (the analyzer may have answered from where it already was), the move queues
+        // behind it instead of overtaking it.
         if (generation == scanGeneration())
             send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
         return;
     }
     // A move ordered by a delivery of an earlier scan must not follow the new scan's first range.
     writingQueue_.addOperation([this, generation, startHz, stopHz] {
-        if (generation == scanGeneration())
-            send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
+        if (generation != scanGeneration())
+            return;
+        send(RFEProtocol::setSweepRangeFrame(startHz, stopHz));
+        firstRangeSentFor_ = generation;
     });
 }
 
@@ -285,8 +289,12 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
         std::lock_guard lock(mutex_);
         reportedStartMhz = configuration_.startMhz;
     }
+    // The sub-scan is read once too: the reading queue moves the plan on while this runs, and a
+    // sweep checked against one sub-scan's start must not be labelled with the next one.
+    const int64_t index = plan ? plan->currentSubscanIndex() : 0;
+    const uint64_t startHz = plan ? plan->startFreqHz(index) : 0;
     if (!plan || generation != scanGeneration()
-        || !doStartFrequenciesMatch(reportedStartMhz, plan->getCurrentStartFreqMHz())) {
+        || !doStartFrequenciesMatch(reportedStartMhz, static_cast<double>(startHz) / 1000000.0)) {
         count(SweepFate::OtherRange);
         return;
     }
@@ -299,10 +307,8 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
             + QStringLiteral(" amplitudes received, expecting ") + QString::number(plan->pointsPerSubscan()));
         return;
     }
-    const int64_t index = plan->currentSubscanIndex();
     Accepted sweep { std::make_shared<const Subscan>(std::move(*amplitudes), index,
-                         static_cast<int64_t>(plan->requiredSubscans()), plan->getCurrentStartFreqHz(),
-                         plan->stepSizeHz()),
+                         static_cast<int64_t>(plan->requiredSubscans()), startHz, plan->stepSizeHz()),
         plan, generation };
     bool post = false;
     {

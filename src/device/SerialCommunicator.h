@@ -82,6 +82,8 @@ private:
     std::optional<QString> pendingFailure_;
 
     std::atomic<bool> propertiesKnown_ { false };
+    // The scan whose first range (or any later one) has gone out through the writing queue.
+    std::atomic<uint64_t> firstRangeSentFor_ { 0 };
 
     // A sweep the port's thread accepted for the mode, with the plan and scan it was accepted for.
     struct Accepted {

@@ -18,6 +18,8 @@ public:
     StartStop getFirstStartStop();
     StartStop getNextStartStop();
     uint64_t getCurrentStartFreqHz() const;
+    // The start of the sub-scan at `index` (held within the plan).
+    uint64_t startFreqHz(int64_t index) const { return entry(index).first; }
     double getCurrentStartFreqMHz() const;
 
     // The stop to hand to the charts with the plan: the requested stop, but never past the end
