@@ -7,6 +7,7 @@
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialPort.h"
 #include "settings/ConsoleOutput.h"
+#include "settings/MHzConversion.h"
 
 #include <cmath>
 
@@ -294,7 +295,7 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
     const int64_t index = plan ? plan->currentSubscanIndex() : 0;
     const uint64_t startHz = plan ? plan->startFreqHz(index) : 0;
     if (!plan || generation != scanGeneration()
-        || !doStartFrequenciesMatch(reportedStartMhz, static_cast<double>(startHz) / 1000000.0)) {
+        || !doStartFrequenciesMatch(reportedStartMhz, MHzConversion::hzToMHz(startHz))) {
         count(SweepFate::OtherRange);
         return;
     }
