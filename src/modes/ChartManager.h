@@ -46,7 +46,6 @@ public:
     // intermediateSubscan. Then, with a progress bar, its value goes to the main thread: at most
     // one update is on its way at a time and the bar is set at most kProgressFramesPerSecond times
     // a second, always to the newest value.
-
     void chartSubscan(const std::shared_ptr<const Subscan>& subscan);
 
     static constexpr int kProgressFramesPerSecond = 30;
