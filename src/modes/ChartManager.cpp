@@ -33,18 +33,12 @@ ChartManager::~ChartManager() = default;
 
 std::shared_ptr<ScanProperties> ChartManager::scanProperties() const
 {
-    std::lock_guard lock(m_scanMutex);
-    return m_scanProperties;
+    return m_scanProperties.load();
 }
 
 void ChartManager::setScanProperties(std::shared_ptr<ScanProperties> scanProperties)
 {
-    std::shared_ptr<ScanProperties> old;
-    {
-        std::lock_guard lock(m_scanMutex);
-        old = std::exchange(m_scanProperties, std::move(scanProperties));
-    }
-    // The old record dies outside the lock.
+    m_scanProperties.store(std::move(scanProperties));
 }
 
 void ChartManager::chartSubscan(const std::shared_ptr<const Subscan>& subscan)

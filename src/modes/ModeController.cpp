@@ -67,17 +67,12 @@ void ModeController::processSubscan(std::shared_ptr<const Subscan> subscan)
 
 std::shared_ptr<ChartManager> ModeController::sharedChartManager() const
 {
-    std::lock_guard lock(chartManagerMutex_);
-    return chartManager_;
+    return chartManager_.load();
 }
 
 void ModeController::setChartManager(std::shared_ptr<ChartManager> manager)
 {
-    std::shared_ptr<ChartManager> previous;
-    {
-        std::lock_guard lock(chartManagerMutex_);
-        previous = std::exchange(chartManager_, std::move(manager));
-    }
+    chartManager_.store(std::move(manager));
 }
 
 void ModeController::refuseStart(const QString& message, const QString& informativeText)
