@@ -118,6 +118,14 @@ bool hasInternalSubset(QStringView declaration)
     return false;
 }
 
+// Whether the document is in an encoding of single bytes and UTF-8 sequences; in UTF-16 or UTF-32,
+// zero and other low bytes are halves of ordinary characters.
+bool isByteEncoded(const QByteArray& data)
+{
+    return !data.startsWith("\xFE\xFF") && !data.startsWith("\xFF\xFE")
+        && !(data.size() >= 2 && (data[0] == '\0' || data[1] == '\0'));
+}
+
 // Control characters are single bytes in UTF-8, never part of a longer sequence.
 QByteArray withoutControlCharacters(const QByteArray& data, std::uint64_t& removed)
 {
@@ -324,7 +332,7 @@ std::optional<QVariant> XmlPropertyListReader::read(
     if (!skipped)
         return Reader(data, nullptr, false).read();
     std::uint64_t removed = 0;
-    const QByteArray cleaned = withoutControlCharacters(data, removed);
+    const QByteArray cleaned = isByteEncoded(data) ? withoutControlCharacters(data, removed) : data;
     std::optional<QVariant> root = Reader(cleaned, skipped, keepBeforeBreak).read();
     if (root)
         *skipped += removed;

@@ -328,6 +328,20 @@ TEST_F(ProfileTest, ValuesTheControlsCannotShowAreBroughtWithinThemAndListed)
     EXPECT_EQ(changed, QStringList());
 }
 
+// Keeping what reads must not cost a profile that reads whole: in UTF-16 every other byte is zero.
+TEST_F(ProfileTest, AProfileInUtf16Loads)
+{
+    const QString xml = QString::fromUtf8(
+        *PropertyList::toXml(QVariantMap { { "monitoredFrequencyThreshold", qint64(-75) } }))
+                            .replace("UTF-8", "UTF-16");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+    QStringList changed;
+    ASSERT_TRUE(store.loadProfile(write("utf16.profile", utf16), &changed).ok);
+    EXPECT_EQ(store.monitoredFrequencyThreshold(), -75);
+    EXPECT_EQ(changed, QStringList());
+}
+
 // A binary profile whose text held U+0001, or a profile the former writer saved with an escape
 // byte in it, was stored as it came, written raw into the settings file and refused, with every
 // other setting, at the next start. The characters go as the profile loads, and the user is told.
