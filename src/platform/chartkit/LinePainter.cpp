@@ -281,14 +281,13 @@ bool LinePainter::denseSpans(const SeriesFrame& s, const Layout& L, Cache& c)
     if (!c.spansValid || c.yKey != yKey || !c.ys.sharesStorageWith(ys)) {
         c.ys = ys;
         c.yKey = yKey;
-        c.spansValid = true;
-        c.finite = true;
+        bool finite = true; // every point can be placed (else the spans are not used)
         auto pixelY = [&](double py) { return static_cast<float>(py < yTop ? yTop : py > yBottom ? yBottom : py); };
         const auto slotCount = static_cast<std::size_t>(columns + 2); // columns -1 .. columns
         std::vector<float> lo(slotCount), hi(slotCount), last(slotCount);
         std::vector<char> used(slotCount, 0);
         const std::size_t chunkSize = ys.chunkSize();
-        for (std::size_t k = 0; k < slotCount && c.finite; ++k) {
+        for (std::size_t k = 0; k < slotCount && finite; ++k) {
             const std::size_t i0 = c.starts[k], i1 = c.starts[k + 1];
             if (i0 == i1)
                 continue;
@@ -309,7 +308,7 @@ bool LinePainter::denseSpans(const SeriesFrame& s, const Layout& L, Cache& c)
             const double pyHighest = highest * ay + by;
             const double pyLowest = lowest * ay + by;
             if (nan || !std::isfinite(pyHighest) || !std::isfinite(pyLowest)) {
-                c.finite = false;
+                finite = false;
                 break;
             }
             used[k] = 1;
@@ -317,8 +316,11 @@ bool LinePainter::denseSpans(const SeriesFrame& s, const Layout& L, Cache& c)
             hi[k] = pixelY(pyLowest);
             last[k] = pixelY(ys[i1 - 1] * ay + by);
         }
+        c.spansValid = finite;
+        if (!finite)
+            return denseSpansOfAnyPoints(s, L, c.tops, c.bottoms);
         const std::size_t visible = c.starts[static_cast<std::size_t>(columns + 1)] - c.starts[1];
-        c.dense = c.finite && visible > static_cast<std::size_t>(2 * columns);
+        c.dense = visible > static_cast<std::size_t>(2 * columns);
         if (c.dense) {
             c.tops.assign(static_cast<std::size_t>(columns), 0);
             c.bottoms.assign(static_cast<std::size_t>(columns), 0);
@@ -336,10 +338,6 @@ bool LinePainter::denseSpans(const SeriesFrame& s, const Layout& L, Cache& c)
                 c.bottoms[k - 1] = std::max(t + 1, static_cast<int>(std::ceil(bottom)));
             }
         }
-    }
-    if (!c.finite) {
-        c.spansValid = false;
-        return denseSpansOfAnyPoints(s, L, c.tops, c.bottoms);
     }
     return c.dense;
 }

@@ -28,7 +28,6 @@ public:
         ChunkedArray<double> ys; // the Y values the spans were made of
         std::array<double, 4> yKey {};
         bool spansValid = false;
-        bool finite = false; // every point can be placed (else the spans are not used)
         bool dense = false;
         std::vector<int> tops, bottoms; // per pixel column; empty when top == bottom
     };
