@@ -126,8 +126,9 @@ void LoggingController::logWriteFailed(
 {
     ASSERT_MAIN_THREAD();
     const std::shared_ptr<LoggingChartManager> failed = manager.lock();
-    // A later Start has begun the file afresh.
-    if (!failed || !failed->isCurrentLog(failure.log))
+    // A later Start has begun the file afresh. A manager already replaced had no later Start, and
+    // its last writes fail while it goes: the user is told all the same.
+    if (failed && !failed->isCurrentLog(failure.log))
         return;
     if (collecting_ && failed == chartManagerAs<LoggingChartManager>()) {
         if (ModeParent* parent = ModeParent::of(this))

@@ -208,6 +208,24 @@ TEST_F(LogFailure, ALogRemovedOrReplacedWhileLoggingStopsAtTheNextRow)
     }
 }
 
+// Rows still queued at Stop fail after the view has been shown again and its chart manager
+// replaced: the failure still reaches the window.
+TEST_F(LogFailure, ARowFailingAfterTheManagerWasReplacedIsStillShown)
+{
+    start();
+    scans(1);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    controller->processSubscan(subscan(ramp(112)));
+    controller->enableScanControls();
+    controller->viewWillAppear();
+    ASSERT_TRUE(scantest::processEventsUntil([&] { return !dialogs.sheets.empty(); }));
+    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Logging Stopped"));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, rowLost(EISDIR));
+    EXPECT_EQ(parent.stops, 0) << "nothing was collecting any more";
+    ASSERT_TRUE(QDir(path).removeRecursively());
+}
+
 // A full disk: the rows written so far stay whole, and nothing of the row that did not fit.
 TEST_F(LogFailure, AFullDiskStopsAtTheRowThatDoesNotFit)
 {
