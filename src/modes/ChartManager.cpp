@@ -33,12 +33,18 @@ ChartManager::~ChartManager() = default;
 
 std::shared_ptr<ScanProperties> ChartManager::scanProperties() const
 {
-    return m_scanProperties.load();
+    std::lock_guard lock(m_scanMutex);
+    return m_scanProperties;
 }
 
 void ChartManager::setScanProperties(std::shared_ptr<ScanProperties> scanProperties)
 {
-    m_scanProperties.store(std::move(scanProperties));
+    std::shared_ptr<ScanProperties> old;
+    {
+        std::lock_guard lock(m_scanMutex);
+        old = std::exchange(m_scanProperties, std::move(scanProperties));
+    }
+    // The old record dies outside the lock.
 }
 
 void ChartManager::chartSubscan(const std::shared_ptr<const Subscan>& subscan)

@@ -70,7 +70,8 @@ private:
     void updateProgressIndicator(const Subscan& subscan, const ScanProperties& scan);
     static void showProgress(const std::shared_ptr<Progress>& progress, const QPointer<QProgressBar>& bar);
 
-    std::atomic<std::shared_ptr<ScanProperties>> m_scanProperties;
+    mutable std::mutex m_scanMutex;
+    std::shared_ptr<ScanProperties> m_scanProperties;
     const QPointer<QProgressBar> m_progressIndicator;
     const bool m_hasProgressIndicator;
     // The newest value on its way to the bar; shared with the update posted for it.

@@ -67,12 +67,17 @@ void ModeController::processSubscan(std::shared_ptr<const Subscan> subscan)
 
 std::shared_ptr<ChartManager> ModeController::sharedChartManager() const
 {
-    return chartManager_.load();
+    std::lock_guard lock(chartManagerMutex_);
+    return chartManager_;
 }
 
 void ModeController::setChartManager(std::shared_ptr<ChartManager> manager)
 {
-    chartManager_.store(std::move(manager));
+    std::shared_ptr<ChartManager> previous;
+    {
+        std::lock_guard lock(chartManagerMutex_);
+        previous = std::exchange(chartManager_, std::move(manager));
+    }
 }
 
 void ModeController::refuseStart(const QString& message, const QString& informativeText)

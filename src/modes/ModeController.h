@@ -6,9 +6,9 @@
 
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class ChartManager;
@@ -66,8 +66,8 @@ protected:
     // The limits have arrived (rfeProperties() holds them). Main thread.
     virtual void limitsArrived() = 0;
 
-    // Replaces the chart manager. The one replaced is released here unless a link queue still
-    // holds it.
+    // Replaces the chart manager. The one replaced is released outside the lock, here unless a
+    // link queue still holds it.
     void setChartManager(std::shared_ptr<ChartManager> manager);
 
     // A refused Start: a warning sheet on the window; Start is enabled again once it is dismissed.
@@ -87,5 +87,6 @@ private:
     std::optional<std::uint64_t> rbwHz_;
     std::optional<RFEProperties> rfeProperties_;
     // Swapped on the main thread, read by the link's queues.
-    std::atomic<std::shared_ptr<ChartManager>> chartManager_;
+    mutable std::mutex chartManagerMutex_;
+    std::shared_ptr<ChartManager> chartManager_;
 };
