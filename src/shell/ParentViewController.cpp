@@ -28,6 +28,8 @@ const QString ParentViewController::helpNotOpenedInformativeText
 const QString ParentViewController::pdfNotOpenedMessage = QStringLiteral("Could Not Open PDF Report");
 const QString ParentViewController::pdfNotOpenedInformativeText
     = QStringLiteral("No application could be started to show the PDF file. The file is:\n\n%1");
+const QString ParentViewController::notAPdfInformativeText
+    = QStringLiteral("Only an existing PDF file can be opened. The item chosen is:\n\n%1");
 
 ParentViewController::ParentViewController(Services services, QWidget* parent)
     : QWidget(parent)
@@ -342,13 +344,15 @@ void ParentViewController::openPDFReport()
             return;
         // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.
         const QFileInfo file(*path);
-        if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
+            self->services_.dialogs->runWarningAlert(
+                self->mainWindow(), pdfNotOpenedMessage, notAPdfInformativeText.arg(shown));
             return;
-        if (!self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))
-            && self->services_.dialogs) {
-            self->services_.dialogs->runWarningAlert(self->mainWindow(), pdfNotOpenedMessage,
-                pdfNotOpenedInformativeText.arg(QDir::toNativeSeparators(file.absoluteFilePath())));
         }
+        if (!self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+            self->services_.dialogs->runWarningAlert(
+                self->mainWindow(), pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown));
     });
 }
 

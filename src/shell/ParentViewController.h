@@ -60,6 +60,7 @@ public:
     static const QString helpNotOpenedInformativeText;
     static const QString pdfNotOpenedMessage;
     static const QString pdfNotOpenedInformativeText;
+    static const QString notAPdfInformativeText;
 
     explicit ParentViewController(Services services, QWidget* parent = nullptr);
     ~ParentViewController() override;

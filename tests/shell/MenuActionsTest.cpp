@@ -188,6 +188,16 @@ TEST_F(MenuActions, OnlyAnExistingPdfFileIsOpened)
     window->openPDFReportAction()->trigger();
     ASSERT_EQ(workspace.opened.size(), 1u);
     EXPECT_EQ(workspace.opened[0], QUrl::fromLocalFile(path("report.pdf")));
+    // What is refused is said, naming it; a cancelled chooser says nothing.
+    ASSERT_EQ(dialogs.alerts.size(), 3u);
+    const char* refused[] = { "folder.pdf", "notes.txt", "missing.pdf" };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialogs.alerts[i].window, window.get());
+        EXPECT_EQ(dialogs.alerts[i].message.toStdString(), "Could Not Open PDF Report");
+        EXPECT_EQ(dialogs.alerts[i].informativeText.toStdString(),
+            "Only an existing PDF file can be opened. The item chosen is:\n\n"
+                + QFileInfo(path(refused[i])).absoluteFilePath().toStdString());
+    }
 }
 
 TEST_F(MenuActions, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
