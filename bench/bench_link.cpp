@@ -5,7 +5,7 @@
 // Per run (a mode and a rate), after a second of warm-up:
 //   sent          sweeps the emulator wrote to the line
 //   delivered     sweeps the link handed to the mode
-//   superseded    sweeps the link dropped because a newer one came before the mode was free
+//   superseded    sweeps the link dropped because the mode had fallen a whole mailbox behind
 //   other_range   sweeps of a range the analyzer had left (or not yet reported), dropped
 //   lost          sent - delivered - other_range (sweeps the mode never saw though they matched)
 //   cpu_pct       CPU time of the application's threads (every thread but the emulator's) per

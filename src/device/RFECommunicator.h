@@ -28,7 +28,7 @@ public:
     struct SweepCounts {
         uint64_t received = 0;
         uint64_t delivered = 0; // handed to the mode (or taken without one)
-        uint64_t superseded = 0; // a newer sweep came before the mode was free for this one
+        uint64_t superseded = 0; // dropped unseen: the mode had fallen a whole mailbox of sweeps behind
         uint64_t otherRange = 0; // not (yet) of the current sub-scan's range, or of an earlier scan
         uint64_t wrongLength = 0;
     };

@@ -314,10 +314,12 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
     bool post = false;
     {
         std::lock_guard lock(acceptedMutex_);
-        // Only the newest of a burst is used: the one still waiting was not taken in time.
-        if (accepted_)
+        // The mode has fallen a whole mailbox behind: the oldest sweep gives way to the newest.
+        if (accepted_.size() >= mailboxDepth) {
+            accepted_.pop_front();
             count(SweepFate::Superseded);
-        accepted_ = std::move(sweep);
+        }
+        accepted_.push_back(std::move(sweep));
         post = !std::exchange(deliveryQueued_, true);
     }
     if (post)
@@ -327,19 +329,21 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
 void SerialCommunicator::deliverAccepted()
 {
     ASSERT_ON_QUEUE(readingQueue_);
-    // Takes what the port's thread accepted meanwhile, until nothing is left: while the mode is
-    // busy, sweeps wait here without waking this queue.
+    // Takes what the port's thread accepted meanwhile, in order, until nothing is left: while the
+    // mode is busy, sweeps wait here without waking this queue.
     for (;;) {
         std::optional<Accepted> sweep;
         {
             std::lock_guard lock(acceptedMutex_);
-            if (!accepted_) {
+            if (accepted_.empty()) {
                 deliveryQueued_ = false;
                 return;
             }
-            sweep.swap(accepted_);
+            sweep = std::move(accepted_.front());
+            accepted_.pop_front();
         }
-        // Accepted for a sub-scan the scan has left (the range moved on, or a Start came).
+        // Accepted for a sub-scan the scan has left (the range moved on, or a Start came): of a
+        // burst for one sub-scan, the first to arrive is used and the rest end here.
         if (sweep->generation != scanGeneration() || sweep->plan != subscanningProperties()
             || sweep->subscan->index() != sweep->plan->currentSubscanIndex()) {
             count(SweepFate::OtherRange);
@@ -355,7 +359,7 @@ void SerialCommunicator::deliverAccepted()
 void SerialCommunicator::queuedWorkDropped()
 {
     std::lock_guard lock(acceptedMutex_);
-    accepted_.reset();
+    accepted_.clear();
     deliveryQueued_ = false;
 }
 

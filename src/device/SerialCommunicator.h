@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <atomic>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,6 +31,10 @@ class SerialPort;
 class SerialCommunicator : public RFECommunicator, public SerialPortDelegate {
 public:
     static constexpr int32_t baudRate = 500000;
+    // Sweeps accepted and not yet taken by the reading queue, oldest first. After the port's thread
+    // was kept off its core it reads a backlog of sweeps at once; on one busy core such bursts
+    // reach a dozen. About 75 ms of sweeps at the line's limit; past it the oldest gives way.
+    static constexpr size_t mailboxDepth = 32;
 
     // Opens the port on its own I/O thread.
     explicit SerialCommunicator(const SerialPortInfo& port);
@@ -92,7 +98,7 @@ private:
         uint64_t generation;
     };
     std::mutex acceptedMutex_;
-    std::optional<Accepted> accepted_; // the newest not yet delivered
+    std::deque<Accepted> accepted_; // not yet delivered, oldest first, at most mailboxDepth
     bool deliveryQueued_ = false; // a delivery is queued or running and will look again
 
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };

@@ -5,6 +5,7 @@
 #include "support/RecordingSubscanDelegate.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -241,26 +242,72 @@ TEST(SerialCommunicator, OneSubscanStaysOnItsRange)
     EXPECT_EQ(l.sent().size(), before);
 }
 
-TEST(SerialCommunicator, OnlyTheNewestOfABurstIsUsedAndAStopLetsQueuedWorkFinish)
+// A mode kept busy for a few sweeps loses none of them: they wait and arrive in order. Only past
+// a full mailbox does the oldest waiting sweep give way, counted. A Stop lets what waits arrive.
+TEST(SerialCommunicator, ABurstWhileTheModeIsBusyArrivesInOrderAndOnlyPastAFullMailboxIsDropped)
+{
+    constexpr int depth = static_cast<int>(SerialCommunicator::mailboxDepth);
+    for (const int burst : { 2, 5, depth, depth + 1, depth + 7 }) {
+        SCOPED_TRACE(burst);
+        Link l;
+        l.receive(report(15000));
+        l.start(2400 * kMHz, 2500 * kMHz, 0);
+        l.receive(report(2400000));
+
+        std::promise<void> release;
+        l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+        // Sweep k reads -k at every point.
+        for (int k = 1; k <= burst; ++k)
+            l.port->receive(sweep(112, static_cast<uint8_t>(2 * k)));
+        l.link->stopReadingData();
+        l.port->receive(sweep(112, 0x7E)); // after the Stop: never read
+        release.set_value();
+        l.settle();
+
+        const int kept = std::min(burst, depth);
+        std::vector<int64_t> arrived;
+        for (const auto& subscan : l.modes->subscans())
+            arrived.push_back(-subscan->amplitudes().front());
+        std::vector<int64_t> newest;
+        for (int k = burst - kept + 1; k <= burst; ++k)
+            newest.push_back(k);
+        EXPECT_EQ(arrived, newest);
+        const auto counts = l.link->sweepCounts();
+        EXPECT_EQ(counts.delivered, static_cast<uint64_t>(kept));
+        EXPECT_EQ(counts.superseded, static_cast<uint64_t>(burst - kept));
+        EXPECT_EQ(counts.received, static_cast<uint64_t>(burst));
+    }
+}
+
+// A burst for one sub-scan of several gives the mode that sub-scan once; the sweeps that waited
+// behind it are of a range the analyzer is leaving and never enter the next sub-scan.
+TEST(SerialCommunicator, ABurstForOneSubscanIsUsedOnceAndNeverForTheNext)
 {
     Link l;
     l.receive(report(15000));
-    l.start(2400 * kMHz, 2500 * kMHz, 0);
-    l.receive(report(2400000));
+    l.start(100 * kMHz, 130 * kMHz, 100000); // three sub-scans of 11.3 MHz
+    const auto plan = l.link->subscanningProperties();
+    l.receive(report(100000));
 
-    // Hold the reading queue so that two sweeps queue up behind each other.
     std::promise<void> release;
     l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
-    l.port->receive(sweep(112, 0x10));
-    l.port->receive(sweep(112, 0x20));
-    l.link->stopReadingData(); // both were queued while reading: the newest still arrives
-    l.port->receive(sweep(112, 0x30));
+    for (int k = 1; k <= 4; ++k)
+        l.port->receive(sweep(112, static_cast<uint8_t>(2 * k)));
     release.set_value();
     l.settle();
-    ASSERT_EQ(l.modes->subscanCount(), 1u);
-    EXPECT_EQ(l.modes->subscans()[0]->amplitudes().front(), -16);
-    EXPECT_EQ(l.link->sweepCounts().superseded, 1u);
-    EXPECT_EQ(l.link->sweepCounts().delivered, 1u);
+    ASSERT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0 }));
+    EXPECT_EQ(l.modes->subscans()[0]->amplitudes().front(), -1);
+    EXPECT_EQ(l.link->subscanningProperties()->currentSubscanIndex(), 1);
+    EXPECT_EQ(l.sent().back(), RFEProtocol::setSweepRangeFrame(plan->subscanStartsHz()[1], plan->subscanEndsHz()[1]));
+
+    l.receive(report(plan->subscanStartsHz()[1] / 1000));
+    l.receive(sweep(112, 0x20));
+    EXPECT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0, 1 }));
+    EXPECT_EQ(l.modes->subscans()[1]->amplitudes().front(), -16);
+    const auto counts = l.link->sweepCounts();
+    EXPECT_EQ(counts.delivered, 2u);
+    EXPECT_EQ(counts.otherRange, 3u);
+    EXPECT_EQ(counts.superseded, 0u);
 }
 
 // The mode gets its sub-scans on the reading queue; the analyzer is moved on to the next range as
