@@ -4,10 +4,15 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace chartkit::detail {
 
@@ -63,6 +68,125 @@ constexpr Lanes laneMask(unsigned nibble)
 constexpr Lanes kLaneMasks[16] = { laneMask(0), laneMask(1), laneMask(2), laneMask(3), laneMask(4), laneMask(5),
     laneMask(6), laneMask(7), laneMask(8), laneMask(9), laneMask(10), laneMask(11), laneMask(12), laneMask(13),
     laneMask(14), laneMask(15) };
+
+// Up to four layers of one row, in order.
+struct RowLayers {
+    const std::uint64_t* bits[4]; // a bit per column crossing the row
+    const QRgb* perColumn[4]; // a colour per column, or null for `uniform`
+    QRgb uniform[4];
+};
+
+// A row of N layers over columns 0 .. width - 1 of `row`, every layer of a few columns composed in
+// registers and the pixels written once. No branch on which lanes a layer covers: that is as good
+// as random along a noisy line, and a wrong guess costs more than composing them all.
+using ComposeRow = void (*)(QRgb* row, int words, int width, const RowLayers& layers, qsizetype strideBytes);
+
+// The rows below are wanted soon, most likely at the same columns: asking for them now hides the
+// wait for memory.
+inline void prefetchBelow(const QRgb* p, qsizetype strideBytes)
+{
+    __builtin_prefetch(reinterpret_cast<const uchar*>(p) + 8 * strideBytes, 1);
+}
+
+// Four columns at a time, with what any x86-64 or other processor has.
+template <int N> void composeRow(QRgb* row, int words, int width, const RowLayers& layers, qsizetype strideBytes)
+{
+    Lanes fill[N];
+    for (int l = 0; l < N; ++l)
+        fill[l] = Lanes { layers.uniform[l], layers.uniform[l], layers.uniform[l], layers.uniform[l] };
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t own[N];
+        std::uint64_t covered = 0;
+        for (int l = 0; l < N; ++l) {
+            own[l] = layers.bits[l][w];
+            covered |= own[l];
+        }
+        while (covered != 0) {
+            const int shift = __builtin_ctzll(covered) & ~3;
+            covered &= ~(std::uint64_t { 0xF } << shift);
+            const int column = w * 64 + shift;
+            QRgb* const p = row + column;
+            prefetchBelow(p, strideBytes);
+            if (column + 4 > width) {
+                for (int l = 0; l < N; ++l)
+                    for (int j = 0; column + j < width; ++j)
+                        if ((own[l] >> (shift + j)) & 1)
+                            p[j] = layers.perColumn[l] ? layers.perColumn[l][column + j] : layers.uniform[l];
+                continue;
+            }
+            Lanes pixels;
+            std::memcpy(&pixels, p, sizeof pixels);
+            for (int l = 0; l < N; ++l) {
+                const Lanes mask = kLaneMasks[static_cast<unsigned>(own[l] >> shift) & 0xF];
+                Lanes color = fill[l];
+                if (layers.perColumn[l])
+                    std::memcpy(&color, layers.perColumn[l] + column, sizeof color);
+                pixels = (color & mask) | (pixels & ~mask);
+            }
+            std::memcpy(p, &pixels, sizeof pixels);
+        }
+    }
+}
+
+constexpr ComposeRow kPortableRows[4] = { composeRow<1>, composeRow<2>, composeRow<3>, composeRow<4> };
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARNWELL_WIDE_ROWS 1
+
+// Sixteen columns at a time where the processor has 512-bit registers: a column's bits select
+// its lane directly, and only the lanes some layer covers are stored, so nothing is read first.
+template <int N>
+__attribute__((target("avx512f"))) void composeRowWide(
+    QRgb* row, int words, int, const RowLayers& layers, qsizetype strideBytes)
+{
+    __m512i fill[N];
+    for (int l = 0; l < N; ++l)
+        fill[l] = _mm512_set1_epi32(static_cast<int>(layers.uniform[l]));
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t own[N];
+        std::uint64_t covered = 0;
+#pragma GCC unroll 4
+        for (int l = 0; l < N; ++l) {
+            own[l] = layers.bits[l][w];
+            covered |= own[l];
+        }
+        while (covered != 0) {
+            const int shift = __builtin_ctzll(covered) & ~15;
+            covered &= ~(std::uint64_t { 0xFFFF } << shift);
+            QRgb* const p = row + w * 64 + shift;
+            prefetchBelow(p, strideBytes);
+            prefetchBelow(p + 15, strideBytes);
+            __m512i pixels = _mm512_setzero_si512();
+            __mmask16 any = 0;
+#pragma GCC unroll 4
+            for (int l = 0; l < N; ++l) {
+                const auto lanes = static_cast<__mmask16>(own[l] >> shift);
+                // Lanes past the last column are never selected, so never read or written.
+                const __m512i color = layers.perColumn[l]
+                    ? _mm512_maskz_loadu_epi32(lanes, layers.perColumn[l] + w * 64 + shift)
+                    : fill[l];
+                pixels = _mm512_mask_mov_epi32(pixels, lanes, color);
+                any = static_cast<__mmask16>(any | lanes);
+            }
+            _mm512_mask_storeu_epi32(p, any, pixels);
+        }
+    }
+}
+
+constexpr ComposeRow kWideRows[4] = { composeRowWide<1>, composeRowWide<2>, composeRowWide<3>, composeRowWide<4> };
+#endif
+
+std::atomic<bool> wideRowsAllowed { true };
+
+const ComposeRow* rowComposers()
+{
+#ifdef TARNWELL_WIDE_ROWS
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    if (wide && wideRowsAllowed.load(std::memory_order_relaxed))
+        return kWideRows;
+#endif
+    return kPortableRows;
+}
 
 } // namespace
 
@@ -135,9 +259,11 @@ void PixelTarget::fillColumns(int x, std::span<const ColumnSpans> layers) const
 
     const qsizetype stride = image->bytesPerLine();
     uchar* const bits = image->bits();
+    const ComposeRow* const composers = rowComposers();
     for (int y = top; y < bottom; ++y) {
         const int r = y - rowsFrom;
         QRgb* const row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + x + first;
+        bool any = false;
         for (Layer& layer : state) {
             for (int i = layer.firstEvent[static_cast<std::size_t>(r)]; i < layer.firstEvent[static_cast<std::size_t>(r) + 1]; ++i) {
                 const int c = layer.events[static_cast<std::size_t>(i)];
@@ -151,41 +277,28 @@ void PixelTarget::fillColumns(int x, std::span<const ColumnSpans> layers) const
                     ++layer.active;
                 }
             }
-            if (layer.active == 0)
-                continue;
-            // Four columns at a time: stored whole where all four cross the row, blended with
-            // a mask of those that do elsewhere; none past the end of the columns.
-            for (int w = 0; w < words; ++w) {
-                std::uint64_t word = layer.bits[static_cast<std::size_t>(w)];
-                while (word != 0) {
-                    const int shift = __builtin_ctzll(word) & ~3;
-                    const unsigned nibble = static_cast<unsigned>(word >> shift) & 0xF;
-                    word &= ~(std::uint64_t { 0xF } << shift);
-                    const int column = w * 64 + shift;
-                    QRgb* const p = row + column;
-                    // The rows below are wanted soon, most likely at the same columns: asking for
-                    // them now hides the wait for memory.
-                    __builtin_prefetch(reinterpret_cast<const uchar*>(p) + 8 * stride, 1);
-                    if (column + 4 > width) {
-                        for (int j = 0; j < 4; ++j)
-                            if (nibble & (1u << j))
-                                p[j] = layer.uniform ? layer.color : layer.colors[column + j];
-                        continue;
-                    }
-                    Lanes color = { layer.color, layer.color, layer.color, layer.color };
-                    if (!layer.uniform)
-                        std::memcpy(&color, layer.colors + column, sizeof color);
-                    if (nibble != 0xF) {
-                        Lanes pixels;
-                        std::memcpy(&pixels, p, sizeof pixels);
-                        const Lanes mask = kLaneMasks[nibble];
-                        color = (color & mask) | (pixels & ~mask);
-                    }
-                    std::memcpy(p, &color, sizeof color);
-                }
+            any = any || layer.active != 0;
+        }
+        if (!any)
+            continue;
+        // Layers four at a time, in order, so a later layer still lands over an earlier one.
+        for (std::size_t from = 0; from < state.size(); from += 4) {
+            RowLayers group {};
+            const std::size_t count = std::min<std::size_t>(4, state.size() - from);
+            for (std::size_t l = 0; l < count; ++l) {
+                const Layer& layer = state[from + l];
+                group.bits[l] = layer.bits.data();
+                group.perColumn[l] = layer.uniform ? nullptr : layer.colors;
+                group.uniform[l] = layer.color;
             }
+            composers[count - 1](row, words, width, group, stride);
         }
     }
+}
+
+void PixelTarget::allowWideRows(bool allowed)
+{
+    wideRowsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 } // namespace chartkit::detail

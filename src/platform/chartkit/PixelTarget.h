@@ -31,6 +31,10 @@ struct PixelTarget {
     // clip. Written row by row, a few columns of every layer at a time, so that the writes run
     // along the image rows.
     void fillColumns(int x, std::span<const ColumnSpans> layers) const;
+
+    // Where the processor has wider registers the rows are written with them; tests turn that
+    // off to check the other way on the same machine.
+    static void allowWideRows(bool allowed);
 };
 
 } // namespace chartkit::detail
