@@ -6,6 +6,7 @@
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/HeatmapRaster.h"
 #include "platform/chartkit/HeatmapSeries.h"
+#include "platform/chartkit/LinePainter.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/SeriesDataSource.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -440,6 +442,117 @@ TEST(ChartkitRender, AKeptRendererRedrawsDenseLinesAndColumnsAsAFreshOneWould)
     s.source->points[0].resize(3000);
     s.chart->updateData();
     same("reload");
+}
+
+TEST(ChartkitRender, ColumnsWrittenIntoTheImageAreThoseTheirRectanglesFill)
+{
+    // Dense columns whose X values ascend are found from the pixel columns and written straight
+    // into the image rows; every other kind goes through QPainter. Either way the pixels must be
+    // those of filling rects() with an aliased painter. Values below the base and beyond the range,
+    // a few own brushes (one translucent), an X range that starts and ends between points.
+    struct Case {
+        const char* name;
+        int points;
+        bool ascending;
+    };
+    const Case cases[] = {
+        { "dense, ascending", 20000, true },
+        { "dense, one pair out of order", 20000, false },
+        { "barely dense, ascending", 500, true },
+        { "sparse", 60, true },
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.source->min = -40;
+        s.source->max = 90;
+        std::uint32_t seed = 3;
+        for (int i = 0; i < c.points; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double y = -60 + 170.0 * (seed >> 8) / (1u << 24);
+            std::optional<Brush> brush;
+            if (i % 97 == 0)
+                brush = Brush(Qt::blue);
+            else if (i % 89 == 0)
+                brush = Brush(QColor(255, 0, 255, 128));
+            s.source->points[0].push_back({ -3 + i * 106.0 / (c.points - 1), y, 0, brush });
+        }
+        if (!c.ascending)
+            std::swap(s.source->points[0][c.points / 2], s.source->points[0][c.points / 2 + 1]);
+        s.add<ColumnSeries>(0, Qt::green);
+        s.chart->updateData();
+        const auto frame = s.chart->frame();
+        const detail::Layout layout = detail::ChartRenderer().layout(*frame, QRectF(QPointF(0, 0), QSizeF(kSize)));
+        const detail::SeriesFrame& series = *frame->series[0];
+
+        auto canvas = [&](const std::function<void(QPainter&)>& paint) {
+            QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setClipRect(layout.plot);
+            paint(painter);
+            painter.end();
+            return image;
+        };
+        const auto rects = detail::ColumnPainter::rects(series, layout);
+        ASSERT_FALSE(rects.empty()) << c.name;
+        const QImage expected = canvas([&](QPainter& painter) {
+            for (const auto& r : rects)
+                painter.fillRect(r.rect, QColor::fromRgba(qUnpremultiply(r.color)));
+        });
+        detail::ColumnPainter::Cache cache;
+        const QImage drawn
+            = canvas([&](QPainter& painter) { detail::ColumnPainter::draw(painter, series, layout, false, cache); });
+        EXPECT_TRUE(drawn == expected) << c.name;
+        EXPECT_GT(countColor(drawn, qRgb(0, 0, 255), [](int, int) { return true; }), 0) << c.name;
+        // Drawn again from what the cache kept.
+        const QImage again
+            = canvas([&](QPainter& painter) { detail::ColumnPainter::draw(painter, series, layout, false, cache); });
+        EXPECT_TRUE(again == expected) << c.name << ", from the cache";
+    }
+}
+
+TEST(ChartkitRender, ADenseLineOfAscendingXHasTheSpansOfPlacingEveryPoint)
+{
+    // Points whose X values ascend are found per pixel column by a search and their spans kept;
+    // any other points are placed one by one. A point that cannot be placed, last, sends the same
+    // line the other way without changing what it covers: both ways must give the same spans.
+    // Points beyond both sides of the X range and the Y range, and stretches too sparse to fill
+    // every column, so that some columns have no column before them to join.
+    Scene s;
+    std::uint32_t seed = 11;
+    const int n = 6000;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double x = -5 + 110.0 * i / (n - 1);
+        if ((x > 40 && x < 45) || (x > 70 && x < 71))
+            continue;
+        s.source->points[0].push_back({ x, -20 + 140.0 * (seed >> 8) / (1u << 24) });
+    }
+    s.source->points[1] = s.source->points[0];
+    s.source->points[1].push_back({ std::nan(""), 50 });
+    s.add<LineSeries>(0, Qt::red);
+    s.add<LineSeries>(1, Qt::red);
+    s.chart->updateData();
+    const auto frame = s.chart->frame();
+    const detail::Layout layout = detail::ChartRenderer().layout(*frame, QRectF(QPointF(0, 0), QSizeF(kSize)));
+
+    detail::LinePainter::Cache searched, placed;
+    const auto fast = detail::LinePainter::dense(*frame->series[0], layout, searched);
+    const auto slow = detail::LinePainter::dense(*frame->series[1], layout, placed);
+    ASSERT_TRUE(fast && slow);
+    const auto spans = [](const detail::LinePainter::DenseLine& line) {
+        return std::pair(std::vector<int>(line.tops.begin(), line.tops.end()),
+            std::vector<int>(line.bottoms.begin(), line.bottoms.end()));
+    };
+    EXPECT_EQ(spans(*fast), spans(*slow));
+    const auto& [tops, bottoms] = spans(*fast);
+    int empty = 0;
+    for (std::size_t b = 0; b < tops.size(); ++b)
+        empty += bottoms[b] <= tops[b] ? 1 : 0;
+    EXPECT_GT(empty, 0) << "some columns hold no point";
+    const auto kept = detail::LinePainter::dense(*frame->series[0], layout, searched);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(spans(*kept), spans(*slow)) << "from the cache";
 }
 
 TEST(ChartkitRender, OwnTickTextsAreLocaleFree)
