@@ -363,17 +363,20 @@ TEST_F(ProfileTest, TextTheSettingsFileCannotHoldIsRemovedAsTheProfileLoads)
     plist_free(root);
     ASSERT_TRUE(binary.contains("Gate \x01 remote"));
 
-    const QString files[] = { write("u0001.profile", binary),
-        write("escape.profile", QByteArray(xml).replace("ESC", "\x1b[1m")) };
-    for (const QString& path : files) {
+    const struct {
+        QString path;
+        QString description;
+    } files[] = {
+        { write("u0001.profile", binary), "Gate  remote" },
+        { write("escape.profile", QByteArray(xml).replace("ESC", "\x1b[1m")), "Gate [1m remote" },
+    };
+    for (const auto& [path, description] : files) {
         SCOPED_TRACE(path.toStdString());
         store.removePersistentDomain();
         QStringList changed;
         ASSERT_TRUE(store.loadProfile(path, &changed).ok);
         EXPECT_EQ(store.monitoredFrequencyThreshold(), -75);
-        const QString description = store.getMonitoredFrequency(0)->description;
-        EXPECT_TRUE(description == "Gate  remote" || description == "Gate [1m remote")
-            << description.toStdString();
+        EXPECT_EQ(store.getMonitoredFrequency(0)->description, description);
         EXPECT_EQ(changed,
             QStringList {
                 "Parts of the file that could not be read, or characters that cannot be stored, were "
