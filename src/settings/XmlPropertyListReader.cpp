@@ -254,10 +254,9 @@ private:
     // An element where none belongs (a value without its key, say), skipped whole.
     bool leftOutElement()
     {
-        if (!skipped)
+        if (!leftOut())
             return false;
         xml.skipCurrentElement();
-        ++*skipped;
         return true;
     }
 
