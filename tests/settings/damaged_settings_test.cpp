@@ -88,10 +88,6 @@ TEST(DamagedSettingsFile, LeavesSoundEmptyAndMissingFilesAlone)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "Tarnwell.plist" });
 }
 
-} // namespace
-
-namespace {
-
 // A description pasted from a terminal (an escape byte) and an infinite real were written raw by
 // the former writer; the next start then set the whole file aside and every setting was gone.
 // The file is still kept aside, and every setting that reads is kept as well.
