@@ -340,7 +340,7 @@ FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* ch
             }
         } else if (SettingValue::asUnsigned(number)) {
             shown = maximumThreshold; // above the signed range
-        } else if (SettingValue::asBool(number) && number.metaType().id() != QMetaType::Bool) {
+        } else if (number.typeId() == QMetaType::Double || number.typeId() == QMetaType::Float) {
             shown = number.toDouble() < 0 ? minimumThreshold : maximumThreshold; // a real beyond it
         } else {
             return;
