@@ -53,9 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!written.isEmpty() && !PropertyList::parse(written))
             std::abort();
     }
-    const std::int64_t threshold = store.saThresholdValue();
-    if (threshold < UserDefaultsManager::minimumThreshold
-        || threshold > UserDefaultsManager::maximumThreshold)
-        std::abort();
+    for (const std::int64_t threshold :
+        { store.saThresholdValue(), store.monitoredFrequencyThreshold(), store.monitoredBandThreshold() }) {
+        if (threshold < UserDefaultsManager::minimumThreshold
+            || threshold > UserDefaultsManager::maximumThreshold)
+            std::abort();
+    }
+    // Every item names a slot, or it would never be charted.
+    auto namesASlot = [](const auto& item) {
+        return item && item->index() >= 0 && item->index() < UserDefaultsManager::monFreqBandCount();
+    };
+    for (std::int64_t slot = 0; slot < UserDefaultsManager::monFreqBandCount(); ++slot) {
+        if (!namesASlot(store.getMonitoredFrequency(slot)) || !namesASlot(store.getMonitoredBand(slot)))
+            std::abort();
+    }
     return 0;
 }
