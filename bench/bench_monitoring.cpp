@@ -8,8 +8,8 @@
 #include "device/Subscan.h"
 #include "monitoring/MonFreqChartManager.h"
 #include "monitoring/MonitoringAlerts.h"
+#include "platform/dialogs/WarningBox.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -67,13 +67,9 @@ void BM_RefusedEntriesAlertOfFullCells(benchmark::State& state)
         refused.emplace_back(false, QString::number(id), QString(32'767, u'9'), QString(32'767, u'x'));
     for (auto _ : state) {
         const MonitoredAlert alert = MonitoringAlerts::invalidFrequencies(refused);
-        QMessageBox box(QMessageBox::Warning, alert.message, alert.message, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(alert.informativeText);
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(Qt::PlainText);
-        box.adjustSize();
-        benchmark::DoNotOptimize(box.size());
+        const std::unique_ptr<QMessageBox> box(WarningBox::make(nullptr, alert.message, alert.informativeText));
+        box->adjustSize();
+        benchmark::DoNotOptimize(box->size());
     }
     state.SetLabel("20 entries of 32,767 characters");
 }

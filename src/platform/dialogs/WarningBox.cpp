@@ -26,10 +26,12 @@ int widthForTitle(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 5 * titleBarButton;
 }
 
-QMessageBox* messageBox(
-    QWidget* parent, const QString& message, const QString& informativeText, WarningBox::Kind kind)
+} // namespace
+
+QMessageBox* WarningBox::make(
+    QWidget* parent, const QString& message, const QString& informativeText, Kind kind)
 {
-    const auto icon = kind == WarningBox::Kind::warning ? QMessageBox::Warning : QMessageBox::Information;
+    const auto icon = kind == Kind::warning ? QMessageBox::Warning : QMessageBox::Information;
     auto* box = new QMessageBox(icon, message, message, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     if (!informativeText.isEmpty()) {
@@ -47,12 +49,10 @@ QMessageBox* messageBox(
     return box;
 }
 
-} // namespace
-
 void WarningBox::openSheet(QWidget* window, const QString& message, const QString& informativeText,
     std::function<void()> dismissed, Kind kind)
 {
-    QMessageBox* box = messageBox(window, message, informativeText, kind);
+    QMessageBox* box = make(window, message, informativeText, kind);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)](int) {
         if (dismissed)
@@ -63,6 +63,6 @@ void WarningBox::openSheet(QWidget* window, const QString& message, const QStrin
 
 void WarningBox::run(QWidget* parent, const QString& message, const QString& informativeText)
 {
-    std::unique_ptr<QMessageBox> box(messageBox(parent, message, informativeText, Kind::warning));
+    std::unique_ptr<QMessageBox> box(make(parent, message, informativeText));
     box->exec();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // The message boxes of the dialogs service: `message` as their title and text, `informativeText`
@@ -12,6 +13,10 @@ class QWidget;
 class WarningBox {
 public:
     enum class Kind { warning, information };
+
+    // The box, laid out and not yet shown; the caller owns it.
+    static QMessageBox* make(
+        QWidget* parent, const QString& message, const QString& informativeText, Kind kind = Kind::warning);
 
     // A sheet on `window`: window-modal, opened with open() so the caller returns at once.
     // `dismissed`, when given, runs on the main thread once the sheet has closed.
