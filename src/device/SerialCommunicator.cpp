@@ -40,11 +40,7 @@ SerialCommunicator::SerialCommunicator(std::shared_ptr<SerialPort> port)
 
 SerialCommunicator::~SerialCommunicator()
 {
-    std::shared_ptr<SerialPort> port;
-    {
-        std::lock_guard lock(portMutex_);
-        port = port_;
-    }
+    std::shared_ptr<SerialPort> port = currentPort();
     if (port)
         port->setDelegate(nullptr);
     beginScan(); // outdates all queued work
@@ -116,25 +112,22 @@ void SerialCommunicator::reportFailure(const QString& description)
     });
 }
 
+std::shared_ptr<SerialPort> SerialCommunicator::currentPort() const
+{
+    std::lock_guard lock(portMutex_);
+    return port_;
+}
+
 void SerialCommunicator::send(const QByteArray& frame)
 {
-    std::shared_ptr<SerialPort> port;
-    {
-        std::lock_guard lock(portMutex_);
-        port = port_;
-    }
+    const std::shared_ptr<SerialPort> port = currentPort();
     if (port && portPresent_)
         port->sendData(frame);
 }
 
 void SerialCommunicator::resumePort()
 {
-    std::shared_ptr<SerialPort> port;
-    {
-        std::lock_guard lock(portMutex_);
-        port = port_;
-    }
-    if (port)
+    if (const std::shared_ptr<SerialPort> port = currentPort())
         port->setPaused(false);
 }
 

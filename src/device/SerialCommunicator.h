@@ -65,6 +65,8 @@ public:
 
 private:
     void openSerialPort();
+    // The port as of now (null once the link is being torn down), from any thread.
+    std::shared_ptr<SerialPort> currentPort() const;
     void send(const QByteArray& frame);
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
     void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
