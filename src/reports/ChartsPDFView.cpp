@@ -57,22 +57,22 @@ std::optional<QRectF> ChartsPDFView::imageRectForPage(int page) const
 {
     if (page < 1 || page > pageCount())
         return std::nullopt;
-    const std::optional<QRectF> r = contentRectForPage(page);
+    const QRectF r = contentRectForPage(page);
     const QSizeF size = pointSize(m_rotatedChartImages.at(page - 1));
-    if (size.isEmpty() || r->isEmpty())
-        return *r;
+    if (size.isEmpty() || r.isEmpty())
+        return r;
     const double a = size.height() / size.width();
-    const double b = r->height() / r->width();
+    const double b = r.height() / r.width();
     if (b < a) {
-        const double width = r->height() / a;
-        return QRectF((m_paperSize.width() - width) / 2, r->y(), width, r->height());
+        const double width = r.height() / a;
+        return QRectF((m_paperSize.width() - width) / 2, r.y(), width, r.height());
     }
     if (b > a) {
-        const double height = a * r->width();
-        return QRectF(r->x(), m_paperSize.height() * (pageCount() - page) + (m_paperSize.height() - height) / 2,
-            r->width(), height);
+        const double height = a * r.width();
+        return QRectF(r.x(), m_paperSize.height() * (pageCount() - page) + (m_paperSize.height() - height) / 2,
+            r.width(), height);
     }
-    return *r;
+    return r;
 }
 
 void ChartsPDFView::drawPage(QPainter& painter, int page) const
