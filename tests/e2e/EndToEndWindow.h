@@ -6,9 +6,9 @@
 #include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/WindowController.h"
-#include "shell/Workspace.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeWorkspace.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -28,11 +28,6 @@ public:
         ports = { port };
     }
     QList<SerialPortInfo> ports;
-};
-
-class E2EWorkspace : public Workspace {
-public:
-    bool openUrl(const QUrl&) override { return true; }
 };
 
 // The application's main window, parent controller and modes over a real device link.
@@ -89,7 +84,7 @@ protected:
     // The shell's and the modes' alerts and choosers: recorded, or (realDialogs) the real ones.
     FakeDialogs dialogs;
     bool realDialogs = false;
-    E2EWorkspace workspace;
+    FakeWorkspace workspace;
     // Where "Create Report..." opens its window; none by default.
     ReportWindowFactory* reportWindows = nullptr;
     std::vector<int> terminations;

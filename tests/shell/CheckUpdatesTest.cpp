@@ -1,6 +1,6 @@
 #include "LoopbackHttpsServer.h"
 #include "shell/CheckUpdatesWindowController.h"
-#include "shell/Workspace.h"
+#include "support/FakeWorkspace.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingWorkspace : public Workspace {
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
 
 const QString newerMessage = QStringLiteral("A new version of Tarnwell is avaliable. If you would like to "
                                             "download it then click the 'Update' button below.");
@@ -63,7 +53,7 @@ protected:
 
     LoopbackHttpsServer server;
     BundleInfo info;
-    RecordingWorkspace workspace;
+    FakeWorkspace workspace;
 };
 
 TEST_F(CheckUpdates, ComparesTheDownloadedVersionWithTheInstalledOne)

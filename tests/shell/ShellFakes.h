@@ -10,8 +10,8 @@
 #include "platform/dispatch/SerialQueue.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/ParentViewController.h"
-#include "shell/Workspace.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeWorkspace.h"
 
 #include <QWidget>
 #include <functional>
@@ -205,17 +205,6 @@ public:
     void startWatching() override { ++watchingStarts; }
     QList<SerialPortInfo> ports;
     int watchingStarts = 0;
-};
-
-class FakeWorkspace : public Workspace {
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened.push_back(url);
-        return opens;
-    }
-    std::vector<QUrl> opened;
-    bool opens = true; // false: as without a browser or viewer
 };
 
 class FakeEditors : public MonitoredListEditors {
