@@ -146,10 +146,12 @@ void Chart::changed()
 
 void Chart::publish()
 {
-    std::shared_ptr<const detail::ChartFrame> old = frame();
-    // Starting from a copy of the last frame spares building its fonts and colours anew.
-    auto frame = std::make_shared<detail::ChartFrame>(*old);
+    // Starting from a copy of the last frame spares building its fonts and colours anew. Both
+    // frames are let go outside the model lock: another publish may have replaced `last` already.
+    const std::shared_ptr<const detail::ChartFrame> last = frame();
+    auto frame = std::make_shared<detail::ChartFrame>(*last);
     frame->series.clear();
+    std::shared_ptr<const detail::ChartFrame> old;
     {
         std::lock_guard lock(m_mutex);
         frame->generation = ++m_generation;
@@ -166,10 +168,10 @@ void Chart::publish()
         for (std::size_t i = 0; i < m_series.size(); ++i) {
             const auto& s = m_series[i];
             std::shared_ptr<const detail::SeriesFrame> previous;
-            if (i < old->series.size() && old->series[i]->series == s)
-                previous = old->series[i];
+            if (i < last->series.size() && last->series[i]->series == s)
+                previous = last->series[i];
             else
-                for (const auto& p : old->series)
+                for (const auto& p : last->series)
                     if (p->series == s)
                         previous = p;
             frame->series.push_back(s->snapshot(previous));
