@@ -18,6 +18,28 @@ QRgb premultiplied(const Brush& b)
     return qPremultiply(b.effectiveRgba());
 }
 
+// The pixel row of value y, kept within a little of the plot.
+double clampedPy(const Layout& L, double y)
+{
+    return std::clamp(L.toPy(y), L.plot.top() - 2, L.plot.bottom() + 2);
+}
+
+// Whether value y makes no taller column than `tallest` does. The height grows with the distance
+// from the base on either side (toPy is monotonic), so a value no farther out on the same side
+// cannot be taller.
+bool noTaller(double y, double tallest, double baseValue)
+{
+    return y >= baseValue ? tallest >= baseValue && y <= tallest : tallest < baseValue && y >= tallest;
+}
+
+// The column one pixel wide at pixel column b of the plot, from the base to value y.
+QRectF pixelColumn(const Layout& L, std::size_t b, double y, double base)
+{
+    const double py = clampedPy(L, y);
+    const double x0 = L.plot.left() + static_cast<double>(b);
+    return QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base)));
+}
+
 } // namespace
 
 std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout& L)
@@ -33,7 +55,6 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
         const auto& brush = points.brush(i);
         return brush ? premultiplied(*brush) : seriesColor;
     };
-    auto clampY = [&](double py) { return std::clamp(py, L.plot.top() - 2, L.plot.bottom() + 2); };
     const auto& xs = points.xs();
     const auto& ys = points.ys();
     // Calls f(index, x, y) for every point inside the X range with a finite Y.
@@ -87,13 +108,8 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
                 prev = px;
                 b = std::min(width - 1, static_cast<std::size_t>(std::max(0.0, px - L.plot.left())));
             }
-            if (best[b] != SIZE_MAX) {
-                // The height grows with the distance from the base on either side (toPy is
-                // monotonic), so a value no farther out on the same side cannot be taller.
-                const double top = bestY[b];
-                if (y >= baseValue ? top >= baseValue && y <= top : top < baseValue && y >= top)
-                    return;
-            }
+            if (best[b] != SIZE_MAX && noTaller(y, bestY[b], baseValue))
+                return;
             const double h = std::abs(L.toPy(y) - base);
             if (h > height[b]) {
                 height[b] = h;
@@ -113,7 +129,7 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
         out.reserve(visible);
         forVisible([&](std::size_t i, double x, double y) {
             const double px = L.toPx(x);
-            const double py = clampY(L.toPy(y));
+            const double py = clampedPy(L, y);
             out.push_back(
                 { i, QRectF(QPointF(px - w / 2, std::min(py, base)), QPointF(px + w / 2, std::max(py, base))),
                     colorOf(i) });
@@ -123,10 +139,7 @@ std::vector<ColumnRect> ColumnPainter::rects(const SeriesFrame& s, const Layout&
     for (std::size_t b = 0; b < width; ++b) {
         if (best[b] == SIZE_MAX)
             continue;
-        const double py = clampY(L.toPy(ys[best[b]]));
-        const double x0 = L.plot.left() + static_cast<double>(b);
-        out.push_back({ best[b], QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))),
-            colorOf(best[b]) });
+        out.push_back({ best[b], pixelColumn(L, b, ys[best[b]], base), colorOf(best[b]) });
     }
     return out;
 }
@@ -211,8 +224,7 @@ const std::vector<ColumnRect>* ColumnPainter::denseRects(const SeriesFrame& s, c
                 double height = -1, bestY = 0;
                 for (std::size_t i = c.starts[b]; i < c.starts[b + 1]; ++i) {
                     const double y = ys[i];
-                    if (best != SIZE_MAX
-                        && (y >= baseValue ? bestY >= baseValue && y <= bestY : bestY < baseValue && y >= bestY))
+                    if (best != SIZE_MAX && noTaller(y, bestY, baseValue))
                         continue;
                     const double h = std::abs(L.toPy(y) - base);
                     if (h > height) {
@@ -223,10 +235,7 @@ const std::vector<ColumnRect>* ColumnPainter::denseRects(const SeriesFrame& s, c
                 }
                 if (best == SIZE_MAX)
                     continue;
-                const double py = std::clamp(L.toPy(ys[best]), L.plot.top() - 2, L.plot.bottom() + 2);
-                const double x0 = L.plot.left() + static_cast<double>(b);
-                c.rects.push_back(
-                    { best, QRectF(QPointF(x0, std::min(py, base)), QPointF(x0 + 1, std::max(py, base))), 0 });
+                c.rects.push_back({ best, pixelColumn(L, b, ys[best], base), 0 });
             }
         }
     }
