@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 
 namespace chartkit {
 class ValueAxisDataSource;
@@ -18,8 +17,6 @@ class ValueAxisDataSource;
 // The look, units and arithmetic that every chart data source shares.
 class ChartConventions {
 public:
-    // Megahertz of a frequency in hertz: the exact quotient, as the axes and points show it.
-
     // A double taken as a whole number toward zero; NaN gives 0, values beyond the range of
     // int64 saturate.
     static std::int64_t truncated(double value);
@@ -65,7 +62,4 @@ public:
     static void addColumnsAndThresholdLine(chartkit::Chart& chart,
         const std::shared_ptr<chartkit::SeriesDataSource>& source,
         const std::shared_ptr<chartkit::ColumnSeries>& columns, const std::shared_ptr<chartkit::LineSeries>& thresholdLine);
-
-    static constexpr std::int64_t kMinAmplitudeDbm = -120;
-    static constexpr std::int64_t kMaxAmplitudeDbm = 0;
 };
