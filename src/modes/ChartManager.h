@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QProgressBar>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
