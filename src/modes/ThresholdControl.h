@@ -41,7 +41,6 @@ public:
     // The value in effect, in all three controls; while the user types a value that reads as this
     // one, the field keeps the typed text until editing ends.
     void showValue(std::int64_t value);
-    std::int64_t shownValue() const { return shown_; }
     // Whether the field holds text that reads as no value in range.
     bool isTextMarked() const { return marked_; }
 

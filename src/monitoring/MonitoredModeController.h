@@ -46,7 +46,6 @@ public:
     // Opens the list editor as a sheet, with this mode as its delegate.
     void editButtonClicked();
 
-    ThresholdControl* thresholdControl() const { return threshold_; }
     QSlider* thresholdSlider() const;
     Stepper* thresholdStepper() const;
     QLineEdit* thresholdTextField() const;
