@@ -3,6 +3,7 @@
 #include "modes/Stepper.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
+#include "settings/UserDefaultsManager.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -44,7 +45,8 @@ ThresholdControl::ThresholdControl(const QString& name, std::int64_t minimum, st
 
 ThresholdControl* ThresholdControl::threshold(QWidget* parent)
 {
-    return new ThresholdControl(QStringLiteral("threshold"), kThresholdMinimum, kThresholdMaximum, parent);
+    return new ThresholdControl(QStringLiteral("threshold"), UserDefaultsManager::minimumThreshold,
+        UserDefaultsManager::maximumThreshold, parent);
 }
 
 std::optional<std::int64_t> ThresholdControl::valueFromText(

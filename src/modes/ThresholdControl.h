@@ -19,12 +19,9 @@ class Stepper;
 class ThresholdControl : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::int64_t kThresholdMinimum = -120;
-    static constexpr std::int64_t kThresholdMaximum = 0;
-
     // The children are named `name` + "Slider", "Stepper" and "TextField".
     ThresholdControl(const QString& name, std::int64_t minimum, std::int64_t maximum, QWidget* parent = nullptr);
-    // The threshold of the modes, from -120 to 0 dBm.
+    // The threshold of the modes, over the range the settings store keeps (-120 to 0 dBm).
     static ThresholdControl* threshold(QWidget* parent);
 
     // The typed-value rule: the whole text one decimal number (point as separator, optional sign
