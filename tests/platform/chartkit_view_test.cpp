@@ -10,10 +10,13 @@
 #include "platform/chartkit/ValueAxisDataSource.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace chartkit;
@@ -244,6 +247,33 @@ TEST(ChartkitView, RepaintsFromAnotherThreadAreCoalesced)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.paintedFrames() > before; }, 30000));
     QTest::qWait(150);
     EXPECT_LE(view.paintedFrames() - before, 10);
+}
+
+// Publishes faster than frames are shown wake the GUI thread once per frame, not once per
+// publish: the view asks again only after it has painted what it asked for.
+TEST(ChartkitView, PublishesBetweenFramesWakeTheGuiThreadOncePerFrame)
+{
+    ChartView view;
+    view.resize(200, 150);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    const int framesBefore = view.paintedFrames();
+    const int wakeupsBefore = view.wakeups();
+    auto chart = view.chart();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) {
+        std::thread([chart] { chart->streamData(); }).join();
+        QCoreApplication::processEvents();
+        QThread::usleep(500);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.paintedFrames() > framesBefore; }, 30000));
+    QTest::qWait(100);
+    const int frames = view.paintedFrames() - framesBefore;
+    const int wakeups = view.wakeups() - wakeupsBefore;
+    EXPECT_GE(wakeups, 1);
+    EXPECT_LE(wakeups, frames + 1) << frames << " frames";
 }
 
 TEST(ChartkitView, ChartOutlivingItsViewKeepsStreamingSafely)

@@ -40,12 +40,14 @@ ChartView::~ChartView()
 
 void ChartView::scheduleRepaint()
 {
+    // The flag stays set until a frame is painted: publishes in between are drawn by that frame
+    // and wake the GUI thread no more.
     if (m_repaintQueued.exchange(true))
         return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_repaintQueued = false;
+            ++m_wakeups;
             if (m_frameTimer.isActive())
                 return;
             const qint64 since = m_sinceLastFrame.isValid() ? m_sinceLastFrame.elapsed() : kFrameIntervalMs;
@@ -64,6 +66,8 @@ void ChartView::repaintNow()
 
 void ChartView::paintEvent(QPaintEvent*)
 {
+    // Cleared before the frame is taken, so a publish after it asks for another frame.
+    m_repaintQueued = false;
     m_sinceLastFrame.restart();
     ++m_paintedFrames;
     const auto frame = m_chart->frame();

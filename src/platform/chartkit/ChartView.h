@@ -39,6 +39,8 @@ public:
 
     // Frames painted so far (diagnostics and tests).
     int paintedFrames() const { return m_paintedFrames; }
+    // Times a repaint request woke the GUI thread (diagnostics and tests).
+    int wakeups() const { return m_wakeups; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +61,7 @@ private:
     QElapsedTimer m_sinceLastFrame;
     QTimer m_frameTimer;
     int m_paintedFrames = 0;
+    int m_wakeups = 0;
     bool m_dragging = false;
     std::optional<Point> m_hovered;
     std::uint64_t m_hoveredReloads = 0;
