@@ -113,8 +113,31 @@ TEST(SAReportWindow, SavesTheDemoScanAsAPdfOfItsShownCharts)
     }
 }
 
+namespace {
+
+// The byte range of the largest stream (an image) in a PDF document.
+std::pair<qsizetype, qsizetype> largestStream(const QByteArray& pdf)
+{
+    std::pair<qsizetype, qsizetype> largest { 0, 0 };
+    for (qsizetype from = 0;;) {
+        const qsizetype start = pdf.indexOf("stream\n", from);
+        if (start < 0)
+            return largest;
+        const qsizetype end = pdf.indexOf("endstream", start + 7);
+        if (end < 0)
+            return largest;
+        if (end - start > largest.second - largest.first)
+            largest = { start + 7, end };
+        from = end + 9;
+    }
+}
+
+} // namespace
+
 // A disk that fills up part way through a report of real charts: the write fails as a whole, the
-// user is told, the window stays open and the earlier report is kept.
+// user is told why, the window stays open and the earlier report is kept. The space runs out in
+// the middle of the largest chart image: the PDF writer hands such an image to the file in one
+// write, which the disk cuts short without an error, and stops writing after it.
 TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierOne)
 {
     LiveSpectrum live;
@@ -133,9 +156,24 @@ TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierO
     report.showWindow();
     ASSERT_TRUE(waitUntil([&] { return report.revealed(); }));
 
+    // The same report written where there is room, to learn where its images lie.
+    const auto charts = ReportWindowController::captureChartScreenshots(report.chartViews());
+    ASSERT_TRUE(charts);
+    const ReportPaper paper = ReportWindowController::calculatePaperSizeAndContentRect();
+    const QString roomy = dir.filePath(QStringLiteral("roomy.pdf"));
+    ASSERT_TRUE(ReportWindowController::printViewToURLAsPDF(
+        ChartsPDFView(*charts, paper.paperSize, paper.contentRect), roomy, paper.paperSize));
+    QFile roomyFile(roomy);
+    ASSERT_TRUE(roomyFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = roomyFile.readAll();
+    roomyFile.remove();
+    const auto [imageStart, imageEnd] = largestStream(whole);
+    // Larger than a file's buffer (16 KiB), so that it goes to the disk in one write.
+    ASSERT_GT(imageEnd - imageStart, 16 * 1024);
+
     dialogs.nextChoice = path;
     {
-        FileSizeLimit diskSpace(64 * 1024);
+        FileSizeLimit diskSpace(static_cast<rlim_t>((imageStart + imageEnd) / 2));
         report.saveButton()->click();
     }
     ASSERT_EQ(dialogs.sheets.size(), 1u);
