@@ -257,12 +257,22 @@ bool ReportWindowController::writeReport(Dialogs& dialogs, QWidget* window, cons
 {
     const ReportPaper paper = calculatePaperSizeAndContentRect();
     const ChartsPDFView view(images, paper.paperSize, paper.contentRect, comments);
-    if (!printViewToURLAsPDF(view, path, paper.paperSize)) {
-        dialogs.showWarningSheet(
-            window, saveFailedMessage, QStringLiteral("The report could not be written to ") + path + QLatin1Char('.'));
+    if (const FileResult written = printViewToURLAsPDF(view, path, paper.paperSize); !written) {
+        dialogs.showWarningSheet(window, saveFailedMessage, saveFailedInformativeText(path, written.message));
         return false;
     }
     return true;
+}
+
+QString ReportWindowController::saveFailedInformativeText(const QString& path, const QString& reason)
+{
+    QString why = reason.trimmed();
+    // The reason is a clause of the sentence, which ends it.
+    while (why.endsWith(u'.'))
+        why.chop(1);
+    if (why.isEmpty())
+        return QStringLiteral("The report could not be written to %1.").arg(path);
+    return QStringLiteral("The report could not be written to %1: %2.").arg(path, why);
 }
 
 ReportPaper ReportWindowController::calculatePaperSizeAndContentRect()
@@ -273,7 +283,7 @@ ReportPaper ReportWindowController::calculatePaperSizeAndContentRect()
 FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view, const QString& path, QSizeF paperSize)
 {
     if (view.pageCount() < 1)
-        return FileResult::failure(QStringLiteral("The report has no pages."));
+        return FileResult::failure(QStringLiteral("The report has no pages"));
     // The document is made in memory and then written in one checked write: the PDF writer stops
     // writing after a short write (a full disk) without any error, which would leave a cut-short file
     // that looks saved.
@@ -299,6 +309,6 @@ FileResult ReportWindowController::printViewToURLAsPDF(const ChartsPDFView& view
             drawn = painter.end() && drawn;
     }
     if (!drawn || document.isEmpty())
-        return FileResult::failure(QStringLiteral("The report could not be drawn."));
+        return FileResult::failure(QStringLiteral("The PDF document could not be drawn"));
     return WholeFileWriter::write(path, document);
 }

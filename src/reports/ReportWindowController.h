@@ -76,6 +76,8 @@ public:
     // `window` as an alert. True when the file was written.
     static bool writeReport(Dialogs& dialogs, QWidget* window, const QList<QImage>& images, const QString& path,
         const std::optional<QString>& comments = std::nullopt);
+    // The alert's text for a report that could not be written to `path`, with the system's reason.
+    static QString saveFailedInformativeText(const QString& path, const QString& reason);
     // The window's frame on a screen: 70 % of its width and height, centred.
     static QRect windowFrame(const QRect& screenGeometry);
     // Moves the shown `window`, whose frame has `frameSize`, to be centred on `mainWindow` (the

@@ -136,7 +136,8 @@ TEST_F(CombinedReportFixture, AFailedWriteAlertsAndKeepsTheWindow)
     window.saveButton()->click();
     ASSERT_EQ(dialogs.sheets.size(), 1u);
     EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
-    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + dir.path() + u'.');
+    EXPECT_EQ(dialogs.sheets[0].informativeText.toStdString(),
+        "The report could not be written to " + dir.path().toStdString() + ": Filename refers to a directory.");
     EXPECT_TRUE(window.isVisible());
 }
 

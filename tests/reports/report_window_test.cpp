@@ -1,3 +1,4 @@
+#include "ReportNotSaved.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/WindowPlacement.h"
 #include "reports/ReportWindowController.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -270,7 +273,9 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     window.saveButton()->click();
     ASSERT_EQ(dialogs.sheets.size(), 1u);
     EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
-    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + impossible + u'.');
+    // With the system's reason.
+    EXPECT_EQ(dialogs.sheets[0].informativeText.toStdString(),
+        "The report could not be written to " + impossible.toStdString() + ": " + std::strerror(ENOTDIR) + ".");
     EXPECT_EQ(dialogs.sheets[0].window, &window);
     EXPECT_TRUE(window.isVisible());
 
@@ -287,7 +292,7 @@ TEST_F(ReportWindowFixture, AFailedWriteAlertsKeepsTheWindowAndTheExistingFile)
     }
 
     ASSERT_EQ(dialogs.sheets.size(), 2u);
-    EXPECT_EQ(dialogs.sheets[1].informativeText, QStringLiteral("The report could not be written to ") + existing + u'.');
+    reportstest::expectReportNotSaved(dialogs.sheets[1], existing);
     EXPECT_TRUE(window.isVisible());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("an earlier report"));

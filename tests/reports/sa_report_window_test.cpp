@@ -1,6 +1,7 @@
 #include "ImmediateReveal.h"
 #include "LiveSpectrum.h"
 #include "PdfFileProbe.h"
+#include "ReportNotSaved.h"
 #include "platform/chartkit/ChartView.h"
 #include "reports/SAReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
@@ -177,8 +178,7 @@ TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierO
         report.saveButton()->click();
     }
     ASSERT_EQ(dialogs.sheets.size(), 1u);
-    EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Report Not Saved"));
-    EXPECT_EQ(dialogs.sheets[0].informativeText, QStringLiteral("The report could not be written to ") + path + u'.');
+    expectReportNotSaved(dialogs.sheets[0], path);
     EXPECT_TRUE(report.isVisible());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
