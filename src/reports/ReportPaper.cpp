@@ -1,25 +1,30 @@
 #include "reports/ReportPaper.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
-// QLocale gives a name without a country its language's most likely one ("en" becomes en_US),
-// so whether a country is named is read from the name itself: after the language, a part of two
-// letters or three digits (a script has four letters).
-bool namesCountry(const QString& base)
+// The country code a locale name carries: after the language, the first part of two letters or
+// three digits (a script has four letters); empty when there is none. Read from the name itself:
+// QLocale would give a name without a country its language's likely one ("en" becomes en_US), and
+// a pair it does not know its language's default ("en_JP" becomes en_US).
+QString countryCode(const QString& base)
 {
     static const QRegularExpression separators(QStringLiteral("[_-]"));
     const QStringList parts = base.split(separators);
-    return std::any_of(parts.begin() + std::min<qsizetype>(1, parts.size()), parts.end(), [](const QString& part) {
-        const bool letters = part.size() == 2 && part.at(0).isLetter() && part.at(1).isLetter();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const bool letters = part.size() == 2 && std::all_of(part.begin(), part.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
         const bool digits = part.size() == 3 && std::all_of(part.begin(), part.end(), [](QChar c) {
             return c >= u'0' && c <= u'9';
         });
-        return letters || digits;
-    });
+        if (letters || digits)
+            return part.toUpper();
+    }
+    return {};
 }
 
 } // namespace
@@ -36,13 +41,8 @@ ReportPaper ReportPaper::a4()
 
 ReportPaper ReportPaper::forLocaleName(const QString& name)
 {
-    const QString base = name.section(u'.', 0, 0).section(u'@', 0, 0);
-    if (!namesCountry(base))
-        return a4();
-    const QString country = QLocale(base).nativeTerritoryName();
-    if (country == QLatin1String("United States") || country == QLatin1String("Canada"))
-        return usLetter();
-    return a4();
+    const QString country = countryCode(name.section(u'.', 0, 0).section(u'@', 0, 0));
+    return country == QLatin1String("US") || country == QLatin1String("CA") ? usLetter() : a4();
 }
 
 QString ReportPaper::systemLocaleName()

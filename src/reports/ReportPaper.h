@@ -15,8 +15,8 @@ struct ReportPaper {
     // 210 × 297 mm with margins of 25 mm.
     static ReportPaper a4();
     // For a locale name as the environment gives it ("en_CA.UTF-8", "de_DE@euro", "en-GB", "en"):
-    // US Letter when the name carries a country whose name in the locale's own language is
-    // "United States" or "Canada"; A4 otherwise, also when the name carries no country.
+    // US Letter when the name's country code is US or CA, whatever its language; A4 otherwise,
+    // also when the name carries no country.
     static ReportPaper forLocaleName(const QString& name);
     // The user's locale for paper sizes, by the POSIX precedence LC_ALL, LC_PAPER, LANG.
     static QString systemLocaleName();

@@ -45,20 +45,23 @@ bool isLetter(const ReportPaper& paper)
 
 } // namespace
 
-// Letter where the locale names a country whose name, in the locale's own language, is "United
-// States" or "Canada"; a locale that names no country gets A4, although Qt would take "en" for
-// en_US.
-TEST(ReportPaper, ChoosesLetterOrA4ByTheCountryTheLocaleNames)
+// Letter where the locale name's country code is US or CA, whatever the language and whether or
+// not Qt knows the pair; A4 for every other country and for a name that carries no country,
+// although Qt would take "en" (and a pair it does not know, such as en_JP) for en_US.
+TEST(ReportPaper, ChoosesLetterOrA4ByTheCountryCodeOfTheLocaleName)
 {
     const struct {
         const char* name;
         bool letter;
     } cases[] = {
-        { "en_US", true }, { "en_CA", true }, { "fr_CA", true }, { "en_US.UTF-8", true }, { "en-CA", true },
-        { "en_GB", false }, { "de_DE", false }, { "de_DE@euro", false },
-        { "es_US", false }, // "Estados Unidos"
+        { "en_US", true }, { "en_CA", true }, { "fr_CA", true }, { "es_US", true }, { "en_US.UTF-8", true },
+        { "fr_CA.ISO-8859-1@euro", true }, { "en-CA", true }, { "en-us", true }, { "haw_US", true },
+        { "xx_US", true }, { "sr_Latn_US", true }, { "en-Latn-CA", true },
+        { "en_GB", false }, { "de_DE", false }, { "de_DE@euro", false }, { "en_JP", false }, { "es_MX", false },
+        { "fr_FR", false }, { "xx_YY", false }, { "es_419", false }, { "zh-Hant-TW", false },
+        { "en_USA", false }, { "USA", false }, // no two-letter code after a language
         { "en", false }, { "en.UTF-8", false }, { "fr", false }, { "C", false }, { "C.UTF-8", false },
-        { "POSIX", false }, { "", false },
+        { "POSIX", false }, { "", false }, { "@US", false }, { ".US", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +80,8 @@ TEST(ReportPaper, TheUsersLocaleIsLcAllThenLcPaperThenLang)
     } cases[] = {
         { nullptr, nullptr, "en_US.UTF-8", true },
         { nullptr, nullptr, "en", false },
+        { nullptr, nullptr, "es_US.UTF-8", true },
+        { nullptr, nullptr, "en_JP.UTF-8", false },
         { nullptr, "en_GB.UTF-8", "en_US.UTF-8", false },
         { nullptr, "en_CA.UTF-8", "de_DE.UTF-8", true },
         { "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", false },
