@@ -39,6 +39,11 @@ ReportPaper ReportPaper::a4()
     return { QSizeF(595.2765, 841.89105), QRectF(70.86625, 70.86625, 453.544, 700.15855) };
 }
 
+QSize ReportPaper::chartSize() const
+{
+    return contentRect.size().transposed().toSize();
+}
+
 ReportPaper ReportPaper::forLocaleName(const QString& name)
 {
     const QString country = countryCode(name.section(u'.', 0, 0).section(u'@', 0, 0));

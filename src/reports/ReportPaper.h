@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -9,6 +10,10 @@
 struct ReportPaper {
     QSizeF paperSize;
     QRectF contentRect;
+
+    // The size in points at which a chart fills the content rectangle once turned a quarter turn
+    // onto its page.
+    QSize chartSize() const;
 
     // 215.9 × 279.4 mm with margins of 25.4 mm.
     static ReportPaper usLetter();

@@ -102,10 +102,12 @@ void ThumbnailsWindowController::saveReport()
 {
     ASSERT_MAIN_THREAD();
     m_pdfReportImages.clear();
+    // Drawn afresh at the size of its page, not blown up from the small thumbnail.
+    const QSize pageChart = ReportWindowController::calculatePaperSizeAndContentRect().chartSize();
     for (int position = 0; position < ChartCount; ++position) {
         if (!m_checkBoxes[position]->isChecked())
             continue;
-        QImage image = ChartCapture::capture(*m_chartViews[position]);
+        QImage image = ChartCapture::capture(*m_chartViews[position], pageChart);
         if (!image.isNull())
             m_pdfReportImages.append(std::move(image));
     }

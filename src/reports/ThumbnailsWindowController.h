@@ -19,8 +19,8 @@ class ChartView;
 }
 
 // A window of six small chart copies (the five spectrum charts and the monitored-frequency column
-// chart), each with a check box, and Create Report, which captures the ticked charts and saves them
-// as a PDF report, one a page, in the charts' fixed order. The Analysis menu's "Chart
+// chart), each with a check box, and Create Report, which captures the ticked charts, each drawn at
+// the size of its page, and saves them as a PDF report, one a page, in the charts' fixed order. The Analysis menu's "Chart
 // Thumbnails..." opens it. Main thread only.
 class ThumbnailsWindowController : public QDialog {
     Q_OBJECT

@@ -49,13 +49,15 @@ inline std::optional<PdfInfo> pdfInfo(const QString& path)
     return PdfInfo { pages.captured(1).toInt(), size.captured(1).toDouble(), size.captured(2).toDouble() };
 }
 
-// An image placed in a PDF, as pdfimages lists it: its size in pixels and its encoding ("jpeg",
-// "image" for flate-compressed pixels, ...).
+// An image placed in a PDF, as pdfimages lists it: its size in pixels, its encoding ("jpeg",
+// "image" for flate-compressed pixels, ...) and its pixels per inch on the page.
 struct PdfImage {
     int page = 0;
     int width = 0;
     int height = 0;
     QString encoding;
+    int xPpi = 0;
+    int yPpi = 0;
 };
 
 // The pictures of every page (masks left out), in page order.
@@ -65,9 +67,9 @@ inline QList<PdfImage> images(const QString& path)
     const QStringList lines = run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path }).split(u'\n');
     for (const QString& line : lines) {
         const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
-        if (f.size() < 9 || f[2] != QLatin1String("image"))
+        if (f.size() < 14 || f[2] != QLatin1String("image"))
             continue;
-        found.append({ f[0].toInt(), f[3].toInt(), f[4].toInt(), f[8] });
+        found.append({ f[0].toInt(), f[3].toInt(), f[4].toInt(), f[8], f[12].toInt(), f[13].toInt() });
     }
     return found;
 }

@@ -48,8 +48,10 @@ TEST_F(ThumbnailsFixture, CopiesTheSpectrumChartsAndTheFrequencyColumns)
 }
 
 // Pages follow the charts' fixed order, whatever the order the boxes were ticked in; the window
-// closes once the file is written.
-TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
+// closes once the file is written. Each chart is drawn afresh at the size of its page, not blown up
+// from its small thumbnail: it fills the page's content rectangle at two pixels a point or more,
+// losslessly.
+TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrderEachDrawnAtItsPagesSize)
 {
     EXPECT_FALSE(window.createReportButton()->isEnabled());
     for (int position : { Position::MonFreqChart, Position::DeltaChart, Position::TraceChart })
@@ -59,14 +61,31 @@ TEST_F(ThumbnailsFixture, ReportsTheTickedChartsInTheirFixedOrder)
 
     dialogs.nextChoice = dir.filePath(QStringLiteral("thumbnails-report.pdf"));
     window.createReportButton()->click();
-    ASSERT_EQ(window.pdfReportImages().size(), 3);
-    const int expected[] = { Position::TraceChart, Position::DeltaChart, Position::MonFreqChart };
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(window.pdfReportImages()[i], ChartCapture::capture(*window.chartView(expected[i]))) << i;
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.sheets.empty());
-    pdfprobe::expectReport(
-        *dialogs.nextChoice, window.pdfReportImages(), ReportWindowController::calculatePaperSizeAndContentRect());
+    ASSERT_EQ(window.pdfReportImages().size(), 3);
+    const ReportPaper paper = ReportWindowController::calculatePaperSizeAndContentRect();
+    const QSizeF content = paper.contentRect.size();
+    const int expected[] = { Position::TraceChart, Position::DeltaChart, Position::MonFreqChart };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QImage& chart = window.pdfReportImages()[i];
+        EXPECT_EQ(chart, ChartCapture::capture(*window.chartView(expected[i]), paper.chartSize()));
+        EXPECT_NEAR(chart.deviceIndependentSize().width(), content.height(), 1);
+        EXPECT_NEAR(chart.deviceIndependentSize().height(), content.width(), 1);
+        EXPECT_GE(chart.devicePixelRatio(), ChartCapture::kMinimumScale);
+    }
+    pdfprobe::expectReport(*dialogs.nextChoice, window.pdfReportImages(), paper);
+
+    const QList<pdfprobe::PdfImage> images = pdfprobe::images(*dialogs.nextChoice);
+    ASSERT_EQ(images.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(images[i].page, i + 1);
+        EXPECT_EQ(images[i].encoding, QStringLiteral("image"));
+        EXPECT_GE(images[i].xPpi, 144);
+        EXPECT_GE(images[i].yPpi, 144);
+    }
 }
 
 TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert)
