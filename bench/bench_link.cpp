@@ -12,6 +12,8 @@
 //                 second of wall time, in % of one core
 //   cpu_us_per_sweep   that CPU time per sweep sent
 //   io/reading/writing/main/other_pct   the same per thread (the rest: chart and log threads)
+//   main_wakeups_per_sweep   the main thread's voluntary context switches (each a wake-up after
+//                 it had gone to sleep) per sweep sent
 // CPU is time on a CPU (the process's CPU clock and each thread's scheduler statistics), not wall
 // time, so that other load on a shared machine changes the figures as little as possible. The
 // emulator's thread keeps off the cores the benchmark is pinned to. Run pinned to one core, with
@@ -119,6 +121,18 @@ struct ThreadTimes {
         return byName;
     }
 };
+
+// Voluntary context switches of the process's main thread so far.
+double mainThreadWakeups()
+{
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(QCoreApplication::applicationPid()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    return 0.0;
+}
 
 constexpr const char* kEmulatorThread = "emulator";
 
@@ -293,12 +307,14 @@ void BM_Sweeps(benchmark::State& state)
         const uint64_t sentBefore = app.emulator->sweepsSent();
         const RFECommunicator::SweepCounts countsBefore = app.link().sweepCounts();
         const ThreadTimes threadsBefore = ThreadTimes::now();
+        const double wakeupsBefore = mainThreadWakeups();
         const double cpuBefore = processCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
 
         runEventLoopFor(stretch);
 
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        const double wakeups = mainThreadWakeups() - wakeupsBefore;
         const double cpuTotal = processCpuSeconds() - cpuBefore;
         std::map<QString, double> threads = ThreadTimes::now().since(threadsBefore);
         const RFECommunicator::SweepCounts counts = app.link().sweepCounts();
@@ -322,6 +338,7 @@ void BM_Sweeps(benchmark::State& state)
         state.counters["lost"] = mode == kStopped ? 0.0 : static_cast<double>(sent) - delivered - otherRange;
         state.counters["cpu_pct"] = pct(cpu);
         state.counters["cpu_us_per_sweep"] = sent > 0 ? cpu / static_cast<double>(sent) * 1e6 : 0.0;
+        state.counters["main_wakeups_per_sweep"] = sent > 0 ? wakeups / static_cast<double>(sent) : 0.0;
         const double io = threads[QStringLiteral("SerialPortIO")];
         const double reading = threads[QStringLiteral("ReadingQueue")];
         const double writing = threads[QStringLiteral("WritingQueue")];
