@@ -198,6 +198,8 @@ void SerialCommunicator::startNewScan(
             configuration_.clearValues();
         }
         startReading(generation);
+        if (const std::shared_ptr<SerialPort> port = currentPort())
+            port->setReadInterval(plan->requiredSubscans() > 1 ? std::chrono::milliseconds(0) : batchedReadInterval);
         // After reading begins: the port's thread pauses only on a packet nobody reads.
         resumePort();
         queryConfiguration();

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -35,6 +36,11 @@ public:
     // was kept off its core it reads a backlog of sweeps at once; on one busy core such bursts
     // reach a dozen. About 75 ms of sweeps at the line's limit; past it the oldest gives way.
     static constexpr size_t mailboxDepth = 32;
+    // A scan of one sub-scan reads the line in batches of this interval: each read wakes two
+    // threads, and the charts show a sweep no sooner than their next frame (a 30th of a second)
+    // anyway. A scan of several sub-scans reads each sweep as it comes, since the next range is
+    // sent on from it.
+    static constexpr std::chrono::milliseconds batchedReadInterval { 10 };
 
     // Opens the port on its own I/O thread.
     explicit SerialCommunicator(const SerialPortInfo& port);

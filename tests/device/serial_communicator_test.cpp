@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,26 @@ TEST(SerialCommunicator, OneSubscanStaysOnItsRange)
         l.receive(sweep(112));
     EXPECT_EQ(l.modes->indexes(), (std::vector<int64_t> { 0, 0, 0 }));
     EXPECT_EQ(l.sent().size(), before);
+}
+
+// One sub-scan's sweeps may wait a little and come in batches; with several, each sweep sends the
+// next range, so each is read as it comes.
+TEST(SerialCommunicator, ARangeOfOneSubscanIsReadInBatchesAndOfSeveralSweepBySweep)
+{
+    Link l;
+    l.receive(report(15000));
+    const struct {
+        uint64_t startMHz, stopMHz, rbwHz;
+        std::chrono::milliseconds interval;
+    } starts[] = {
+        { 2400, 2500, 0, SerialCommunicator::batchedReadInterval },
+        { 100, 130, 100000, std::chrono::milliseconds(0) },
+        { 2400, 2500, 0, SerialCommunicator::batchedReadInterval },
+    };
+    for (const auto& s : starts) {
+        l.start(s.startMHz * kMHz, s.stopMHz * kMHz, s.rbwHz);
+        EXPECT_EQ(l.port->readInterval(), s.interval) << s.startMHz;
+    }
 }
 
 // A mode kept busy for a few sweeps loses none of them: they wait and arrive in order. Only past

@@ -34,6 +34,8 @@ public:
         return open_;
     }
     void setPaused(bool paused) override { paused_ = paused; }
+    void setReadInterval(std::chrono::milliseconds interval) override { readInterval_ = interval; }
+    std::chrono::milliseconds readInterval() const { return readInterval_; }
     bool isPaused() const { return paused_; }
 
     // Events, as the real port raises them.
@@ -84,6 +86,7 @@ private:
     std::atomic<SerialPortDelegate*> delegate_ { nullptr };
     std::atomic<bool> open_ { false };
     std::atomic<bool> paused_ { false };
+    std::atomic<std::chrono::milliseconds> readInterval_ { std::chrono::milliseconds(0) };
     std::atomic<int> openCalls_ { 0 };
     mutable std::mutex mutex_;
     Settings settings_;

@@ -3,6 +3,9 @@
 #include "platform/serial/SerialPortDelegate.h"
 
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
 #include <poll.h>
 
 QtSerialPort::QtSerialPort(QString path)
@@ -12,6 +15,9 @@ QtSerialPort::QtSerialPort(QString path)
     context_ = new QObject;
     port_ = new QSerialPort(context_);
     port_->setPortName(path_);
+    holdTimer_ = new QTimer(context_);
+    holdTimer_->setSingleShot(true);
+    QObject::connect(holdTimer_, &QTimer::timeout, context_, [this] { releaseLine(); });
     QObject::connect(port_, &QSerialPort::readyRead, context_, [this] { readNow(); });
     QObject::connect(port_, &QSerialPort::errorOccurred, context_,
         [this](QSerialPort::SerialPortError error) { handleError(error); });
@@ -90,6 +96,12 @@ void QtSerialPort::openNow()
         std::lock_guard lock(mutex_);
         splitter_ = std::make_unique<PacketSplitter>(descriptors_);
     }
+    // QSerialPort watches the line with a read notifier of its own; pacing holds it off between
+    // reads. Without one found, bytes are read as they arrive.
+    lineWatch_ = nullptr;
+    for (QSocketNotifier* notifier : port_->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
+        if (notifier->type() == QSocketNotifier::Read)
+            lineWatch_ = notifier;
     open_ = true;
     if (SerialPortDelegate* delegate = delegate_)
         delegate->serialPortWasOpened(*this);
@@ -98,6 +110,7 @@ void QtSerialPort::openNow()
 void QtSerialPort::closeNow()
 {
     open_ = false;
+    holdTimer_->stop();
     if (port_ && port_->isOpen())
         port_->close();
 }
@@ -128,12 +141,39 @@ void QtSerialPort::setPaused(bool paused)
     onIoThread([this, paused] { pauseNow(paused); });
 }
 
+void QtSerialPort::setReadInterval(std::chrono::milliseconds interval)
+{
+    onIoThread([this, interval] {
+        readInterval_ = std::max(interval, std::chrono::milliseconds(0));
+        if (readInterval_.count() == 0 && holdTimer_->isActive()) {
+            holdTimer_->stop();
+            releaseLine();
+        }
+    });
+}
+
+void QtSerialPort::holdLine()
+{
+    if (readInterval_.count() == 0 || paused_ || !lineWatch_ || !port_->isOpen())
+        return;
+    lineWatch_->setEnabled(false);
+    holdTimer_->start(readInterval_);
+}
+
+void QtSerialPort::releaseLine()
+{
+    // While paused the line stays unwatched by QSerialPort's own doing; resuming watches it again.
+    if (!paused_ && lineWatch_ && port_->isOpen())
+        lineWatch_->setEnabled(true);
+}
+
 void QtSerialPort::pauseNow(bool paused)
 {
     if (paused == paused_)
         return;
     paused_ = paused;
     if (paused) {
+        holdTimer_->stop();
         // QSerialPort stops watching the line while its read buffer is full: a buffer of one byte,
         // left unread, and nothing more wakes this thread. The system drops what follows once its
         // own buffer is full.
@@ -164,6 +204,8 @@ void QtSerialPort::readNow()
         packets = splitter_->feed(bytes);
         descriptors = splitter_->descriptors();
     }
+    // After readAll, which has QSerialPort watch the line again.
+    holdLine();
     SerialPortDelegate* delegate = delegate_;
     if (!delegate)
         return;

@@ -3,6 +3,7 @@
 #include "platform/serial/PacketSplitter.h"
 #include "platform/serial/SerialPort.h"
 
+#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <vector>
 
 class QSerialPort;
+class QSocketNotifier;
+class QTimer;
 
 // SerialPort over QSerialPort, which lives on an I/O thread of its own. Destruction closes the
 // port and ends the thread, so that the same port can be opened again at once.
@@ -28,6 +31,7 @@ public:
     void startListeningForPackets(const PacketDescriptor& descriptor) override;
     bool sendData(const QByteArray& data) override;
     void setPaused(bool paused) override;
+    void setReadInterval(std::chrono::milliseconds interval) override;
 
 private:
     // Runs `fn` on the I/O thread: at once when already there, queued otherwise.
@@ -36,6 +40,8 @@ private:
     void closeNow();
     void readNow();
     void pauseNow(bool paused);
+    void holdLine();
+    void releaseLine();
     void handleError(int error);
     bool hungUp() const;
 
@@ -51,4 +57,9 @@ private:
     std::vector<PacketDescriptor> descriptors_;
     std::unique_ptr<PacketSplitter> splitter_; // I/O thread only
     bool paused_ = false; // I/O thread only
+    // Pacing of reads (I/O thread only): QSerialPort's own watch on the line, held off between
+    // reads while an interval is set, and the timer that ends the hold.
+    QPointer<QSocketNotifier> lineWatch_;
+    QTimer* holdTimer_ = nullptr; // child of context_
+    std::chrono::milliseconds readInterval_ { 0 };
 };

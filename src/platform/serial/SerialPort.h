@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 class SerialPortDelegate;
 
@@ -44,4 +45,8 @@ public:
     // are dropped (by the port or the system), and resuming starts afresh with the bytes that
     // arrive after it. Sending is not affected.
     virtual void setPaused(bool paused) = 0;
+    // Bytes that arrive within `interval` of the last read wait for the next read, so that a steady
+    // stream wakes the port's thread once per interval, not once per packet; the first bytes after
+    // a quiet line are read at once. Zero (the default) reads bytes as they arrive.
+    virtual void setReadInterval(std::chrono::milliseconds interval) = 0;
 };
