@@ -14,6 +14,8 @@
 
 namespace {
 
+using Exceeded = PropertyListLimits::Exceeded;
+
 // Seconds between the property-list epoch (2001-01-01 UTC) and the Unix epoch.
 constexpr double plistEpochOffset = 978307200.0;
 constexpr std::size_t trailerSize = 32;
@@ -29,10 +31,11 @@ std::uint64_t bigEndian(const unsigned char* bytes, unsigned size)
 
 class Reader {
 public:
-    Reader(const QByteArray& data, std::uint64_t* skipped)
+    Reader(const QByteArray& data, std::uint64_t* skipped, bool keepBeforeBreak)
         : bytes(reinterpret_cast<const unsigned char*>(data.constData()))
         , size(static_cast<std::uint64_t>(data.size()))
         , skipped(skipped)
+        , keepBeforeBreak(skipped && keepBeforeBreak)
     {
     }
 
@@ -53,6 +56,8 @@ public:
             return std::nullopt;
         return build(top);
     }
+
+    Exceeded exceededBound() const { return exceeded; }
 
 private:
     struct Container {
@@ -80,13 +85,14 @@ private:
             if (havePending) {
                 havePending = false;
                 if (++values > PropertyListLimits::maximumValues)
-                    return std::nullopt;
+                    return exceed(Exceeded::values, open);
                 const int depth = static_cast<int>(open.size());
                 Object object = decode(pending);
                 if (object.container) {
-                    if (open.size() >= PropertyListLimits::maximumNesting
-                        || !count(XmlPropertyListWriter::containerSize(depth)))
-                        return std::nullopt;
+                    if (open.size() >= PropertyListLimits::maximumNesting)
+                        return exceed(Exceeded::nesting, open);
+                    if (!count(XmlPropertyListWriter::containerSize(depth)))
+                        return exceed(Exceeded::size, open);
                     open.push_back(std::move(*object.container));
                     continue;
                 }
@@ -100,7 +106,7 @@ private:
                     continue;
                 }
                 if (!count(*written))
-                    return std::nullopt;
+                    return exceed(Exceeded::size, open);
                 if (open.empty())
                     return object.value;
                 place(open.back(), std::move(*object.value));
@@ -126,7 +132,7 @@ private:
                     continue;
                 }
                 if (!count(XmlPropertyListWriter::keySize(*key, static_cast<int>(open.size()) - 1)))
-                    return std::nullopt;
+                    return exceed(Exceeded::size, open);
                 current.key = *key;
                 pending = refAt(current.refsAt + (current.count + member) * refSize);
             } else {
@@ -139,6 +145,17 @@ private:
             }
             havePending = true;
         }
+    }
+
+    // Past a bound the list ends there, like a cut: kept are the members of a root dictionary
+    // finished before it, when keeping what reads up to a break.
+    std::optional<QVariant> exceed(Exceeded bound, std::vector<Container>& open)
+    {
+        exceeded = bound;
+        if (!keepBeforeBreak || open.empty() || !open.front().isDictionary)
+            return std::nullopt;
+        ++*skipped;
+        return QVariant(std::move(open.front().map));
     }
 
     bool leftOut()
@@ -346,13 +363,20 @@ private:
     std::uint64_t tableOffset = 0;
     std::uint64_t objectsEnd = 0;
     std::uint64_t* skipped;
+    bool keepBeforeBreak;
+    Exceeded exceeded = Exceeded::nothing;
     std::uint64_t values = 0;
     std::int64_t written = XmlPropertyListWriter::frameSize();
 };
 
 } // namespace
 
-std::optional<QVariant> BinaryPropertyListReader::read(const QByteArray& data, std::uint64_t* skipped)
+std::optional<QVariant> BinaryPropertyListReader::read(const QByteArray& data, std::uint64_t* skipped,
+    bool keepBeforeBreak, PropertyListLimits::Exceeded* exceeded)
 {
-    return Reader(data, skipped).read();
+    Reader reader(data, skipped, keepBeforeBreak);
+    std::optional<QVariant> root = reader.read();
+    if (exceeded)
+        *exceeded = reader.exceededBound();
+    return root;
 }

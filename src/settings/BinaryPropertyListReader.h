@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PropertyListLimits.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <cstdint>
@@ -11,8 +13,11 @@
 // expand past PropertyListLimits. Characters XML cannot hold are removed from strings. Strings
 // holding a NUL character, infinite or undefined reals, dates beyond four-digit years, sets, UIDs
 // and unknown markers do not read: strict (no `skipped`), the list is then malformed; keeping what
-// reads, the member is left out and counted in `skipped`.
+// reads, the member is left out and counted in `skipped`. A list that goes past a bound gives
+// nothing, or with `keepBeforeBreak` (keeping what reads) the members of its root dictionary
+// finished before the bound; `exceeded` tells which bound was met.
 class BinaryPropertyListReader {
 public:
-    static std::optional<QVariant> read(const QByteArray& data, std::uint64_t* skipped = nullptr);
+    static std::optional<QVariant> read(const QByteArray& data, std::uint64_t* skipped = nullptr,
+        bool keepBeforeBreak = false, PropertyListLimits::Exceeded* exceeded = nullptr);
 };

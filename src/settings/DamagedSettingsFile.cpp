@@ -3,6 +3,7 @@
 #include "platform/csv/RegularFile.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/PropertyList.h"
+#include "settings/PropertyListLimits.h"
 #include "settings/WholeFileWriter.h"
 
 #include <QFile>
@@ -16,6 +17,17 @@ struct Checked {
     QByteArray bytes;
 };
 
+// Why a file that does not read whole cannot be read: the bound it goes past, if any, else damage.
+// Read keeping what reads, so that a bound met after other damage is still named.
+QString damage(const QByteArray& bytes)
+{
+    PropertyListLimits::Exceeded exceeded = PropertyListLimits::Exceeded::nothing;
+    PropertyList::salvage(bytes, true, &exceeded);
+    if (exceeded != PropertyListLimits::Exceeded::nothing)
+        return QStringLiteral("it ") + PropertyListLimits::exceededText(exceeded);
+    return QStringLiteral("it is not a property list of settings");
+}
+
 Checked check(const QString& path)
 {
     const QFileInfo info(path);
@@ -27,11 +39,12 @@ Checked check(const QString& path)
         return checked;
     const std::optional<QVariant> root = PropertyList::parse(checked.bytes);
     if (!root || root->metaType().id() != QMetaType::QVariantMap)
-        checked.problem = QStringLiteral("it is not a property list of settings");
+        checked.problem = damage(checked.bytes);
     return checked;
 }
 
-// The settings of a damaged file that still read, as the XML the store reads; empty when none do.
+// The settings of a damaged file that still read, up to a break or a bound, as the XML the store
+// reads; empty when none do.
 QByteArray keptSettings(const QByteArray& damaged)
 {
     const std::optional<PropertyList::Salvaged> salvaged = PropertyList::salvage(damaged, true);

@@ -13,21 +13,22 @@ bool isBinary(const QByteArray& data)
 
 } // namespace
 
-std::optional<QVariant> PropertyList::parse(const QByteArray& data)
+std::optional<QVariant> PropertyList::parse(const QByteArray& data, PropertyListLimits::Exceeded* exceeded)
 {
     // Read by our own readers, never by libplist, whose reader asserts on some strings and
     // recurses without bound.
     if (isBinary(data))
-        return BinaryPropertyListReader::read(data);
-    return XmlPropertyListReader::read(data);
+        return BinaryPropertyListReader::read(data, nullptr, false, exceeded);
+    return XmlPropertyListReader::read(data, nullptr, false, exceeded);
 }
 
-std::optional<PropertyList::Salvaged> PropertyList::salvage(const QByteArray& data, bool keepBeforeBreak)
+std::optional<PropertyList::Salvaged> PropertyList::salvage(
+    const QByteArray& data, bool keepBeforeBreak, PropertyListLimits::Exceeded* exceeded)
 {
     Salvaged salvaged;
     const std::optional<QVariant> root = isBinary(data)
-        ? BinaryPropertyListReader::read(data, &salvaged.skipped)
-        : XmlPropertyListReader::read(data, &salvaged.skipped, keepBeforeBreak);
+        ? BinaryPropertyListReader::read(data, &salvaged.skipped, keepBeforeBreak, exceeded)
+        : XmlPropertyListReader::read(data, &salvaged.skipped, keepBeforeBreak, exceeded);
     if (!root || root->metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     salvaged.root = root->toMap();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PropertyListLimits.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <cstdint>
@@ -15,7 +17,9 @@
 // the writer writes reads back as the same value.
 class PropertyList {
 public:
-    static std::optional<QVariant> parse(const QByteArray& data);
+    // `exceeded`, when given, tells which bound a list that reads as nothing went past, if any.
+    static std::optional<QVariant> parse(
+        const QByteArray& data, PropertyListLimits::Exceeded* exceeded = nullptr);
 
     // A list whose root is a dictionary, keeping what reads of a damaged one (see the readers).
     struct Salvaged {
@@ -24,10 +28,11 @@ public:
         std::uint64_t skipped = 0;
     };
     // Values that do not read are left out and characters XML cannot hold removed; an XML document
-    // cut short or broken gives nothing, or with `keepBeforeBreak` the root's entries read before
-    // the break. Nothing when the data is no property list, its root no dictionary, or it is
-    // beyond bounds.
-    static std::optional<Salvaged> salvage(const QByteArray& data, bool keepBeforeBreak = false);
+    // cut short or broken, or a list that goes past a bound, gives nothing, or with
+    // `keepBeforeBreak` the root's entries read before the break or the bound. Nothing when the
+    // data is no property list or its root no dictionary. `exceeded` tells the bound met, if any.
+    static std::optional<Salvaged> salvage(const QByteArray& data, bool keepBeforeBreak = false,
+        PropertyListLimits::Exceeded* exceeded = nullptr);
 
     // Empty when a value of a type that property lists cannot hold, or beyond bounds, is met.
     static std::optional<QByteArray> toXml(const QVariant& root);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 // What the property-list readers accept and the writer writes: one set of bounds, so that every
@@ -17,4 +18,10 @@ struct PropertyListLimits {
     // Dates the XML form holds: four-digit years.
     static constexpr int earliestYear = 1;
     static constexpr int latestYear = 9999;
+
+    // The bound a reader met, if any: a list past one is refused, or read only up to it.
+    enum class Exceeded { nothing, nesting, values, size };
+    // What the list does past the bound, to follow its subject: "is nested deeper than 512
+    // levels", "has more than 20,000 values", "expands beyond 4 MiB". Empty for nothing.
+    static QString exceededText(Exceeded exceeded);
 };

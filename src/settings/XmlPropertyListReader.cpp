@@ -13,6 +13,8 @@
 
 namespace {
 
+using Exceeded = PropertyListLimits::Exceeded;
+
 struct Container {
     bool isDictionary = false;
     QVariantList list;
@@ -39,12 +41,21 @@ std::optional<QVariant> readInteger(const QString& text)
     std::uint64_t magnitude = 0;
     const char* end = digits.constData() + digits.size();
     const auto result = std::from_chars(digits.constData(), end, magnitude, base);
+    // A whole number beyond what 64 bits hold reads as the real nearest to it: still a number, so
+    // that a threshold of -10^19 in a profile is brought within bounds rather than lost.
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end && base == 10) {
+        bool ok = false;
+        const double value = digits.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return std::nullopt;
+        return QVariant(negative ? -value : value);
+    }
     if (result.ec != std::errc() || result.ptr != end)
         return std::nullopt;
     constexpr std::uint64_t signedMaximum = std::numeric_limits<std::int64_t>::max();
     if (negative) {
         if (magnitude > signedMaximum + 1)
-            return std::nullopt;
+            return QVariant(-static_cast<double>(magnitude));
         return QVariant(static_cast<qint64>(0 - magnitude));
     }
     if (magnitude > signedMaximum)
@@ -143,7 +154,7 @@ class Reader {
 public:
     Reader(const QByteArray& data, std::uint64_t* skipped, bool keepBeforeBreak)
         : skipped(skipped)
-        , keepBeforeBreak(keepBeforeBreak)
+        , keepBeforeBreak(skipped && keepBeforeBreak)
         , xml(data)
     {
         xml.setNamespaceProcessing(false);
@@ -155,11 +166,15 @@ public:
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::Invalid)
                 break;
-            if (!step(token))
+            if (!step(token)) {
+                // A bound met ends the document there, like a cut.
+                if (exceeded != Exceeded::nothing && keepBeforeBreak)
+                    return keptOfBrokenDocument();
                 return std::nullopt;
+            }
         }
         if (xml.hasError()) {
-            if (!skipped || !keepBeforeBreak)
+            if (!keepBeforeBreak)
                 return std::nullopt;
             return keptOfBrokenDocument();
         }
@@ -167,6 +182,8 @@ public:
             return std::nullopt;
         return root;
     }
+
+    Exceeded exceededBound() const { return exceeded; }
 
 private:
     // False when the document must be refused; a value that does not read is left out instead
@@ -212,9 +229,11 @@ private:
             return true;
         }
         if (++values > PropertyListLimits::maximumValues)
-            return false;
+            return exceed(Exceeded::values);
         if (name == u"array" || name == u"dict") {
-            if (open.size() >= PropertyListLimits::maximumNesting || (open.empty() && root))
+            if (open.size() >= PropertyListLimits::maximumNesting)
+                return exceed(Exceeded::nesting);
+            if (open.empty() && root)
                 return false;
             if (!count(XmlPropertyListWriter::containerSize(depth)))
                 return false;
@@ -277,7 +296,13 @@ private:
     bool count(std::int64_t size)
     {
         written += size;
-        return written <= PropertyListLimits::maximumFileSize;
+        return written <= PropertyListLimits::maximumFileSize || exceed(Exceeded::size);
+    }
+
+    bool exceed(Exceeded bound)
+    {
+        exceeded = bound;
+        return false;
     }
 
     // Places a finished value into the container it belongs to; false when it has no place there.
@@ -317,6 +342,7 @@ private:
     QXmlStreamReader xml;
     std::vector<Container> open;
     std::optional<QVariant> root;
+    Exceeded exceeded = Exceeded::nothing;
     bool inPlist = false;
     bool plistClosed = false;
     std::uint64_t values = 0;
@@ -325,15 +351,17 @@ private:
 
 } // namespace
 
-std::optional<QVariant> XmlPropertyListReader::read(
-    const QByteArray& data, std::uint64_t* skipped, bool keepBeforeBreak)
+std::optional<QVariant> XmlPropertyListReader::read(const QByteArray& data, std::uint64_t* skipped,
+    bool keepBeforeBreak, PropertyListLimits::Exceeded* exceeded)
 {
-    if (!skipped)
-        return Reader(data, nullptr, false).read();
     std::uint64_t removed = 0;
-    const QByteArray cleaned = isByteEncoded(data) ? withoutControlCharacters(data, removed) : data;
-    std::optional<QVariant> root = Reader(cleaned, skipped, keepBeforeBreak).read();
-    if (root)
+    const QByteArray cleaned
+        = skipped && isByteEncoded(data) ? withoutControlCharacters(data, removed) : data;
+    Reader reader(cleaned, skipped, keepBeforeBreak);
+    std::optional<QVariant> root = reader.read();
+    if (exceeded)
+        *exceeded = reader.exceededBound();
+    if (root && skipped)
         *skipped += removed;
     return root;
 }

@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "settings/DamagedSettingsFile.h"
 #include "settings/PropertyList.h"
+#include "settings/UserDefaultsManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,108 @@ TEST(DamagedSettingsFile, KeepsTheSettingsThatStillRead)
                 + " is damaged (it is not a property list of settings); it "
                   "was kept as "
                 + aside.toStdString() + " and the settings that could be read were kept.\n");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A compact XML list whose written form passes the size bound: 15,000 values 300 levels deep,
+// each written on a line of its own indented by its depth.
+QByteArray expandingPastTheSizeBound(const QByteArray& goodEntries)
+{
+    return "<plist version=\"1.0\"><dict>" + goodEntries + "<key>layout</key>"
+        + QByteArray("<array>").repeated(300) + QByteArray("<true/>").repeated(15000)
+        + QByteArray("</array>").repeated(300) + "<key>saRbwHz</key><integer>25000</integer></dict></plist>";
+}
+
+const QByteArray goodEntries = "<key>monitoredFrequency0</key><dict><key>enabled</key><true/>"
+                               "<key>id</key><string>1</string><key>frequency</key><string>115</string>"
+                               "<key>description</key><string>Gate remote</string></dict>"
+                               "<key>monitoredFrequencyThreshold</key><integer>-81</integer>";
+
+struct PastABound {
+    const char* what;
+    QByteArray bytes;
+    const char* bound;
+};
+
+std::vector<PastABound> pastABound()
+{
+    return {
+        { "XML nested past the bound",
+            contents(sourceFile("tests/settings/data/settings_nested_past_limit.plist")),
+            "is nested deeper than 512 levels" },
+        { "binary nested past the bound",
+            contents(sourceFile("tests/settings/data/settings_nested_past_limit.bplist")),
+            "is nested deeper than 512 levels" },
+        { "XML past the value bound",
+            contents(sourceFile("tests/settings/data/settings_past_value_limit.plist")),
+            "has more than 20,000 values" },
+        { "binary past the value bound",
+            contents(sourceFile("tests/settings/data/settings_past_value_limit.bplist")),
+            "has more than 20,000 values" },
+        { "XML expanding past the size bound", expandingPastTheSizeBound(goodEntries),
+            "expands beyond 4 MiB" },
+    };
+}
+
+// One value past a reader's bound after every good key set the whole file aside and the program
+// started from defaults. The bound now ends the file there, like a cut: what was read before it is
+// kept and written back, the file is kept aside, and the console says which bound was met.
+TEST(DamagedSettingsFile, AValuePastABoundKeepsTheSettingsReadBeforeIt)
+{
+    const QVariantMap kept { { "monitoredFrequency0",
+                                 QVariantMap { { "description", QString("Gate remote") }, { "enabled", true },
+                                     { "frequency", QString("115") }, { "id", QString("1") } } },
+        { "monitoredFrequencyThreshold", qint64(-81) } };
+    for (const PastABound& c : pastABound()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 1000);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarnwell.plist");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(DamagedSettingsFile::problem(path), QStringLiteral("it ") + c.bound);
+
+        ::testing::internal::CaptureStdout();
+        const QString aside
+            = DamagedSettingsFile::keepAside(path, QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+        const std::string console = ::testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(aside, path + ".damaged-20261214-090507");
+        EXPECT_EQ(contents(aside), c.bytes);
+        const std::optional<QVariant> now = PropertyList::parse(contents(path));
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->toMap(), kept);
+        EXPECT_EQ(console,
+            "The settings file " + path.toStdString() + " is damaged (it " + c.bound + "); it was kept as "
+                + aside.toStdString() + " and the settings that could be read were kept.\n");
+    }
+}
+
+// A profile stays all or nothing: past a bound it is refused whole, saying which bound.
+TEST(DamagedSettingsFile, AProfilePastABoundIsRefusedSayingWhichBound)
+{
+    UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
+    store.removePersistentDomain();
+    store.setMonitoredFrequencyThreshold(-99);
+    for (const PastABound& c : pastABound()) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("bounded.profile"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QStringList changed;
+        const FileResult result = store.loadProfile(file.fileName(), &changed);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, QStringLiteral("The file %1.").arg(c.bound));
+        EXPECT_EQ(store.monitoredFrequencyThreshold(), -99);
+        EXPECT_EQ(*store.getMonitoredFrequency(0), MonitoredFrequency(false, "1", "0", ""));
     }
 }
 

@@ -84,6 +84,35 @@ TEST(PropertyListExpansion, SharedBinaryObjectsCountOncePerUse)
     }
 }
 
+// A root dictionary whose second entry expands past the size bound: read keeping what reads up to a
+// break, the first entry stays; read strictly, or as a profile, the list is refused. Either way the
+// bound is named.
+TEST(PropertyListExpansion, AnEntryPastTheSizeBoundEndsTheListThere)
+{
+    QByteArray root = marker(0xD, 2);
+    for (const int reference : { 1, 2, 3, 4 })
+        appendBigEndian(root, reference, 2);
+    QByteArray shared = marker(0xA, 50);
+    for (int i = 0; i < 50; ++i)
+        appendBigEndian(shared, 5, 2);
+    const QByteArray file = wideBinaryList({ root, marker(0x5, 1) + "a", marker(0x5, 3) + "big",
+        QByteArray("\x10\x07", 2), shared, asciiString(100000) });
+
+    using Exceeded = PropertyListLimits::Exceeded;
+    Exceeded exceeded = Exceeded::nothing;
+    EXPECT_FALSE(PropertyList::parse(file, &exceeded).has_value());
+    EXPECT_EQ(exceeded, Exceeded::size);
+    exceeded = Exceeded::nothing;
+    EXPECT_FALSE(PropertyList::salvage(file, false, &exceeded).has_value());
+    EXPECT_EQ(exceeded, Exceeded::size);
+    exceeded = Exceeded::nothing;
+    const std::optional<PropertyList::Salvaged> kept = PropertyList::salvage(file, true, &exceeded);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->root, (QVariantMap { { "a", qint64(7) } }));
+    EXPECT_GT(kept->skipped, 0u);
+    EXPECT_EQ(exceeded, Exceeded::size);
+}
+
 QByteArray withDocumentType(const QByteArray& doctype, const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype + "\n<plist version=\"1.0\">" + body
