@@ -16,6 +16,18 @@ bool isString(const QVariant& v)
     return v.metaType().id() == QMetaType::QString;
 }
 
+// "enabled" is a Boolean and the others text.
+QString faultyEntry(const QVariantMap& map, std::initializer_list<QString> textEntries)
+{
+    if (map.value(enabledEntry).metaType().id() != QMetaType::Bool)
+        return enabledEntry;
+    for (const QString& entry : textEntries) {
+        if (!isString(map.value(entry)))
+            return entry;
+    }
+    return {};
+}
+
 QVariantMap mapOf(const OrderedDictionary& dictionary)
 {
     QVariantMap map;
@@ -31,14 +43,10 @@ std::optional<MonitoredFrequency> MonitoredItemDictionary::frequency(const QVari
     if (value.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = value.toMap();
-    const QVariant enabled = map.value(enabledEntry);
-    const QVariant id = map.value(idEntry);
-    const QVariant frequency = map.value(frequencyEntry);
-    const QVariant description = map.value(descriptionEntry);
-    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(frequency)
-        || !isString(description))
+    if (!faultyFrequencyEntry(map).isEmpty())
         return std::nullopt;
-    return MonitoredFrequency(enabled.toBool(), id.toString(), frequency.toString(), description.toString());
+    return MonitoredFrequency(map.value(enabledEntry).toBool(), map.value(idEntry).toString(),
+        map.value(frequencyEntry).toString(), map.value(descriptionEntry).toString());
 }
 
 std::optional<MonitoredBand> MonitoredItemDictionary::band(const QVariant& value)
@@ -46,16 +54,21 @@ std::optional<MonitoredBand> MonitoredItemDictionary::band(const QVariant& value
     if (value.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = value.toMap();
-    const QVariant enabled = map.value(enabledEntry);
-    const QVariant id = map.value(idEntry);
-    const QVariant start = map.value(startFrequencyEntry);
-    const QVariant stop = map.value(stopFrequencyEntry);
-    const QVariant description = map.value(descriptionEntry);
-    if (enabled.metaType().id() != QMetaType::Bool || !isString(id) || !isString(start) || !isString(stop)
-        || !isString(description))
+    if (!faultyBandEntry(map).isEmpty())
         return std::nullopt;
-    return MonitoredBand(
-        enabled.toBool(), id.toString(), start.toString(), stop.toString(), description.toString());
+    return MonitoredBand(map.value(enabledEntry).toBool(), map.value(idEntry).toString(),
+        map.value(startFrequencyEntry).toString(), map.value(stopFrequencyEntry).toString(),
+        map.value(descriptionEntry).toString());
+}
+
+QString MonitoredItemDictionary::faultyFrequencyEntry(const QVariantMap& map)
+{
+    return faultyEntry(map, { idEntry, frequencyEntry, descriptionEntry });
+}
+
+QString MonitoredItemDictionary::faultyBandEntry(const QVariantMap& map)
+{
+    return faultyEntry(map, { idEntry, startFrequencyEntry, stopFrequencyEntry, descriptionEntry });
 }
 
 QString MonitoredItemDictionary::storableText(const QString& text)

@@ -15,6 +15,10 @@ public:
     // Nothing when the value is no dictionary or an entry is missing or of the wrong kind.
     static std::optional<MonitoredFrequency> frequency(const QVariant& value);
     static std::optional<MonitoredBand> band(const QVariant& value);
+    // The first entry that keeps a dictionary from reading as an item (missing, or of the wrong
+    // kind: "enabled" is a Boolean, the others text); empty when it reads.
+    static QString faultyFrequencyEntry(const QVariantMap& map);
+    static QString faultyBandEntry(const QVariantMap& map);
 
     // Text as the settings store keeps it: without characters the settings file cannot hold, and
     // at most maximumTextLength characters, so that the store's own entries always fit the file.

@@ -5,8 +5,10 @@
 #include "settings/DamagedSettingsFile.h"
 #include "settings/MonitoredItemDictionary.h"
 #include "settings/OrderedDictionary.h"
+#include "settings/ProfileSettings.h"
 #include "settings/PropertyList.h"
 #include "settings/PropertyListSettingsFormat.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingValue.h"
 #include "settings/WholeFileWriter.h"
 
@@ -15,21 +17,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
 
 namespace {
 
-const QString saStartFrequencyHzKey = QStringLiteral("saStartFrequencyHz");
-const QString saStopFrequencyHzKey = QStringLiteral("saStopFrequencyHz");
-const QString saRbwHzKey = QStringLiteral("saRbwHz");
-const QString saThresholdValueKey = QStringLiteral("saThresholdValue");
-const QString saShowThresholdKey = QStringLiteral("saShowThreshold");
-const QString saShowMaxTraceKey = QStringLiteral("saShowMaxTrace");
-const QString monitoredFrequencyThresholdKey = QStringLiteral("monitoredFrequencyThreshold");
-const QString monitoredBandThresholdKey = QStringLiteral("monitoredBandThreshold");
-const QString logStartFrequencyHzKey = QStringLiteral("logStartFrequencyHz");
-const QString logStopFrequencyHzKey = QStringLiteral("logStopFrequencyHz");
-const QString logRbwHzKey = QStringLiteral("logRbwHz");
+const QString& saStartFrequencyHzKey = SettingKeys::saStartFrequencyHz;
+const QString& saStopFrequencyHzKey = SettingKeys::saStopFrequencyHz;
+const QString& saRbwHzKey = SettingKeys::saRbwHz;
+const QString& saThresholdValueKey = SettingKeys::saThresholdValue;
+const QString& saShowThresholdKey = SettingKeys::saShowThreshold;
+const QString& saShowMaxTraceKey = SettingKeys::saShowMaxTrace;
+const QString& monitoredFrequencyThresholdKey = SettingKeys::monitoredFrequencyThreshold;
+const QString& monitoredBandThresholdKey = SettingKeys::monitoredBandThreshold;
+const QString& logStartFrequencyHzKey = SettingKeys::logStartFrequencyHz;
+const QString& logStopFrequencyHzKey = SettingKeys::logStopFrequencyHz;
+const QString& logRbwHzKey = SettingKeys::logRbwHz;
 
 // A file of the program's own (a resource) whose root is a dictionary.
 std::optional<QVariantMap> dictionaryFile(const QString& path)
@@ -314,86 +315,20 @@ FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* ch
     const QByteArray bytes = RegularFile::readAll(path, maximumProfileSize, reason);
     if (!reason.isEmpty())
         return FileResult::failure(reason);
-    const std::optional<PropertyList::Salvaged> salvaged = PropertyList::salvage(bytes);
-    if (!salvaged)
+    PropertyListLimits::Exceeded exceeded = PropertyListLimits::Exceeded::nothing;
+    const std::optional<PropertyList::Salvaged> salvaged = PropertyList::salvage(bytes, false, &exceeded);
+    if (!salvaged) {
+        if (exceeded != PropertyListLimits::Exceeded::nothing)
+            return FileResult::failure(
+                QStringLiteral("The file %1.").arg(PropertyListLimits::exceededText(exceeded)));
         return FileResult::failure(QStringLiteral("The file is not a profile."));
-    const QVariantMap& profile = salvaged->root;
-
+    }
     // Everything is worked out before the stored settings are touched.
-    QVariantMap values;
-    QStringList changes;
-    if (salvaged->skipped > 0)
-        changes.append(QStringLiteral(
-            "Parts of the file that could not be read, or characters that cannot be stored, were left out."));
-    auto takeUnsigned = [&](const QString& key) {
-        if (auto value = SettingValue::asUnsigned(profile.value(key)))
-            values.insert(key, QVariant::fromValue<quint64>(*value));
-    };
-    auto takeThreshold = [&](const QString& key) {
-        const QVariant number = profile.value(key);
-        std::int64_t shown = 0;
-        if (const std::optional<std::int64_t> value = SettingValue::asSigned(number)) {
-            shown = std::clamp(*value, minimumThreshold, maximumThreshold);
-            if (shown == *value) {
-                values.insert(key, QVariant::fromValue<qint64>(shown));
-                return;
-            }
-        } else if (SettingValue::asUnsigned(number)) {
-            shown = maximumThreshold; // above the signed range
-        } else if (number.typeId() == QMetaType::Double || number.typeId() == QMetaType::Float) {
-            shown = number.toDouble() < 0 ? minimumThreshold : maximumThreshold; // a real beyond it
-        } else {
-            return;
-        }
-        changes.append(QStringLiteral("%1: %2 dBm became %3 dBm.").arg(key, number.toString()).arg(shown));
-        values.insert(key, QVariant::fromValue<qint64>(shown));
-    };
-    auto takeBool = [&](const QString& key) {
-        if (auto value = SettingValue::asBool(profile.value(key)))
-            values.insert(key, *value);
-    };
-    // An item keeps its place (its slot); an ID that names no slot would never be charted.
-    auto takeItem = [&](const QString& key, std::int64_t slot, auto item) {
-        const auto storable = MonitoredItemDictionary::storable(item);
-        if (storable != item)
-            changes.append(QStringLiteral("%1: text was cut to %2 characters.")
-                               .arg(key)
-                               .arg(MonitoredItemDictionary::maximumTextLength));
-        item = storable;
-        const std::int64_t index = item.index();
-        if (index < 0 || index >= monFreqBandCount()) {
-            const QString slotID = QString::number(slot + 1);
-            changes.append(QStringLiteral("%1: the ID \"%2\" became %3.")
-                               .arg(key, MonitoredItemDictionary::shortened(item.ID), slotID));
-            item.ID = slotID;
-        }
-        values.insert(key, MonitoredItemDictionary::of(item));
-    };
-    takeUnsigned(saStartFrequencyHzKey);
-    takeUnsigned(saStopFrequencyHzKey);
-    takeUnsigned(saRbwHzKey);
-    takeThreshold(saThresholdValueKey);
-    takeBool(saShowThresholdKey);
-    takeBool(saShowMaxTraceKey);
-    const QStringList frequencySlots = monitoredFrequencyKeys();
-    for (qsizetype slot = 0; slot < frequencySlots.size(); ++slot) {
-        if (auto item = MonitoredItemDictionary::frequency(profile.value(frequencySlots[slot])))
-            takeItem(frequencySlots[slot], slot, *item);
-    }
-    takeThreshold(monitoredFrequencyThresholdKey);
-    const QStringList bandSlots = monitoredBandKeys();
-    for (qsizetype slot = 0; slot < bandSlots.size(); ++slot) {
-        if (auto item = MonitoredItemDictionary::band(profile.value(bandSlots[slot])))
-            takeItem(bandSlots[slot], slot, *item);
-    }
-    takeThreshold(monitoredBandThresholdKey);
-    takeUnsigned(logStartFrequencyHzKey);
-    takeUnsigned(logStopFrequencyHzKey);
-    takeUnsigned(logRbwHzKey);
-
+    const ProfileSettings::Read read = ProfileSettings::read(
+        salvaged->root, salvaged->skipped > 0, monitoredFrequencyKeys(), monitoredBandKeys());
     std::lock_guard lock(mutex);
     const QVariantMap before = storedValues();
-    replaceStoredValues(values);
+    replaceStoredValues(read.values);
     const FileResult written = sync();
     if (!written) {
         // A profile that cannot be kept is not loaded: the store goes back to what it held, so that
@@ -402,7 +337,7 @@ FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* ch
         return written;
     }
     if (changed)
-        *changed = changes;
+        *changed = read.changes;
     return written;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "settings/ConsoleOutput.h"
+#include "settings/ProfileChangesText.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/CheckUpdatesWindowController.h"
 #include "shell/WindowController.h"
@@ -300,8 +301,7 @@ void ParentViewController::loadProfile()
             if (!changed.isEmpty()) {
                 self->services_.dialogs->runWarningAlert(self->mainWindow(),
                     QStringLiteral("Profile Loaded with Changes"),
-                    QStringLiteral("Some values of the profile could not be used as they were:\n\n")
-                        + changed.join(QLatin1Char('\n')));
+                    ProfileChangesText::informativeText(changed));
             }
         });
 }

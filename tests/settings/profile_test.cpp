@@ -287,45 +287,142 @@ TEST_F(ProfileTest, ALoadWhoseSettingsCannotBeWrittenChangesNothing)
 
 // A threshold of -9223372036854775808 showed in the field while the slider showed 0, and items whose
 // ID names no slot were never charted. Such values are brought within what the controls show as
-// the profile loads, and each change is listed for the user.
-TEST_F(ProfileTest, ValuesTheControlsCannotShowAreBroughtWithinThemAndListed)
+// the profile loads, and each change is listed for the user, naming the item as the window does.
+TEST_F(ProfileTest, ItemsWhoseIDNamesNoSlotTakeTheirSlotsIDAndAreListed)
 {
     auto frequency = [](const char* id) {
         return QVariantMap { { "id", QString(id) }, { "enabled", true }, { "frequency", "433.92" },
             { "description", "" } };
     };
     const QString path = write("out-of-range.profile",
-        *PropertyList::toXml(QVariantMap { { "saThresholdValue", std::numeric_limits<qint64>::min() },
-            { "monitoredFrequencyThreshold", qint64(5) }, { "monitoredBandThreshold", -1e300 },
-            { "monitoredFrequency0", frequency("21") }, { "monitoredFrequency1", frequency("0") },
-            { "monitoredFrequency2", frequency("A3") }, { "monitoredFrequency3", frequency("20") },
-            { "monitoredBand0",
+        *PropertyList::toXml(QVariantMap { { "monitoredFrequency0", frequency("21") },
+            { "monitoredFrequency1", frequency("0") }, { "monitoredFrequency2", frequency("A3") },
+            { "monitoredFrequency3", frequency("20") },
+            { "monitoredBand7",
                 QVariantMap { { "id", "99999999999999999999999999999999" }, { "enabled", false },
                     { "startFrequency", "1" }, { "stopFrequency", "2" }, { "description", "" } } } }));
     QStringList changed;
     ASSERT_TRUE(store.loadProfile(path, &changed).ok);
 
-    EXPECT_EQ(store.saThresholdValue(), -120);
-    EXPECT_EQ(store.monitoredFrequencyThreshold(), 0);
-    EXPECT_EQ(store.monitoredBandThreshold(), -120);
     EXPECT_EQ(store.getMonitoredFrequency(0)->ID, "1");
     EXPECT_EQ(store.getMonitoredFrequency(1)->ID, "2");
     EXPECT_EQ(store.getMonitoredFrequency(2)->ID, "3");
     EXPECT_EQ(store.getMonitoredFrequency(3)->ID, "20"); // names a slot: kept as stored
-    EXPECT_EQ(*store.getMonitoredBand(0), MonitoredBand(false, "1", "1", "2", ""));
+    EXPECT_EQ(*store.getMonitoredBand(7), MonitoredBand(false, "8", "1", "2", ""));
     EXPECT_EQ(changed,
-        QStringList({ "saThresholdValue: -9223372036854775808 dBm became -120 dBm.",
-            "monitoredFrequency0: the ID \"21\" became 1.", "monitoredFrequency1: the ID \"0\" became 2.",
-            "monitoredFrequency2: the ID \"A3\" became 3.",
-            "monitoredFrequencyThreshold: 5 dBm became 0 dBm.",
-            "monitoredBand0: the ID \"999999999999999999999999...\" became 1.",
-            "monitoredBandThreshold: -1e+300 dBm became -120 dBm." }));
+        QStringList({ "Monitored frequency 1: the ID \"21\" became 1.",
+            "Monitored frequency 2: the ID \"0\" became 2.", "Monitored frequency 3: the ID \"A3\" became 3.",
+            "Monitored band 8: the ID \"999999999999999999999999...\" became 8." }));
 
     // A sound profile changes nothing and lists nothing.
     const QString sound = dir.filePath("sound.profile");
     ASSERT_TRUE(store.saveProfileToPlist(sound).ok);
     ASSERT_TRUE(store.loadProfile(sound, &changed).ok);
     EXPECT_EQ(changed, QStringList());
+}
+
+// Each threshold as the file holds it, what the store keeps and the line the user reads. Numbers
+// beyond the signed 64-bit range, whole or real, are brought to the nearer end of the range too.
+TEST_F(ProfileTest, ThresholdsBeyondWhatTheControlsShowAreClampedAndListed)
+{
+    const struct {
+        const char* element;
+        std::int64_t stored;
+        const char* line; // empty when the value is kept as it is
+    } cases[] = {
+        { "<integer>-9223372036854775808</integer>", -120,
+            "Spectrum threshold: -9223372036854775808 dBm became -120 dBm." },
+        { "<integer>-121</integer>", -120, "Spectrum threshold: -121 dBm became -120 dBm." },
+        { "<integer>-120</integer>", -120, "" },
+        { "<integer>0</integer>", 0, "" },
+        { "<integer>5</integer>", 0, "Spectrum threshold: 5 dBm became 0 dBm." },
+        { "<integer>9223372036854775807</integer>", 0,
+            "Spectrum threshold: 9223372036854775807 dBm became 0 dBm." },
+        { "<integer>9223372036854775808</integer>", 0,
+            "Spectrum threshold: 9223372036854775808 dBm became 0 dBm." },
+        { "<integer>18446744073709551615</integer>", 0,
+            "Spectrum threshold: 18446744073709551615 dBm became 0 dBm." },
+        { "<integer>-9223372036854775809</integer>", -120,
+            "Spectrum threshold: -9223372036854776000 dBm became -120 dBm." },
+        { "<integer>-100000000000000000000</integer>", -120,
+            "Spectrum threshold: -1e+20 dBm became -120 dBm." },
+        { "<integer>100000000000000000000</integer>", 0, "Spectrum threshold: 1e+20 dBm became 0 dBm." },
+        { "<real>-1e300</real>", -120, "Spectrum threshold: -1e+300 dBm became -120 dBm." },
+        { "<real>1e300</real>", 0, "Spectrum threshold: 1e+300 dBm became 0 dBm." },
+        { "<real>-80.5</real>", -80, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const QString path = write("threshold.profile",
+            "<plist version=\"1.0\"><dict><key>saThresholdValue</key>" + QByteArray(c.element)
+                + "</dict></plist>");
+        QStringList changed;
+        ASSERT_TRUE(store.loadProfile(path, &changed).ok);
+        EXPECT_EQ(store.saThresholdValue(), c.stored);
+        EXPECT_EQ(changed, *c.line ? QStringList { c.line } : QStringList());
+    }
+    // The other two thresholds are named as their modes are.
+    const QString path = write("thresholds.profile",
+        "<plist version=\"1.0\"><dict><key>monitoredFrequencyThreshold</key><real>1e300</real>"
+        "<key>monitoredBandThreshold</key><integer>-9223372036854775808</integer></dict></plist>");
+    QStringList changed;
+    ASSERT_TRUE(store.loadProfile(path, &changed).ok);
+    EXPECT_EQ(store.monitoredFrequencyThreshold(), 0);
+    EXPECT_EQ(store.monitoredBandThreshold(), -120);
+    EXPECT_EQ(changed,
+        QStringList({ "Monitored frequencies threshold: 1e+300 dBm became 0 dBm.",
+            "Monitored bands threshold: -9223372036854775808 dBm became -120 dBm." }));
+}
+
+// A threshold typed as text, a list where an item belongs or an item whose ID is a number used to
+// vanish without a word; they are still left out (their settings read as the defaults), and listed.
+TEST_F(ProfileTest, ValuesOfTheWrongKindAreLeftOutAndListed)
+{
+    store.registerDefaults({ { "saThresholdValue", qint64(-90) } });
+    storeSomething();
+    const QString path = write("wrong-kinds.profile",
+        "<plist version=\"1.0\"><dict>"
+        "<key>saStartFrequencyHz</key><integer>-5</integer>"
+        "<key>saRbwHz</key><string>25 kHz</string>"
+        "<key>saThresholdValue</key><string>-50</string>"
+        "<key>saShowThreshold</key><string>yes</string>"
+        "<key>monitoredFrequency0</key><array><string>433.92</string></array>"
+        "<key>monitoredFrequency1</key><dict><key>enabled</key><true/><key>id</key><integer>2</integer>"
+        "<key>frequency</key><string>868.3</string><key>description</key><string/></dict>"
+        "<key>monitoredFrequency2</key><dict><key>enabled</key><integer>1</integer><key>id</key>"
+        "<string>3</string><key>frequency</key><string>868.3</string><key>description</key><string/></dict>"
+        "<key>monitoredFrequency3</key><dict><key>enabled</key><true/><key>id</key><string>4</string>"
+        "<key>frequency</key><string>868.3</string><key>description</key><string>kept</string></dict>"
+        "<key>monitoredFrequencyThreshold</key><array><integer>-80</integer></array>"
+        "<key>monitoredBand4</key><dict><key>enabled</key><true/><key>id</key><string>5</string>"
+        "<key>startFrequency</key><string>470</string><key>stopFrequency</key><string>608</string></dict>"
+        "<key>monitoredBandThreshold</key><date>2026-12-14T09:05:07Z</date>"
+        "<key>logRbwHz</key><dict/>"
+        "</dict></plist>");
+    QStringList changed;
+    ASSERT_TRUE(store.loadProfile(path, &changed).ok);
+
+    EXPECT_EQ(store.saThresholdValue(), -90); // the registered default
+    EXPECT_EQ(store.saStartFrequencyHz(), 0u);
+    EXPECT_TRUE(store.saShowThreshold());
+    EXPECT_EQ(*store.getMonitoredFrequency(1), MonitoredFrequency(false, "2", "0", ""));
+    EXPECT_EQ(*store.getMonitoredFrequency(3), MonitoredFrequency(true, "4", "868.3", "kept"));
+    EXPECT_EQ(store.monitoredFrequencyThreshold(), -70);
+    EXPECT_EQ(changed,
+        QStringList({
+            "Spectrum start frequency: -5 is not a frequency in hertz; it was left out.",
+            "Spectrum resolution bandwidth: the text \"25 kHz\" is not a frequency in hertz; it was left "
+            "out.",
+            "Spectrum threshold: the text \"-50\" is not a number; it was left out.",
+            "Spectrum threshold shown: the text \"yes\" is not true or false; it was left out.",
+            "Monitored frequency 1: a list is not an item; it was left out.",
+            "Monitored frequency 2: the item's \"id\" is 2, not text; it was left out.",
+            "Monitored frequency 3: the item's \"enabled\" is 1, not true or false; it was left out.",
+            "Monitored frequencies threshold: a list is not a number; it was left out.",
+            "Monitored band 5: the item has no \"description\"; it was left out.",
+            "Monitored bands threshold: a date is not a number; it was left out.",
+            "Logging resolution bandwidth: a dictionary is not a frequency in hertz; it was left out.",
+        }));
 }
 
 // Keeping what reads must not cost a profile that reads whole: in UTF-16 every other byte is zero.

@@ -76,7 +76,7 @@ TEST_F(MenuActions, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChang
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].informativeText,
         "Some values of the profile could not be used as they were:\n\n"
-        "saThresholdValue: -9223372036854775808 dBm became -120 dBm.");
+        "Spectrum threshold: -9223372036854775808 dBm became -120 dBm.");
     EXPECT_EQ(settings.saThresholdValue(), -120);
 }
 
