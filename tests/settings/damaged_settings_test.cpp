@@ -161,10 +161,12 @@ QByteArray expandingPastTheSizeBound(const QByteArray& goodEntries)
         + QByteArray("</array>").repeated(300) + "<key>saRbwHz</key><integer>25000</integer></dict></plist>";
 }
 
-const QByteArray goodEntries = "<key>monitoredFrequency0</key><dict><key>enabled</key><true/>"
-                               "<key>id</key><string>1</string><key>frequency</key><string>115</string>"
-                               "<key>description</key><string>Gate remote</string></dict>"
-                               "<key>monitoredFrequencyThreshold</key><integer>-81</integer>";
+const QByteArray goodEntries
+    = "<key>monitoredFrequency0</key><dict><key>enabled</key><true/><key>id</key><string>1</string>"
+      "<key>frequency</key><string>115</string><key>description</key><string>carrier</string></dict>"
+      "<key>monitoredFrequency1</key><dict><key>enabled</key><true/><key>id</key><string>2</string>"
+      "<key>frequency</key><string>125</string><key>description</key><string>weaker carrier</string></dict>"
+      "<key>monitoredFrequencyThreshold</key><integer>-81</integer>";
 
 struct PastABound {
     const char* what;
@@ -197,9 +199,12 @@ std::vector<PastABound> pastABound()
 // kept and written back, the file is kept aside, and the console says which bound was met.
 TEST(DamagedSettingsFile, AValuePastABoundKeepsTheSettingsReadBeforeIt)
 {
-    const QVariantMap kept { { "monitoredFrequency0",
-                                 QVariantMap { { "description", QString("Gate remote") }, { "enabled", true },
-                                     { "frequency", QString("115") }, { "id", QString("1") } } },
+    auto item = [](const char* id, const char* frequency, const char* description) {
+        return QVariantMap { { "description", QString(description) }, { "enabled", true },
+            { "frequency", QString(frequency) }, { "id", QString(id) } };
+    };
+    const QVariantMap kept { { "monitoredFrequency0", item("1", "115", "carrier") },
+        { "monitoredFrequency1", item("2", "125", "weaker carrier") },
         { "monitoredFrequencyThreshold", qint64(-81) } };
     for (const PastABound& c : pastABound()) {
         SCOPED_TRACE(c.what);
