@@ -210,8 +210,9 @@ TYPED_TEST(ModeContract, ShowingTheModeRunsItsAppearanceAndFocusRule)
 {
     EXPECT_TRUE(this->mode->isVisible());
     for (int i = 0; i < 4; ++i) {
-        if (i != this->index())
+        if (i != this->index()) {
             EXPECT_FALSE(this->parent->childViewController(i)->view()->isVisible()) << i;
+        }
     }
     EXPECT_TRUE(this->mode->rfeProperties().has_value());
     TestFixture::Traits::checkAppearance(*this->mode, *this->parent);

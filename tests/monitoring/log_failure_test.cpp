@@ -197,14 +197,16 @@ TEST_F(LogFailure, ALogRemovedOrReplacedWhileLoggingStopsAtTheNextRow)
         start();
         scans(1);
         ASSERT_TRUE(QFile::remove(path));
-        if (byFolder)
+        if (byFolder) {
             ASSERT_TRUE(QDir().mkdir(path));
+        }
         scans(2);
         expectStoppedSaying(rowLost(byFolder ? EISDIR : ENOENT));
         EXPECT_EQ(QFileInfo(path).isDir(), byFolder);
         EXPECT_EQ(QFileInfo::exists(path), byFolder);
-        if (byFolder)
+        if (byFolder) {
             ASSERT_TRUE(QDir(path).removeRecursively());
+        }
     }
 }
 

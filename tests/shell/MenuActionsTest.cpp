@@ -47,7 +47,7 @@ TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
     // Loading refreshes every mode, the hidden ones too, after the store has the profile's values.
     for (FakeMode* mode : modes) {
         mode->onSave = nullptr;
-        mode->onRefresh = [&, mode] {
+        mode->onRefresh = [&] {
             EXPECT_EQ(settings.saThresholdValue(), -42);
             EXPECT_EQ(settings.logStopFrequencyHz(), 433'920'000u);
         };
