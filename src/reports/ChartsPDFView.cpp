@@ -1,6 +1,10 @@
 #include "reports/ChartsPDFView.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
 #include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTransform>
 
 namespace {
@@ -14,7 +18,7 @@ QSizeF pointSize(const QImage& image)
 } // namespace
 
 ChartsPDFView::ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect,
-    const std::optional<QString>&, QWidget* parent)
+    const std::optional<QString>& comments, QWidget* parent)
     : QWidget(parent)
     , m_paperSize(paperSize)
     , m_contentRect(contentRect)
@@ -22,7 +26,33 @@ ChartsPDFView::ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, 
     m_rotatedChartImages.reserve(viewImages.size());
     for (const QImage& image : viewImages)
         m_rotatedChartImages.append(imageRotatedByDegrees(image, 270));
+    if (comments && !comments->trimmed().isEmpty() && !contentRect.isEmpty()) {
+        m_comments = std::make_unique<QTextDocument>();
+        m_comments->setDocumentMargin(0);
+        m_comments->setDefaultFont(commentsFont());
+        QTextOption option = m_comments->defaultTextOption();
+        // A word longer than a line is broken rather than run off the page.
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_comments->setDefaultTextOption(option);
+        m_comments->setPlainText(*comments);
+        // The layout moves a line that would cross a page's end to the next page.
+        m_comments->setPageSize(contentRect.size());
+        m_commentPageCount = m_comments->pageCount();
+    }
     setFixedSize(frame().size().toSize());
+}
+
+ChartsPDFView::~ChartsPDFView() = default;
+
+QFont ChartsPDFView::commentsFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The view's unit is the point, on paper as on screen.
+    font.setPixelSize(kCommentsPointSize);
+    // No ligatures where the script does not need them: the PDF's text is then the comments'
+    // own letters ("fi", not one "ﬁ"), which a search or a copy finds.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 void ChartsPDFView::paintEvent(QPaintEvent*)
@@ -55,7 +85,7 @@ QRectF ChartsPDFView::rectForPage(int page) const
 
 std::optional<QRectF> ChartsPDFView::imageRectForPage(int page) const
 {
-    if (page < 1 || page > pageCount())
+    if (page < 1 || page > chartPageCount())
         return std::nullopt;
     const QRectF r = contentRectForPage(page);
     const QSizeF size = pointSize(m_rotatedChartImages.at(page - 1));
@@ -77,8 +107,7 @@ std::optional<QRectF> ChartsPDFView::imageRectForPage(int page) const
 
 void ChartsPDFView::drawPage(QPainter& painter, int page) const
 {
-    const auto target = imageRectForPage(page);
-    if (!target)
+    if (page < 1 || page > pageCount())
         return;
     // The page's band starts at this height of the y-up view; the sheet's y runs downwards from
     // the band's top.
@@ -86,12 +115,37 @@ void ChartsPDFView::drawPage(QPainter& painter, int page) const
     const auto toSheet = [&](const QRectF& r) {
         return QRectF(r.x(), m_paperSize.height() - (r.y() - bandBottom) - r.height(), r.width(), r.height());
     };
+    if (page > chartPageCount()) {
+        drawComments(painter, page - chartPageCount(), toSheet(rectForPage(page)));
+        return;
+    }
+    const auto target = imageRectForPage(page);
+    if (!target)
+        return;
     painter.save();
     painter.setClipRect(toSheet(rectForPage(page)));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Charts are line art and text: kept exact in the PDF, not as JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(toSheet(*target), m_rotatedChartImages.at(page - 1));
+    painter.restore();
+}
+
+void ChartsPDFView::drawComments(QPainter& painter, int commentPage, const QRectF& sheetRect) const
+{
+    const QSizeF size = m_comments->pageSize();
+    const QRectF onPage(QPointF(0, (commentPage - 1) * size.height()), size);
+    painter.save();
+    painter.setClipRect(sheetRect);
+    painter.translate(sheetRect.topLeft() - onPage.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    // The layout draws every line that touches the clip, also one that starts where this page
+    // ends, or ends where it starts; hidden by the page's clip, its text would still be in the
+    // PDF twice. A line is far taller than this margin.
+    context.clip = onPage.adjusted(0, 0.5, 0, -0.5);
+    // Black on the white sheet, whatever the application's palette.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_comments->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QPainter;
+class QTextDocument;
 
 // The print view of a report: one chart image per page, each turned a quarter turn clockwise so
 // that a wide chart runs along the long side of a portrait sheet, and drawn as large as fits the
-// page's content rectangle without changing its proportions.
+// page's content rectangle without changing its proportions; then the comments, if any, wrapped to
+// the content rectangle in the system font over as many pages as they need.
 //
 // The view's geometry is y-up: one column of sheets stacked upwards, page 1 the top band. Page
 // rectangles (contentRectForPage, rectForPage, imageRectForPage) are in those view coordinates;
@@ -21,15 +25,24 @@ class QPainter;
 class ChartsPDFView : public QWidget {
     Q_OBJECT
 public:
+    // The comments' size in points.
+    static constexpr int kCommentsPointSize = 11;
+
     // `paperSize` in points; `contentRect` the printable area of one sheet, origin at its lower-left
-    // corner. `comments` are accepted and not drawn.
+    // corner. Comments that are absent or only white space add no page.
     ChartsPDFView(const QList<QImage>& viewImages, QSizeF paperSize, QRectF contentRect,
         const std::optional<QString>& comments = std::nullopt, QWidget* parent = nullptr);
+    ~ChartsPDFView() override;
 
     const QList<QImage>& rotatedChartImages() const { return m_rotatedChartImages; }
     QSizeF paperSize() const { return m_paperSize; }
     QRectF contentRect() const { return m_contentRect; }
-    int pageCount() const { return static_cast<int>(m_rotatedChartImages.size()); }
+    int chartPageCount() const { return static_cast<int>(m_rotatedChartImages.size()); }
+    // The pages after the charts that hold the comments.
+    int commentPageCount() const { return m_commentPageCount; }
+    int pageCount() const { return chartPageCount() + m_commentPageCount; }
+    // The comments' font: the system's, at kCommentsPointSize.
+    static QFont commentsFont();
     // (0, 0, paper width, page count × paper height).
     QRectF frame() const;
 
@@ -44,7 +57,8 @@ public:
         int length;
     };
     PageRange knowsPageRange() const { return { 1, pageCount() }; }
-    // Where page `page`'s image is drawn, aspect kept; none for a page without an image.
+    // Where page `page`'s image is drawn, aspect kept; none for a page without an image (a comments
+    // page too).
     std::optional<QRectF> imageRectForPage(int page) const;
 
     // Draws page `page` on a sheet of paperSize points whose painter is y-down with its origin at the
@@ -59,7 +73,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws comments page `commentPage` (from 1) into `sheetRect`, the content rectangle on the sheet.
+    void drawComments(QPainter& painter, int commentPage, const QRectF& sheetRect) const;
+
     QList<QImage> m_rotatedChartImages;
     QSizeF m_paperSize;
     QRectF m_contentRect;
+    // Laid out in pages of the content rectangle's size; none without comments.
+    std::unique_ptr<QTextDocument> m_comments;
+    int m_commentPageCount = 0;
 };

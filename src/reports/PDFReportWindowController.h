@@ -27,8 +27,9 @@ class ChartView;
 // spectrum charts, of the monitored-frequency and of the monitored-band charts (each a column chart
 // above its waterfall), and comments. Turning an item's check box on puts it into the report (a
 // chart is captured at that moment, at the size its tab shows it) and shows its label in bold.
-// Save writes the charts in the report as a PDF file, one a page, and keeps the window open. The
-// Analysis menu's "Combined Report..." opens it. Main thread only.
+// Save writes the charts in the report as a PDF file, one a page, then the comments as they were
+// when their box was ticked, and keeps the window open. The Analysis menu's "Combined Report..."
+// opens it. Main thread only.
 class PDFReportWindowController : public QWidget {
     Q_OBJECT
 public:

@@ -74,6 +74,46 @@ inline QList<PdfImage> images(const QString& path)
     return found;
 }
 
+// The text pdftotext reads on page `page` (from 1).
+inline QString pageText(const QString& path, int page)
+{
+    const QString number = QString::number(page);
+    return run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+            path, QStringLiteral("-") });
+}
+
+// A text without its white space: wrapping a line only adds white space.
+inline QString withoutWhiteSpace(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return text;
+}
+
+// A word pdftotext finds on a page: its box in points, y downwards from the sheet's top.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+inline QList<PdfWord> pageWords(const QString& path, int page)
+{
+    const QString number = QString::number(page);
+    const QString html = run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-enc"),
+            QStringLiteral("UTF-8"), path, QStringLiteral("-") });
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto m = match.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        words.append({ box, m.captured(5) });
+    }
+    return words;
+}
+
 // Every page rendered by pdftoppm at `dpi`, in page order; also copied to `keepIn` when given.
 inline QList<QImage> renderPages(const QString& path, int dpi, const QString& keepIn = {})
 {
@@ -176,14 +216,41 @@ inline void expectSheetShows(const QImage& sheet, const ChartsPDFView& view, int
     EXPECT_EQ(stray, 0) << "page " << page << ": pixels inked outside the chart's place";
 }
 
+// Checks comments pages `first` to `last` of a saved report: together they hold `comments` in order
+// and nothing else (white space aside), every word inside the content rectangle of `paper`, at a
+// legible size.
+inline void expectCommentPages(const QString& path, int first, int last, const QString& comments, const ReportPaper& paper)
+{
+    QString text;
+    for (int page = first; page <= last; ++page) {
+        const QString onPage = pageText(path, page);
+        EXPECT_FALSE(withoutWhiteSpace(onPage).isEmpty()) << "comments page " << page << " is blank";
+        text += onPage;
+        const QList<PdfWord> words = pageWords(path, page);
+        // The sheet's y runs downwards.
+        const QRectF content(paper.contentRect.x(),
+            paper.paperSize.height() - paper.contentRect.y() - paper.contentRect.height(), paper.contentRect.width(),
+            paper.contentRect.height());
+        for (const PdfWord& word : words) {
+            EXPECT_TRUE(content.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
+                << "page " << page << ": \"" << word.text.toStdString() << "\" lies outside the content rectangle";
+            EXPECT_GE(word.box.height(), 9.0) << "page " << page << ": \"" << word.text.toStdString() << "\"";
+        }
+    }
+    EXPECT_EQ(withoutWhiteSpace(text).toStdString(), withoutWhiteSpace(comments).toStdString());
+}
+
 // Checks a saved report: one page for each of `charts` (the captures, in page order) on `paper`
 // (pdfinfo gives whole points), each page showing its chart turned and placed as the print view
-// places it. The file and its rendered pages are kept in $TARNWELL_REPORT_PNG_DIR when it is set.
-inline void expectReport(const QString& path, const QList<QImage>& charts, const ReportPaper& paper)
+// places it, then the pages of `comments`, if any. The file and its rendered pages are kept in
+// $TARNWELL_REPORT_PNG_DIR when it is set.
+inline void expectReport(const QString& path, const QList<QImage>& charts, const ReportPaper& paper,
+    const std::optional<QString>& comments = std::nullopt)
 {
     const auto info = pdfInfo(path);
     ASSERT_TRUE(info) << path.toStdString();
-    const int pages = static_cast<int>(charts.size());
+    const ChartsPDFView view(charts, paper.paperSize, paper.contentRect, comments);
+    const int pages = view.pageCount();
     EXPECT_EQ(info->pages, pages);
     EXPECT_NEAR(info->widthPt, paper.paperSize.width(), 1.0);
     EXPECT_NEAR(info->heightPt, paper.paperSize.height(), 1.0);
@@ -193,9 +260,12 @@ inline void expectReport(const QString& path, const QList<QImage>& charts, const
     constexpr int dpi = 72;
     const QList<QImage> rendered = renderPages(path, dpi, keepIn);
     ASSERT_EQ(rendered.size(), pages);
-    const ChartsPDFView view(charts, paper.paperSize, paper.contentRect);
-    for (int i = 0; i < pages; ++i)
+    for (int i = 0; i < view.chartPageCount(); ++i) {
         expectSheetShows(rendered[i], view, i + 1, charts[i], rendered[i].width() / paper.paperSize.width());
+        EXPECT_TRUE(withoutWhiteSpace(pageText(path, i + 1)).isEmpty()) << "text on chart page " << i + 1;
+    }
+    if (view.commentPageCount() > 0)
+        expectCommentPages(path, view.chartPageCount() + 1, pages, *comments, paper);
 }
 
 } // namespace pdfprobe

@@ -142,3 +142,53 @@ TEST(ChartsPDFView, DrawsAPageOnItsSheetFromTheBottomUp)
         EXPECT_EQ(sheet.pixelColor(110, 70), QColor(Qt::white)) << page;
     }
 }
+
+// Comments follow the charts on pages of their own, wrapped to the content rectangle and flowing
+// over as many pages as they need; absent, empty or blank comments add no page.
+TEST(ChartsPDFView, CommentsFollowTheChartsOnPagesOfTheirOwn)
+{
+    const ReportPaper a4 = ReportPaper::a4();
+    const QList<QImage> charts { solid(10, 10), solid(10, 10) };
+    for (const std::optional<QString>& none : { std::optional<QString>(), std::optional(QString()),
+             std::optional(QStringLiteral(" \n\t\n ")) }) {
+        const ChartsPDFView view(charts, a4.paperSize, a4.contentRect, none);
+        EXPECT_EQ(view.commentPageCount(), 0);
+        EXPECT_EQ(view.pageCount(), 2);
+    }
+
+    const ChartsPDFView note(charts, a4.paperSize, a4.contentRect, QStringLiteral("Antenna on the roof."));
+    EXPECT_EQ(note.commentPageCount(), 1);
+    EXPECT_EQ(note.pageCount(), 3);
+    EXPECT_EQ(note.knowsPageRange().length, 3);
+    expectRect(note.frame(), 0, 0, 595.2765, 3 * 841.89105);
+    // The charts move up one sheet; the comments take the bottom one, and it has no image.
+    expectRect(note.rectForPage(1), 70.86625, 2 * 841.89105 + 70.86625, 453.544, 700.15855);
+    expectRect(note.rectForPage(3), 70.86625, 70.86625, 453.544, 700.15855);
+    EXPECT_TRUE(note.imageRectForPage(2));
+    EXPECT_FALSE(note.imageRectForPage(3));
+
+    // A long text: many short lines, and one line of a thousand characters without a space.
+    QString text;
+    for (int line = 1; line <= 150; ++line)
+        text += QStringLiteral("Line %1 of the site notes\n").arg(line);
+    text += QString(1000, u'x');
+    const ChartsPDFView longNotes({}, a4.paperSize, a4.contentRect, text);
+    EXPECT_GE(longNotes.commentPageCount(), 3);
+    EXPECT_EQ(longNotes.pageCount(), longNotes.commentPageCount());
+    // Every comments page draws text, all of it inside the content rectangle (y 70.9 to 771 on
+    // the y-down sheet).
+    for (int page = 1; page <= longNotes.pageCount(); ++page) {
+        QImage sheet(596, 842, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        longNotes.drawPage(painter, page);
+        painter.end();
+        QRect inked;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (qGray(sheet.pixel(x, y)) < 200)
+                    inked |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(inked.isEmpty()) << page;
+        EXPECT_TRUE(QRect(70, 70, 455, 702).contains(inked)) << page;
+    }
+}

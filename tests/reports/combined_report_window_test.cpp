@@ -65,10 +65,55 @@ TEST_F(CombinedReportFixture, ReportsTheTickedChartsInItemOrderAndKeepsTheWindow
         charts.append(*window.pdfReportImages()[tag]);
     pdfprobe::expectReport(*dialogs.nextChoice, charts, ReportWindowController::calculatePaperSizeAndContentRect());
 
+    // Comments ticked with nothing but white space in them add no page.
+    window.commentsTextView()->setPlainText(QStringLiteral("  \n\t"));
+    window.checkBox(Tag::CommentsTag)->click();
+    dialogs.nextChoice = dir.filePath(QStringLiteral("blank-comments.pdf"));
+    window.saveButton()->click();
+    EXPECT_TRUE(dialogs.sheets.empty());
+    EXPECT_EQ(pdfprobe::pdfInfo(*dialogs.nextChoice)->pages, 3);
+
     // Off again: the page is gone and the label plain.
     window.checkBox(Tag::TraceTag)->click();
     EXPECT_EQ(filledSlots(), (std::vector<int> { Tag::DeltaTag, Tag::ThresholdTag }));
     EXPECT_FALSE(bold(Tag::TraceTag));
+}
+
+// The comments end the report, after the chart pages, as they were when their box was ticked:
+// wrapped to the content rectangle, flowing over as many pages as they need.
+TEST_F(CombinedReportFixture, TheCommentsAsTickedEndTheReportOnPagesOfTheirOwn)
+{
+    QString comments = QStringLiteral("Survey of the north site, 14 March.\n\n"
+                                      "The antenna stood on the roof; the band edge at 433.05 MHz shows a carrier "
+                                      "near −62 dBm that came and went all afternoon, louder when the gate "
+                                      "opener was used, and gone after five o'clock. Fünf Messungen, déjà vu.\n\n");
+    for (int line = 1; line <= 120; ++line)
+        comments += QStringLiteral("Reading %1: nothing above the threshold.\n").arg(line);
+    comments += QStringLiteral("End of the notes.");
+    for (int tag : { Tag::WaterfallTag, Tag::TraceTag })
+        window.checkBox(tag)->click();
+    window.commentsTextView()->setPlainText(comments);
+    window.checkBox(Tag::CommentsTag)->click();
+    // Typed after the box was ticked: not in the report.
+    window.commentsTextView()->setPlainText(QStringLiteral("Typed later."));
+
+    const QString path = dir.filePath(QStringLiteral("commented-report.pdf"));
+    dialogs.nextChoice = path;
+    window.saveButton()->click();
+    EXPECT_TRUE(dialogs.sheets.empty());
+    const ReportPaper paper = ReportWindowController::calculatePaperSizeAndContentRect();
+    const QList<QImage> charts { *window.pdfReportImages()[Tag::TraceTag], *window.pdfReportImages()[Tag::WaterfallTag] };
+    const ChartsPDFView view(charts, paper.paperSize, paper.contentRect, comments);
+    ASSERT_GE(view.commentPageCount(), 2);
+    pdfprobe::expectReport(path, charts, paper, comments);
+
+    const auto info = pdfprobe::pdfInfo(path);
+    ASSERT_TRUE(info);
+    const QString last = pdfprobe::pageText(path, info->pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("End of the notes."))) << last.toStdString();
+    EXPECT_TRUE(pdfprobe::pageText(path, 3).contains(QStringLiteral("Survey of the north site")));
+    for (int page = 1; page <= info->pages; ++page)
+        EXPECT_FALSE(pdfprobe::pageText(path, page).contains(QStringLiteral("Typed later"))) << page;
 }
 
 // The monitoring modes have not scanned here: their tabs are empty and cannot go into the report.
