@@ -11,6 +11,7 @@
 #include "device/Subscan.h"
 #include "monitoring/LoggingChartManager.h"
 #include "monitoring/LoggingWriteQueue.h"
+#include "platform/chartkit/ChartView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ void BM_LogScans(benchmark::State& state)
     double atTenPercent = 0;
     double atHalf = 0;
     for (auto _ : state) {
-        LoggingChartManager manager(start, start + 100 * step, 100, &view);
+        LoggingChartManager manager(start, start + 100 * step, 100, view.chart());
         manager.setFileURL(path);
         manager.prepareChartsForNewScan(scanFor());
         for (std::int64_t r = 1; r <= rows; ++r) {

@@ -8,6 +8,7 @@
 #include "device/Subscan.h"
 #include "monitoring/MonFreqChartManager.h"
 #include "monitoring/MonitoringAlerts.h"
+#include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/WarningBox.h"
 
 #include <QMessageBox>
@@ -23,7 +24,7 @@ struct Charts : WithApp {
     {
         columns.resize(1200, 400);
         waterfall.resize(1200, 400);
-        manager = std::make_unique<MonFreqChartManager>(&columns, &waterfall, -70);
+        manager = std::make_unique<MonFreqChartManager>(columns.chart(), waterfall.chart(), -70);
         const std::uint64_t start = 2'401'000'000;
         const std::uint64_t step = 4'000;
         auto scan = std::make_shared<ScanProperties>(start, start + static_cast<std::uint64_t>(points) * step,

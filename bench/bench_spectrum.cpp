@@ -7,6 +7,7 @@
 #include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
+#include "platform/chartkit/ChartView.h"
 #include "spectrum/SAChartManager.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +31,10 @@ struct Charts : WithApp {
         scan = std::make_shared<ScanProperties>(start,
             start + static_cast<std::uint64_t>(points) * step + step / 2, step * kPointsPerSubscan,
             kPointsPerSubscan, subscans);
-        manager = std::make_unique<SAChartManager>(start, scan->stopFreqHz(), points, &trace, &waterfall,
-            &density, &delta, &threshold, -70, -20, true);
+        manager = std::make_unique<SAChartManager>(start, scan->stopFreqHz(), points,
+            SAChartManager::Charts {
+                trace.chart(), waterfall.chart(), density.chart(), delta.chart(), threshold.chart() },
+            -70, -20, true);
         manager->prepareChartsForNewScan(scan);
 
         std::mt19937 rng(7);

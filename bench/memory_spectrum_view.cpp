@@ -5,6 +5,7 @@
 //   memory_spectrum_view [points]
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
+#include "platform/chartkit/ChartView.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QApplication>
@@ -58,8 +59,9 @@ int main(int argc, char** argv)
     const std::uint64_t step = 800;
     const auto scan = std::make_shared<ScanProperties>(
         start, start + static_cast<std::uint64_t>(points) * step, static_cast<std::uint64_t>(points) * step, points, 1);
-    SAChartManager manager(start, scan->stopFreqHz(), points, &trace, &waterfall, &density, &delta, &threshold, -70,
-        -20, true);
+    SAChartManager manager(start, scan->stopFreqHz(), points,
+        SAChartManager::Charts { trace.chart(), waterfall.chart(), density.chart(), delta.chart(), threshold.chart() },
+        -70, -20, true);
     manager.prepareChartsForNewScan(scan);
 
     std::mt19937 rng(5);

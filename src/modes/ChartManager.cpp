@@ -9,10 +9,11 @@
 #include <chrono>
 #include <cmath>
 
-// A sub-scan arrives up to several hundred times a second; the bar is a glance, not a log. The
-// newest value waits here, one update at most is posted for it, and the main thread sets the bar
-// no more often than the charts draw.
+// A sub-scan arrives up to several hundred times a second; progress is a glance, not a log. The
+// newest value waits here, one update at most is posted for it, and the main thread shows it no
+// more often than the charts draw.
 struct ChartManager::Progress {
+    ProgressShown shown; // main thread only
     std::mutex mutex;
     double value = 0.0;
     std::uint64_t valueGeneration = 0; // the reset the value came after
@@ -21,12 +22,17 @@ struct ChartManager::Progress {
     std::chrono::steady_clock::time_point shownAt {};
 };
 
-ChartManager::ChartManager(QProgressBar* progressIndicator)
-    : m_progressIndicator(progressIndicator)
-    , m_hasProgressIndicator(progressIndicator != nullptr)
-    , m_progress(std::make_shared<Progress>())
+ChartManager::ChartManager()
+    : m_progress(std::make_shared<Progress>())
 {
     ASSERT_MAIN_THREAD();
+}
+
+void ChartManager::setProgressShown(ProgressShown shown)
+{
+    ASSERT_MAIN_THREAD();
+    m_showsProgress = static_cast<bool>(shown);
+    m_progress->shown = std::move(shown);
 }
 
 ChartManager::~ChartManager() = default;
@@ -61,8 +67,8 @@ void ChartManager::chartSubscan(const std::shared_ptr<const Subscan>& subscan)
         lastSubscan(subscan, *scan);
     else
         intermediateSubscan(subscan, *scan);
-    if (m_hasProgressIndicator)
-        updateProgressIndicator(*subscan, *scan);
+    if (m_showsProgress)
+        updateProgress(*subscan, *scan);
 }
 
 double ChartManager::progressValue(std::int64_t index, std::int64_t pointsPerSubscan, std::int64_t pointCount)
@@ -81,7 +87,7 @@ int ChartManager::displayedProgress(double value)
     return static_cast<int>(std::lround(std::clamp(value, 0.0, 100.0)));
 }
 
-void ChartManager::updateProgressIndicator(const Subscan& subscan, const ScanProperties& scan)
+void ChartManager::updateProgress(const Subscan& subscan, const ScanProperties& scan)
 {
     const double value = progressValue(subscan.index(), scan.pointsPerSubscan(), scan.pointCount());
     bool post = false;
@@ -91,14 +97,13 @@ void ChartManager::updateProgressIndicator(const Subscan& subscan, const ScanPro
         m_progress->valueGeneration = m_progress->generation;
         post = !std::exchange(m_progress->posted, true);
     }
-    // qApp outlives every widget; the bar itself may be gone by the time this runs.
+    // qApp outlives every manager; the update holds the state, not the manager, which may be gone
+    // by the time it runs.
     if (post)
-        postToMain(QCoreApplication::instance(), [progress = m_progress, bar = m_progressIndicator] {
-            showProgress(progress, bar);
-        });
+        postToMain(QCoreApplication::instance(), [progress = m_progress] { showProgress(progress); });
 }
 
-void ChartManager::showProgress(const std::shared_ptr<Progress>& progress, const QPointer<QProgressBar>& bar)
+void ChartManager::showProgress(const std::shared_ptr<Progress>& progress)
 {
     using namespace std::chrono;
     constexpr auto frame = duration_cast<steady_clock::duration>(seconds(1)) / kProgressFramesPerSecond;
@@ -110,7 +115,7 @@ void ChartManager::showProgress(const std::shared_ptr<Progress>& progress, const
             // Too soon after the last one: this update stays the one on its way, and takes
             // whatever value is newest when the frame is due.
             const auto wait = ceil<milliseconds>(progress->shownAt + frame - now);
-            QTimer::singleShot(wait, QCoreApplication::instance(), [progress, bar] { showProgress(progress, bar); });
+            QTimer::singleShot(wait, QCoreApplication::instance(), [progress] { showProgress(progress); });
             return;
         }
         progress->posted = false;
@@ -119,8 +124,8 @@ void ChartManager::showProgress(const std::shared_ptr<Progress>& progress, const
             return; // a reset came after the value
         value = progress->value;
     }
-    if (bar)
-        bar->setValue(displayedProgress(value));
+    if (progress->shown)
+        progress->shown(displayedProgress(value));
 }
 
 void ChartManager::resetProgressIndicator()
@@ -130,6 +135,6 @@ void ChartManager::resetProgressIndicator()
         std::lock_guard lock(m_progress->mutex);
         ++m_progress->generation;
     }
-    if (m_progressIndicator)
-        m_progressIndicator->setValue(0);
+    if (m_progress->shown)
+        m_progress->shown(0);
 }

@@ -7,6 +7,8 @@
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 
+#include <QPointer>
+#include <QProgressBar>
 #include <QThread>
 
 const QString ModeController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
@@ -69,6 +71,16 @@ std::shared_ptr<ChartManager> ModeController::sharedChartManager() const
 {
     std::lock_guard lock(chartManagerMutex_);
     return chartManager_;
+}
+
+void ModeController::setChartManager(std::shared_ptr<ChartManager> manager, QProgressBar* progressBar)
+{
+    if (manager && progressBar)
+        manager->setProgressShown([bar = QPointer(progressBar)](int value) {
+            if (bar)
+                bar->setValue(value);
+        });
+    setChartManager(std::move(manager));
 }
 
 void ModeController::setChartManager(std::shared_ptr<ChartManager> manager)

@@ -13,6 +13,7 @@
 
 class ChartManager;
 class Dialogs;
+class QProgressBar;
 
 // What every mode stands on: its view, its range and bandwidth, the analyzer's limits taken on the
 // main thread, the chart manager the device link's queues feed, the two ends of a Start (refused:
@@ -69,6 +70,8 @@ protected:
     // Replaces the chart manager. The one replaced is released outside the lock, here unless a
     // link queue still holds it.
     void setChartManager(std::shared_ptr<ChartManager> manager);
+    // The same, the new manager showing its progress on `progressBar` (harmless once it is gone).
+    void setChartManager(std::shared_ptr<ChartManager> manager, QProgressBar* progressBar);
 
     // A refused Start: a warning sheet on the window; Start is enabled again once it is dismissed.
     void refuseStart(const QString& message, const QString& informativeText);

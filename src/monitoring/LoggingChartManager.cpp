@@ -7,9 +7,8 @@
 #include <vector>
 
 LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz,
-    std::int64_t xValCount, chartkit::ChartView* waterfallChartView, Clock clock)
-    : ChartManager(nullptr)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    std::int64_t xValCount, std::shared_ptr<chartkit::Chart> waterfallChart, Clock clock)
+    : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_log([this](const LoggingWriteQueue::Failure& failure) {
         LoggingWriteQueue::Failed failed;
         {
@@ -22,8 +21,7 @@ LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_
 {
     ASSERT_MAIN_THREAD();
     m_waterfallDataSource = WaterfallDataSource::create(
-        waterfallChartView ? waterfallChartView->chart() : chartkit::Chart::create(), kWaterfallSweepCount,
-        startFreqHz, stopFreqHz, xValCount);
+        std::move(waterfallChart), kWaterfallSweepCount, startFreqHz, stopFreqHz, xValCount);
 }
 
 LoggingChartManager::~LoggingChartManager() = default;
@@ -90,11 +88,15 @@ void LoggingChartManager::intermediateSubscan(
 void LoggingChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan)
 {
     scan.addSubscan(subscan);
-    chartAndLogScan(scan, scan.scanAmplitudes());
+    chartAndLogScan(scan, std::nullopt);
 }
 
-void LoggingChartManager::chartAndLogScan(const ScanProperties& scan, std::span<const std::int64_t> sweep)
+void LoggingChartManager::chartAndLogScan(
+    const ScanProperties& scan, std::optional<std::span<const std::int64_t>> sweep)
 {
+    std::optional<std::vector<std::int64_t>> stitched;
+    if (!sweep)
+        sweep = stitched.emplace(scan.scanAmplitudes());
     std::optional<QString> path;
     std::uint64_t log = 0;
     {
@@ -102,16 +104,17 @@ void LoggingChartManager::chartAndLogScan(const ScanProperties& scan, std::span<
         // A sweep of a scan this manager has moved on from reaches neither the waterfall nor the log.
         if (scanProperties().get() != &scan)
             return;
-        m_waterfallDataSource->chartLastSubscan(sweep);
+        m_waterfallDataSource->chartLastSubscan(*sweep);
         path = m_fileURL;
         log = m_log.currentLog();
     }
     if (!path)
         return;
-    const std::vector<std::int64_t> stitched = scan.scanAmplitudes();
+    if (!stitched)
+        stitched = scan.scanAmplitudes();
     std::vector<int> amplitudes;
-    amplitudes.reserve(stitched.size());
-    for (const std::int64_t a : stitched)
+    amplitudes.reserve(stitched->size());
+    for (const std::int64_t a : *stitched)
         amplitudes.push_back(static_cast<int>(
             std::clamp<std::int64_t>(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     // Stamped when the scan completed, not when the queue gets to it.

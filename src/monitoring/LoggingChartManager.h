@@ -2,7 +2,7 @@
 
 #include "modes/ChartManager.h"
 #include "monitoring/LoggingWriteQueue.h"
-#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/Chart.h"
 #include "spectrum/WaterfallDataSource.h"
 
 #include <QDateTime>
@@ -29,9 +29,10 @@ public:
     static constexpr std::int64_t kWaterfallSweepCount = 101;
     using Clock = std::function<QDateTime()>;
 
-    // Main thread. `clock` stamps the rows (the current local time when empty).
+    // Main thread. A null `waterfallChart` is replaced by one nobody shows (a log kept with no
+    // window); `clock` stamps the rows (the current local time when empty).
     LoggingChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
-        chartkit::ChartView* waterfallChartView, Clock clock = {});
+        std::shared_ptr<chartkit::Chart> waterfallChart, Clock clock = {});
     ~LoggingChartManager() override;
 
     // The log file; none: nothing is written.
@@ -59,9 +60,10 @@ public:
     const std::shared_ptr<WaterfallDataSource>& waterfallDataSource() const { return m_waterfallDataSource; }
 
 private:
-    // Adds `sweep` to the waterfall and queues the row of the complete scan `scan`, unless a later
-    // set-up replaced it.
-    void chartAndLogScan(const ScanProperties& scan, std::span<const std::int64_t> sweep);
+    // Adds `sweep` (none: the stitched scan) to the waterfall and queues the stitched amplitudes
+    // of the complete scan `scan` as its row, unless a later set-up replaced the scan. The
+    // stitched scan is built at most once.
+    void chartAndLogScan(const ScanProperties& scan, std::optional<std::span<const std::int64_t>> sweep);
 
     std::shared_ptr<WaterfallDataSource> m_waterfallDataSource;
     const Clock m_clock;

@@ -108,7 +108,7 @@ LoggingChartManager* LoggingController::chartManager() const
 void LoggingController::loadCharts()
 {
     auto manager = std::make_shared<LoggingChartManager>(
-        startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0), kInitialXValCount, waterfallChartView_);
+        startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0), kInitialXValCount, waterfallChartView_->chart());
     manager->setFileURL(logFileURL_);
     manager->setLogFailed([self = QPointer(this), weak = std::weak_ptr(manager)](
                               const LoggingWriteQueue::Failure& failure) {

@@ -1,8 +1,8 @@
 #include "monitoring/MonBandChartManager.h"
 
-MonBandChartManager::MonBandChartManager(chartkit::ChartView* firstColumnChartView,
-    chartkit::ChartView* firstHeatmapChartView, std::int64_t thresholdValue, QProgressBar* progressIndicator)
-    : MonitoredChartManager(firstColumnChartView, chartOf(firstHeatmapChartView), thresholdValue, progressIndicator)
+MonBandChartManager::MonBandChartManager(std::shared_ptr<chartkit::Chart> columnChart,
+    std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue)
+    : MonitoredChartManager(std::move(columnChart), std::move(heatmapChart), true, thresholdValue)
 {
 }
 

@@ -8,8 +8,8 @@
 class MonBandChartManager final : public MonitoredChartManager<MonitoredBand, MonBandColumnDataSource> {
 public:
     // Main thread.
-    MonBandChartManager(chartkit::ChartView* firstColumnChartView, chartkit::ChartView* firstHeatmapChartView,
-        std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+    MonBandChartManager(std::shared_ptr<chartkit::Chart> columnChart,
+        std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue);
 
     // The strongest amplitude in the band in the last complete scan; −120 unless the band lies
     // wholly inside the scan.

@@ -1,14 +1,14 @@
 #include "monitoring/MonFreqChartManager.h"
 
-MonFreqChartManager::MonFreqChartManager(chartkit::ChartView* firstColumnChartView,
-    chartkit::ChartView* firstHeatmapChartView, std::int64_t thresholdValue, QProgressBar* progressIndicator)
-    : MonitoredChartManager(firstColumnChartView, chartOf(firstHeatmapChartView), thresholdValue, progressIndicator)
+MonFreqChartManager::MonFreqChartManager(std::shared_ptr<chartkit::Chart> columnChart,
+    std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue)
+    : MonitoredChartManager(std::move(columnChart), std::move(heatmapChart), true, thresholdValue)
 {
 }
 
 MonFreqChartManager::MonFreqChartManager(
-    chartkit::ChartView* firstColumnChartView, std::int64_t thresholdValue, QProgressBar* progressIndicator)
-    : MonitoredChartManager(firstColumnChartView, nullptr, thresholdValue, progressIndicator)
+    std::shared_ptr<chartkit::Chart> columnChart, std::int64_t thresholdValue)
+    : MonitoredChartManager(std::move(columnChart), nullptr, false, thresholdValue)
 {
 }
 

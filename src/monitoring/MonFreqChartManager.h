@@ -8,11 +8,10 @@
 class MonFreqChartManager final : public MonitoredChartManager<MonitoredFrequency, MonFreqColumnDataSource> {
 public:
     // Main thread.
-    MonFreqChartManager(chartkit::ChartView* firstColumnChartView, chartkit::ChartView* firstHeatmapChartView,
-        std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+    MonFreqChartManager(std::shared_ptr<chartkit::Chart> columnChart,
+        std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue);
     // Without a waterfall.
-    MonFreqChartManager(
-        chartkit::ChartView* firstColumnChartView, std::int64_t thresholdValue, QProgressBar* progressIndicator = nullptr);
+    MonFreqChartManager(std::shared_ptr<chartkit::Chart> columnChart, std::int64_t thresholdValue);
 
     // The strongest amplitude in the frequency's window in the last complete scan, or −120.
     std::int64_t amplitudeAtFrequency(std::uint64_t frequencyHz) const;

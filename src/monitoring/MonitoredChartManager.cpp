@@ -10,25 +10,19 @@
 #include <tuple>
 
 template <class Item, class ColumnDataSource>
-MonitoredChartManager<Item, ColumnDataSource>::MonitoredChartManager(chartkit::ChartView* firstColumnChartView,
-    std::shared_ptr<chartkit::Chart> heatmapChart, std::int64_t thresholdValue, QProgressBar* progressIndicator)
-    : ChartManager(progressIndicator)
-    , m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredChartControlQueue")))
+MonitoredChartManager<Item, ColumnDataSource>::MonitoredChartManager(
+    std::shared_ptr<chartkit::Chart> columnChart, std::shared_ptr<chartkit::Chart> heatmapChart,
+    bool withWaterfall, std::int64_t thresholdValue)
+    : m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredChartControlQueue")))
     , m_thresholdValue(thresholdValue)
 {
     ASSERT_MAIN_THREAD();
     const std::int64_t n = UserDefaultsManager::monFreqBandCount();
-    m_column = ColumnDataSource::create(chartOf(firstColumnChartView), n, 1, thresholdValue, m_controlQueue);
+    m_column = ColumnDataSource::create(std::move(columnChart), n, 1, thresholdValue, m_controlQueue);
     // One row more than there are items.
-    if (heatmapChart)
-        m_waterfall = MonitoredWaterfallDataSource::create(
-            std::move(heatmapChart), n, 1, n + 1, thresholdValue, MonitoredItemTraits<Item>::waterfallItemType);
-}
-
-template <class Item, class ColumnDataSource>
-std::shared_ptr<chartkit::Chart> MonitoredChartManager<Item, ColumnDataSource>::chartOf(chartkit::ChartView* view)
-{
-    return view ? view->chart() : chartkit::Chart::create();
+    if (withWaterfall)
+        m_waterfall = MonitoredWaterfallDataSource::create(std::move(heatmapChart), n, 1, n + 1,
+            thresholdValue, MonitoredItemTraits<Item>::waterfallItemType);
 }
 
 template <class Item, class ColumnDataSource>
@@ -142,33 +136,33 @@ void MonitoredChartManager<Item, ColumnDataSource>::waitForControlChanges()
 }
 
 template <class Item, class ColumnDataSource>
-void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(std::vector<chartkit::PointData> columnPoints,
-    std::vector<chartkit::PointData> maxPoints, std::optional<chartkit::HeatmapGrid> heatmapPoints)
+typename MonitoredChartManager<Item, ColumnDataSource>::ChartPoints
+MonitoredChartManager<Item, ColumnDataSource>::chartPoints() const
 {
     ASSERT_MAIN_THREAD();
-    m_column->setColumnPoints(std::move(columnPoints));
-    m_column->setMaxPoints(std::move(maxPoints));
-    m_column->resetChart();
-    m_column->setColumnPoints(std::nullopt);
-    m_column->setMaxPoints(std::nullopt);
-    if (m_waterfall && heatmapPoints) {
-        m_waterfall->setHeatmapPoints(std::move(heatmapPoints));
-        m_waterfall->resetChart();
-        m_waterfall->setHeatmapPoints(std::nullopt);
-    }
+    const auto& column = *m_column;
+    ChartPoints points;
+    std::tie(points.columnPoints, points.maxPoints) = column.whileLocked(
+        [&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });
+    if (m_waterfall)
+        points.heatmapPoints = m_waterfall->whileLocked([&] { return m_waterfall->series()->grid(); });
+    return points;
 }
 
 template <class Item, class ColumnDataSource>
-void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(const MonitoredChartManager& live)
+void MonitoredChartManager<Item, ColumnDataSource>::setChartPoints(ChartPoints points)
 {
     ASSERT_MAIN_THREAD();
-    const auto& column = *live.firstColumnChartDataSource();
-    auto [columns, peaks]
-        = column.whileLocked([&] { return std::tuple(column.series()->points(), column.maxSeries()->points()); });
-    std::optional<chartkit::HeatmapGrid> heatmap;
-    if (const auto& waterfall = live.firstHeatmapChartDataSource())
-        heatmap = waterfall->whileLocked([&] { return waterfall->series()->grid(); });
-    setChartPoints(std::move(columns), std::move(peaks), std::move(heatmap));
+    m_column->setColumnPoints(std::move(points.columnPoints));
+    m_column->setMaxPoints(std::move(points.maxPoints));
+    m_column->resetChart();
+    m_column->setColumnPoints(std::nullopt);
+    m_column->setMaxPoints(std::nullopt);
+    if (m_waterfall && points.heatmapPoints) {
+        m_waterfall->setHeatmapPoints(std::move(points.heatmapPoints));
+        m_waterfall->resetChart();
+        m_waterfall->setHeatmapPoints(std::nullopt);
+    }
 }
 
 template class MonitoredChartManager<MonitoredFrequency, MonFreqColumnDataSource>;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "modes/ChartManager.h"
 #include "monitoring/MonitoredAmplitudes.h"
 #include "monitoring/MonitoredItemMeasurement.h"
 #include "monitoring/MonitoredWaterfallDataSource.h"
-#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/PointData.h"
-#include "modes/ChartManager.h"
 
-#include <QProgressBar>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -53,25 +52,32 @@ public:
     MonitoredAmplitudes amplitudeDict() const;
     Items monitoredItems() const;
 
-    // Report copy (main thread, on a manager built for the report): loads copies of the live
-    // column, peak-marker and waterfall points, each chart's read under its data source's lock;
-    // later live changes never reach them.
-    void setChartPoints(std::vector<chartkit::PointData> columnPoints, std::vector<chartkit::PointData> maxPoints,
-        std::optional<chartkit::HeatmapGrid> heatmapPoints);
-    void setChartPoints(const MonitoredChartManager& live);
+    // What a report copies of the live charts: the column and peak-marker points and, with a
+    // waterfall, its cells.
+    struct ChartPoints {
+        std::vector<chartkit::PointData> columnPoints;
+        std::vector<chartkit::PointData> maxPoints;
+        std::optional<chartkit::HeatmapGrid> heatmapPoints;
+    };
+    // The points as they stand, each chart's read under its data source's lock. Main thread.
+    ChartPoints chartPoints() const;
+    // Report copy (main thread, on a manager built for the report); later live changes never
+    // reach it.
+    void setChartPoints(ChartPoints points);
 
     const std::shared_ptr<ColumnDataSource>& firstColumnChartDataSource() const { return m_column; }
     // Null in a manager built without a waterfall.
-    const std::shared_ptr<MonitoredWaterfallDataSource>& firstHeatmapChartDataSource() const { return m_waterfall; }
+    const std::shared_ptr<MonitoredWaterfallDataSource>& firstHeatmapChartDataSource() const
+    {
+        return m_waterfall;
+    }
     std::int64_t thresholdValue() const { return m_thresholdValue; }
 
 protected:
-    // Main thread. A null `heatmapChart` builds no waterfall; the progress bar may be null.
-    MonitoredChartManager(chartkit::ChartView* firstColumnChartView, std::shared_ptr<chartkit::Chart> heatmapChart,
-        std::int64_t thresholdValue, QProgressBar* progressIndicator);
-
-    // The chart of a view; a missing view gets a chart nobody shows.
-    static std::shared_ptr<chartkit::Chart> chartOf(chartkit::ChartView* view);
+    // Main thread. A null column chart is replaced by one nobody shows; without `withWaterfall`
+    // no waterfall is built, and a null `heatmapChart` is replaced as well.
+    MonitoredChartManager(std::shared_ptr<chartkit::Chart> columnChart,
+        std::shared_ptr<chartkit::Chart> heatmapChart, bool withWaterfall, std::int64_t thresholdValue);
 
     // `read` applied to the last complete scan of the current scan (under the lock); −120 before
     // the first preparation.

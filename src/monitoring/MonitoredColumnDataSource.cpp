@@ -1,11 +1,11 @@
 #include "monitoring/MonitoredColumnDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "monitoring/MonitoredItemTraits.h"
 #include "platform/chartkit/Tooltip.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 
 #include <QFont>
 #include <algorithm>
@@ -27,12 +27,13 @@ template <class Item>
 MonitoredColumnDataSource<Item>::MonitoredColumnDataSource(std::shared_ptr<chartkit::Chart> chart,
     std::int64_t itemCount, std::int64_t firstItemIndex, std::int64_t thresholdValue,
     std::shared_ptr<SerialQueue> controlQueue)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    : ChartDataSource(std::move(chart))
     , m_series(std::make_shared<chartkit::ColumnSeries>())
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
     , m_maxSeries(std::make_shared<chartkit::BubbleSeries>())
-    , m_controlQueue(controlQueue ? std::move(controlQueue)
-                                  : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredControlQueue")))
+    , m_controlQueue(controlQueue
+              ? std::move(controlQueue)
+              : std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.MonitoredControlQueue")))
     , m_itemCount(std::max<std::int64_t>(itemCount, 0))
     , m_firstItemIndex(firstItemIndex)
     , m_thresholdValue(thresholdValue)
@@ -40,14 +41,16 @@ MonitoredColumnDataSource<Item>::MonitoredColumnDataSource(std::shared_ptr<chart
     ASSERT_MAIN_THREAD();
 }
 
-template <class Item> MonitoredColumnDataSource<Item>::~MonitoredColumnDataSource() = default;
-
-template <class Item> void MonitoredColumnDataSource<Item>::build()
+template <class Item>
+std::shared_ptr<MonitoredColumnDataSource<Item>> MonitoredColumnDataSource<Item>::create(
+    std::shared_ptr<chartkit::Chart> chart, std::int64_t itemCount, std::int64_t firstItemIndex,
+    std::int64_t initialThresholdValue, std::shared_ptr<SerialQueue> controlQueue)
 {
-    setupChart();
-    prepareSeries();
-    resetChart();
+    return ChartDataSource::built(new MonitoredColumnDataSource(
+        std::move(chart), itemCount, firstItemIndex, initialThresholdValue, std::move(controlQueue)));
 }
+
+template <class Item> MonitoredColumnDataSource<Item>::~MonitoredColumnDataSource() = default;
 
 template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::aboveBrush()
 {
@@ -59,7 +62,8 @@ template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::belowBrus
     return chartkit::Brush(QColor::fromRgbF(0, 1, 0));
 }
 
-template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::brushAt(double y, double thresholdLevel)
+template <class Item>
+chartkit::Brush MonitoredColumnDataSource<Item>::brushAt(double y, double thresholdLevel)
 {
     // Strictly above: a column at the threshold is green (the waterfall's cell is red).
     return y > thresholdLevel ? aboveBrush() : belowBrush();
@@ -67,17 +71,17 @@ template <class Item> chartkit::Brush MonitoredColumnDataSource<Item>::brushAt(d
 
 template <class Item> void MonitoredColumnDataSource<Item>::setupChart()
 {
-    ChartConventions::applyLook(*m_chart, this->shared_from_this(),
+    ChartConventions::applyLook(*m_chart, this->template sharedSelf<MonitoredColumnDataSource>(),
         { chartkit::ZoomMode::Directional, MonitoredItemTraits<Item>::interaction, false, true });
     m_chart->cartesianSystem().yAxis().setHasOffset(false);
-    m_chart->setDelegate(this->shared_from_this());
+    m_chart->setDelegate(this->template sharedSelf<MonitoredColumnDataSource>());
     m_chart->setHoverEnabled(true);
     m_chart->setPointSelectionEnabled(true);
 }
 
 template <class Item> void MonitoredColumnDataSource<Item>::prepareSeries()
 {
-    const auto self = this->shared_from_this();
+    const auto self = this->template sharedSelf<MonitoredColumnDataSource>();
     ChartConventions::addColumnsAndThresholdLine(*m_chart, self, m_series, m_thresholdSeries);
     m_maxSeries->setDataSource(self);
     m_maxSeries->setMarker(
@@ -110,45 +114,44 @@ template <class Item> void MonitoredColumnDataSource<Item>::pushStates()
 template <class Item>
 void MonitoredColumnDataSource<Item>::updateMonitoredItems(const MonitoredAmplitudes& amplitudes)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    const double threshold = levelOf(m_thresholdValue);
-    const auto count = static_cast<std::int64_t>(std::min(m_columns.size(), m_markers.size()));
-    for (const auto& [number, dbm] : amplitudes) {
-        const std::int64_t i = number - 1;
-        if (i < 0 || i >= count)
-            continue;
-        const double y = levelOf(dbm);
-        auto& column = m_columns[static_cast<std::size_t>(i)];
-        column.setY(y);
-        column.setBrush(brushAt(y, threshold));
-        auto& marker = m_markers[static_cast<std::size_t>(i)];
-        if (marker.y() < y)
-            marker.setY(y);
-    }
-    if (!m_tooltipDisplayed) {
+    streamChange([&] {
+        const double threshold = levelOf(m_thresholdValue);
+        const auto count = static_cast<std::int64_t>(std::min(m_columns.size(), m_markers.size()));
+        for (const auto& [number, dbm] : amplitudes) {
+            const std::int64_t i = number - 1;
+            if (i < 0 || i >= count)
+                continue;
+            const double y = levelOf(dbm);
+            auto& column = m_columns[static_cast<std::size_t>(i)];
+            column.setY(y);
+            column.setBrush(brushAt(y, threshold));
+            auto& marker = m_markers[static_cast<std::size_t>(i)];
+            if (marker.y() < y)
+                marker.setY(y);
+        }
+        // While a tooltip is shown the change waits for the next push.
+        if (m_tooltipDisplayed)
+            return false;
         pushStates();
-        m_chart->streamData();
-    }
-    m_chart->endTransaction();
+        return true;
+    });
 }
 
 template <class Item> void MonitoredColumnDataSource<Item>::updateThresholdSeries(std::int64_t thresholdValue)
 {
     ASSERT_MAIN_THREAD();
-    m_controlQueue->addOperation([self = this->shared_from_this(), thresholdValue] {
-        std::lock_guard lock(self->m_mutex);
-        self->m_chart->beginTransaction();
-        self->m_thresholdValue = thresholdValue;
-        const double level = levelOf(thresholdValue);
-        const std::vector<double> line(self->m_linePointCount, level);
-        self->m_thresholdSeries->setYValues(0, line);
-        for (auto& column : self->m_columns)
-            column.setBrush(brushAt(column.y(), level));
-        self->pushStates();
-        self->m_chart->streamData();
-        self->m_chart->endTransaction();
-    });
+    m_controlQueue->addOperation(
+        [self = this->template sharedSelf<MonitoredColumnDataSource>(), thresholdValue] {
+            self->streamChange([&] {
+                self->m_thresholdValue = thresholdValue;
+                const double level = levelOf(thresholdValue);
+                const std::vector<double> line(self->m_linePointCount, level);
+                self->m_thresholdSeries->setYValues(0, line);
+                for (auto& column : self->m_columns)
+                    column.setBrush(brushAt(column.y(), level));
+                self->pushStates();
+            });
+        });
 }
 
 template <class Item> void MonitoredColumnDataSource<Item>::waitForThresholdChanges() const
@@ -173,7 +176,8 @@ void MonitoredColumnDataSource<Item>::setMaxPoints(std::optional<std::vector<cha
 }
 
 template <class Item>
-std::vector<chartkit::PointData> MonitoredColumnDataSource<Item>::pointsForSeries(const chartkit::Series& series)
+std::vector<chartkit::PointData> MonitoredColumnDataSource<Item>::pointsForSeries(
+    const chartkit::Series& series)
 {
     std::lock_guard lock(m_mutex);
     std::vector<chartkit::PointData> points;
@@ -188,8 +192,9 @@ std::vector<chartkit::PointData> MonitoredColumnDataSource<Item>::pointsForSerie
     case ColumnsTag:
         if (m_columnPoints) {
             for (const auto& p : *m_columnPoints)
-                points.push_back({ chartkit::PointState(p.state.x(), p.state.y(), p.state.value(), p.state.brush()),
-                    QString(), nullptr });
+                points.push_back(
+                    { chartkit::PointState(p.state.x(), p.state.y(), p.state.value(), p.state.brush()),
+                        QString(), nullptr });
         } else {
             for (std::int64_t i = 0; i < m_itemCount; ++i)
                 points.push_back({ chartkit::PointState(slotX(i), kNoReadingY, 0.0), QString(), nullptr });
@@ -234,7 +239,8 @@ std::optional<double> MonitoredColumnDataSource<Item>::minimumForAxis(const char
 template <class Item>
 std::optional<double> MonitoredColumnDataSource<Item>::maximumForAxis(const chartkit::ValueAxis& axis)
 {
-    return axis.kind() == chartkit::AxisKind::X ? static_cast<double>(m_firstItemIndex + m_itemCount - 1) : 120.0;
+    return axis.kind() == chartkit::AxisKind::X ? static_cast<double>(m_firstItemIndex + m_itemCount - 1)
+                                                : 120.0;
 }
 
 template <class Item>
@@ -251,7 +257,8 @@ std::optional<QString> MonitoredColumnDataSource<Item>::nameForAxis(const chartk
 }
 
 template <class Item>
-std::optional<QString> MonitoredColumnDataSource<Item>::textForValue(double value, const chartkit::ValueAxis& axis)
+std::optional<QString> MonitoredColumnDataSource<Item>::textForValue(
+    double value, const chartkit::ValueAxis& axis)
 {
     if (axis.kind() == chartkit::AxisKind::X)
         return ChartConventions::wholeNumberText(value);

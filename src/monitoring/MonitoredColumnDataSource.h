@@ -1,22 +1,18 @@
 #pragma once
 
 #include "monitoring/MonitoredAmplitudes.h"
+#include "modes/ChartDataSource.h"
 #include "platform/chartkit/BubbleSeries.h"
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ChartDelegate.h"
 #include "platform/chartkit/ColumnSeries.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PointData.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
 #include "settings/MonitoredBand.h"
 #include "settings/MonitoredFrequency.h"
-#include "modes/ChartDataSource.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,25 +25,24 @@ class Tooltip;
 // red strictly above the threshold and green otherwise, an orange peak marker over each column
 // that only rises until the next Start, a white line at the threshold, and a tooltip naming the
 // item under the pointer. Written once for frequencies and bands (MonFreqColumnDataSource,
-// MonBandColumnDataSource).
+// MonBandColumnDataSource name the two).
 //
 // Threads: construct and restore report copies on the main thread; prepareForNewScan on the
 // writing queue; updateMonitoredItems on the reading queue; updateThresholdSeries on the main
 // thread, applied on a serial control queue in the order made; hover on the main thread. All of
 // them take this object's lock (before the kit's).
 template <class Item>
-class MonitoredColumnDataSource : public ChartDataSource,
-                                  public chartkit::SeriesDataSource,
-                                  public chartkit::ValueAxisDataSource,
-                                  public chartkit::ChartDelegate,
-                                  public std::enable_shared_from_this<MonitoredColumnDataSource<Item>> {
+class MonitoredColumnDataSource : public ChartDataSource, public chartkit::ChartDelegate {
 public:
     enum Tag : int { ColumnsTag = 0, ThresholdLineTag = 1, PeakTag = 2 };
     using Items = std::vector<Item>;
 
+    // Main thread. A negative item count is taken as 0; `controlQueue` runs the threshold changes
+    // (a private one when null).
+    static std::shared_ptr<MonitoredColumnDataSource> create(std::shared_ptr<chartkit::Chart> chart,
+        std::int64_t itemCount, std::int64_t firstItemIndex, std::int64_t initialThresholdValue,
+        std::shared_ptr<SerialQueue> controlQueue = nullptr);
     ~MonitoredColumnDataSource() override;
-
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
 
     // The items of the collection that starts; every column back to 0, every marker below the axis.
     void prepareForNewScan(Items items);
@@ -61,7 +56,7 @@ public:
     void waitForThresholdChanges() const;
 
     // Full reload of the chart; ends any tooltip.
-    void resetChart();
+    void resetChart() override;
     // Report copies: while set, a reload builds the columns (with their brushes) and the markers
     // from these points.
     void setColumnPoints(std::optional<std::vector<chartkit::PointData>> points);
@@ -91,32 +86,17 @@ public:
     // Null until the first prepareForNewScan.
     std::shared_ptr<const Items> monitoredItems() const { return m_items.load(); }
 
-    // Runs `read` under the lock, so that what it reads of the series is one consistent state
-    // (a report copies the series this way).
-    template <class Read> auto whileLocked(Read&& read) const
-    {
-        std::lock_guard lock(m_mutex);
-        return read();
-    }
-
-protected:
-    // A negative item count is taken as 0; a null control queue is replaced by a private one.
+private:
     MonitoredColumnDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t itemCount,
         std::int64_t firstItemIndex, std::int64_t thresholdValue, std::shared_ptr<SerialQueue> controlQueue);
 
-    // Sets the chart up and loads it empty; the subclass's create() calls it once.
-    void build();
-
-private:
     static chartkit::Brush brushAt(double y, double thresholdLevel);
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     // Hands the columns and markers as they stand to the kit.
     void pushStates();
     void showTooltip(const chartkit::Point& point);
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
     const std::shared_ptr<chartkit::ColumnSeries> m_series;
     const std::shared_ptr<chartkit::LineSeries> m_thresholdSeries;
     const std::shared_ptr<chartkit::BubbleSeries> m_maxSeries;

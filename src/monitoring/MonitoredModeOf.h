@@ -4,6 +4,7 @@
 #include "modes/PDFReportSource.h"
 #include "monitoring/MonitoredListEditorOf.h"
 #include "monitoring/MonitoredModeController.h"
+#include "platform/chartkit/ChartView.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <memory>
@@ -57,8 +58,9 @@ protected:
     {
         // The threshold first: the manager starts with it.
         setThresholdControls(Kind::storedThreshold());
-        setChartManager(std::make_shared<Manager>(firstColumnChartView(), firstHeatmapChartView(),
-            thresholdValue().value_or(0), subscanProgressIndicator()));
+        setChartManager(std::make_shared<Manager>(firstColumnChartView()->chart(),
+                            firstHeatmapChartView()->chart(), thresholdValue().value_or(0)),
+            subscanProgressIndicator());
     }
 
     ~MonitoredModeOf() override

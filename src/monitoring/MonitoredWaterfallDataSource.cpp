@@ -1,8 +1,8 @@
 #include "monitoring/MonitoredWaterfallDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 
 #include <algorithm>
 
@@ -28,18 +28,14 @@ std::shared_ptr<MonitoredWaterfallDataSource> MonitoredWaterfallDataSource::crea
     std::shared_ptr<chartkit::Chart> chart, std::int64_t monItemCount, std::int64_t firstMonItemIndex,
     std::int64_t sweepCount, std::int64_t initialThresholdValue, ItemType itemType)
 {
-    std::shared_ptr<MonitoredWaterfallDataSource> ds(new MonitoredWaterfallDataSource(
+    return built(new MonitoredWaterfallDataSource(
         std::move(chart), monItemCount, firstMonItemIndex, sweepCount, initialThresholdValue, itemType));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    return ds;
 }
 
 MonitoredWaterfallDataSource::MonitoredWaterfallDataSource(std::shared_ptr<chartkit::Chart> chart,
     std::int64_t monItemCount, std::int64_t firstMonItemIndex, std::int64_t sweepCount,
     std::int64_t thresholdValue, ItemType itemType)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    : ChartDataSource(std::move(chart))
     , m_series(std::make_shared<chartkit::HeatmapSeries>())
     , m_monItemCount(std::max<std::int64_t>(monItemCount, 0))
     , m_firstMonItemIndex(firstMonItemIndex)
@@ -83,12 +79,6 @@ void MonitoredWaterfallDataSource::prepareSeries()
     m_chart->addSeries(m_series);
 }
 
-void MonitoredWaterfallDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
-}
-
 void MonitoredWaterfallDataSource::prepareForNewScan()
 {
     std::lock_guard lock(m_mutex);
@@ -98,11 +88,7 @@ void MonitoredWaterfallDataSource::prepareForNewScan()
 
 void MonitoredWaterfallDataSource::updateMonitoredWaterfall(const MonitoredAmplitudes& amplitudes)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart->beginTransaction();
-    addSweepToWaterfall(amplitudes);
-    m_chart->streamData();
-    m_chart->endTransaction();
+    streamChange([&] { addSweepToWaterfall(amplitudes); });
 }
 
 void MonitoredWaterfallDataSource::addSweepToWaterfall(const MonitoredAmplitudes& amplitudes)
@@ -117,7 +103,8 @@ void MonitoredWaterfallDataSource::addSweepToWaterfall(const MonitoredAmplitudes
     m_series->setGrid(m_matrix);
 }
 
-std::vector<float> MonitoredWaterfallDataSource::amplitudesToColors(const MonitoredAmplitudes& amplitudes) const
+std::vector<float> MonitoredWaterfallDataSource::amplitudesToColors(
+    const MonitoredAmplitudes& amplitudes) const
 {
     const std::int64_t threshold = m_thresholdValue;
     std::vector<float> row(static_cast<std::size_t>(m_monItemCount), kNotMeasured);
@@ -134,7 +121,8 @@ float MonitoredWaterfallDataSource::colorValue(std::int64_t row, std::int64_t co
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_sweepCount || column < 0 || column >= m_monItemCount)
         return 0.0f;
-    return m_matrix.value(m_matrix.cellIndex(2 * static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
+    return m_matrix.value(
+        m_matrix.cellIndex(2 * static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
 }
 
 void MonitoredWaterfallDataSource::setHeatmapPoints(std::optional<chartkit::HeatmapGrid> grid)
@@ -149,7 +137,8 @@ std::vector<chartkit::PointData> MonitoredWaterfallDataSource::pointsForSeries(c
     return {};
 }
 
-std::optional<chartkit::HeatmapGrid> MonitoredWaterfallDataSource::heatmapForSeries(const chartkit::HeatmapSeries&)
+std::optional<chartkit::HeatmapGrid> MonitoredWaterfallDataSource::heatmapForSeries(
+    const chartkit::HeatmapSeries&)
 {
     std::lock_guard lock(m_mutex);
     if (m_heatmapPoints)

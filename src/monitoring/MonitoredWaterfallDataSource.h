@@ -1,17 +1,13 @@
 #pragma once
 
+#include "modes/ChartDataSource.h"
 #include "monitoring/MonitoredAmplitudes.h"
-#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/HeatmapSeries.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
-#include "modes/ChartDataSource.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,10 +21,7 @@
 //
 // Threads: construct and restore report copies on the main thread; prepareForNewScan on the
 // writing queue; updateMonitoredWaterfall on the reading queue; updateThresholdValue on any.
-class MonitoredWaterfallDataSource final : public ChartDataSource,
-                                           public chartkit::SeriesDataSource,
-                                           public chartkit::ValueAxisDataSource,
-                                           public std::enable_shared_from_this<MonitoredWaterfallDataSource> {
+class MonitoredWaterfallDataSource final : public ChartDataSource {
 public:
     enum class ItemType : int { MonitoredFrequency = 0, MonitoredBand = 1 };
 
@@ -41,8 +34,6 @@ public:
         std::int64_t monItemCount, std::int64_t firstMonItemIndex, std::int64_t sweepCount,
         std::int64_t initialThresholdValue, ItemType itemType);
 
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
-
     // Every cell black.
     void prepareForNewScan();
     // Adds one complete scan as row 0; the oldest row drops off. Keys outside 1 … monItemCount
@@ -51,8 +42,6 @@ public:
     // Colours the following scans; rows already shown keep theirs.
     void updateThresholdValue(std::int64_t thresholdValue) { m_thresholdValue = thresholdValue; }
 
-    // Full reload of the chart.
-    void resetChart();
     // Report copies: while set, a reload shows these cells instead of a black grid.
     void setHeatmapPoints(std::optional<chartkit::HeatmapGrid> grid);
 
@@ -80,25 +69,15 @@ public:
     std::int64_t thresholdValue() const { return m_thresholdValue; }
     ItemType itemType() const { return m_itemType; }
 
-    // Runs `read` under the lock, so that what it reads of the series is one consistent state
-    // (a report copies the series this way).
-    template <class Read> auto whileLocked(Read&& read) const
-    {
-        std::lock_guard lock(m_mutex);
-        return read();
-    }
-
 private:
     MonitoredWaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t monItemCount,
         std::int64_t firstMonItemIndex, std::int64_t sweepCount, std::int64_t thresholdValue, ItemType itemType);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     void addSweepToWaterfall(const MonitoredAmplitudes& amplitudes);
     chartkit::HeatmapGrid emptyMatrix() const;
 
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;
     const std::int64_t m_monItemCount;
     const std::int64_t m_firstMonItemIndex;

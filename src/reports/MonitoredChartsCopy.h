@@ -2,6 +2,7 @@
 
 #include "monitoring/MonBandChartManager.h"
 #include "monitoring/MonFreqChartManager.h"
+#include "platform/chartkit/ChartView.h"
 
 #include <memory>
 
@@ -15,8 +16,9 @@ public:
     static std::unique_ptr<Manager> make(
         const Manager& live, chartkit::ChartView* columnChartView, chartkit::ChartView* heatmapChartView)
     {
-        auto copy = std::make_unique<Manager>(columnChartView, heatmapChartView, live.thresholdValue());
-        copy->setChartPoints(live);
+        auto copy = std::make_unique<Manager>(
+            columnChartView->chart(), heatmapChartView->chart(), live.thresholdValue());
+        copy->setChartPoints(live.chartPoints());
         return copy;
     }
 
@@ -24,8 +26,8 @@ public:
     static std::unique_ptr<MonFreqChartManager> makeColumnChart(
         const MonFreqChartManager& live, chartkit::ChartView* columnChartView)
     {
-        auto copy = std::make_unique<MonFreqChartManager>(columnChartView, live.thresholdValue());
-        copy->setChartPoints(live);
+        auto copy = std::make_unique<MonFreqChartManager>(columnChartView->chart(), live.thresholdValue());
+        copy->setChartPoints(live.chartPoints());
         return copy;
     }
 };

@@ -1,9 +1,8 @@
 #include "reports/SpectrumChartsCopy.h"
 
+#include "platform/chartkit/ChartView.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "spectrum/SAChartManager.h"
-
-#include <tuple>
 
 SpectrumChartsCopy::Layout SpectrumChartsCopy::layout(const SAChartManager& live)
 {
@@ -25,24 +24,11 @@ std::unique_ptr<SAChartManager> SpectrumChartsCopy::make(const SAChartManager& l
 {
     ASSERT_MAIN_THREAD();
     const Layout l = layout(live);
-    auto copy = std::make_unique<SAChartManager>(l.startFreqHz, l.stopFreqHz, l.pointCount, traceChartView,
-        waterfallChartView, densityChartView, deltaChartView, thresholdChartView, live.thresholdValue(),
-        live.yAxisMaxValue(), live.isAutoscaling());
-    if (l.pointCount == 0)
-        return copy;
-    const auto& trace = *live.traceDataSource();
-    auto [previous, max, markers] = trace.whileLocked([&] {
-        return std::tuple(trace.previousSeries()->points(), trace.maxSeries()->points(), trace.markerSeries()->points());
-    });
-    const auto& waterfall = *live.waterfallDataSource();
-    auto waterfallGrid = waterfall.whileLocked([&] { return waterfall.series()->grid(); });
-    const auto& density = *live.densityDataSource();
-    auto densityGrid = density.whileLocked([&] { return density.series()->grid(); });
-    const auto& delta = *live.deltaDataSource();
-    auto deltaPoints = delta.whileLocked([&] { return delta.series()->points(); });
-    const auto& threshold = *live.thresholdDataSource();
-    auto thresholdPoints = threshold.whileLocked([&] { return threshold.series()->points(); });
-    copy->setChartPoints(std::move(previous), std::move(max), std::move(markers), std::move(waterfallGrid),
-        std::move(densityGrid), std::move(deltaPoints), std::move(thresholdPoints));
+    auto copy = std::make_unique<SAChartManager>(l.startFreqHz, l.stopFreqHz, l.pointCount,
+        SAChartManager::Charts { traceChartView->chart(), waterfallChartView->chart(),
+            densityChartView->chart(), deltaChartView->chart(), thresholdChartView->chart() },
+        live.thresholdValue(), live.yAxisMaxValue(), live.isAutoscaling());
+    if (l.pointCount > 0)
+        copy->setChartPoints(live.chartPoints());
     return copy;
 }

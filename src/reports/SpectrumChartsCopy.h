@@ -22,8 +22,7 @@ public:
     };
     static Layout layout(const SAChartManager& live);
 
-    // Main thread. Each live data source's series are read under its own lock, so no copy holds
-    // half a scan.
+    // Main thread. The five views must be non-null.
     static std::unique_ptr<SAChartManager> make(const SAChartManager& live, chartkit::ChartView* traceChartView,
         chartkit::ChartView* waterfallChartView, chartkit::ChartView* densityChartView,
         chartkit::ChartView* deltaChartView, chartkit::ChartView* thresholdChartView);

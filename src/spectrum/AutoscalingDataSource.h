@@ -28,6 +28,9 @@ protected:
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t yAxisMaxValue, bool isAutoscaling,
         std::shared_ptr<SerialQueue> controlQueue, const QString& controlQueueName);
 
+    // The first load fits the axis.
+    void firstLoaded() override { scaleYAxis(); }
+
     const std::shared_ptr<SerialQueue> m_controlQueue;
     // Read by the kit's callbacks on other threads.
     std::atomic<std::int64_t> m_maxVisibleYAxisValue;

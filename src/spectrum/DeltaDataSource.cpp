@@ -1,19 +1,15 @@
 #include "spectrum/DeltaDataSource.h"
 
-#include "platform/chartkit/ValueAxis.h"
 #include "modes/ChartConventions.h"
+#include "platform/chartkit/ValueAxis.h"
 
 #include <algorithm>
 
 std::shared_ptr<DeltaDataSource> DeltaDataSource::create(std::shared_ptr<chartkit::Chart> chart,
     std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount)
 {
-    std::shared_ptr<DeltaDataSource> ds(
+    return built(
         new DeltaDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    return ds;
 }
 
 DeltaDataSource::DeltaDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
@@ -136,4 +132,3 @@ DeltaDataSource::LevelAxis DeltaDataSource::levelAxis() const
         return { -10.0, 10.0, 1.0, QStringLiteral("Delta Amplitude (dBm)") };
     return { std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Delta Amplitude (dBm)") };
 }
-

@@ -42,8 +42,8 @@ private:
     DeltaDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     // Reading queue. Amplitude k belongs to point startIndex + k; points missing among the line,
     // the baseline or the amplitudes are left alone.
     void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position) override;

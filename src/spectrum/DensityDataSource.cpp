@@ -1,8 +1,8 @@
 #include "spectrum/DensityDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
 #include <algorithm>
@@ -11,14 +11,8 @@ std::shared_ptr<DensityDataSource> DensityDataSource::create(std::shared_ptr<cha
     std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
     std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
 {
-    std::shared_ptr<DensityDataSource> ds(
-        new DensityDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount,
-            initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    ds->scaleYAxis();
-    return ds;
+    return built(new DensityDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz,
+        initialXValCount, initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
 }
 
 DensityDataSource::DensityDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
@@ -133,4 +127,3 @@ DensityDataSource::LevelAxis DensityDataSource::levelAxis() const
 {
     return { static_cast<double>(kMinYAxisValue), static_cast<double>(kMaxYAxisValue) };
 }
-

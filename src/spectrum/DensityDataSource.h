@@ -60,8 +60,8 @@ private:
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t yAxisMaxValue, bool isAutoscaling,
         std::shared_ptr<SerialQueue> controlQueue);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     void addSweepToHeatmap(std::span<const std::int64_t> amplitudes);
 
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;

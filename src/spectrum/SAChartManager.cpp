@@ -1,19 +1,14 @@
 #include "spectrum/SAChartManager.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
-
-std::shared_ptr<chartkit::Chart> chartOf(chartkit::ChartView* view)
-{
-    // A view always carries its chart; a missing view gets a chart nobody shows.
-    return view ? view->chart() : chartkit::Chart::create();
-}
 
 // i × p and its end, saturated so that no index can overflow.
 struct Slot {
@@ -44,17 +39,8 @@ std::vector<int> toDbm(const std::vector<std::int64_t>& amplitudes)
 } // namespace
 
 SAChartManager::SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
-    chartkit::ChartView* traceChartView, chartkit::ChartView* waterfallChartView,
-    chartkit::ChartView* densityChartView, chartkit::ChartView* deltaChartView,
-    chartkit::ChartView* thresholdChartView, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
-    bool isAutoscaling, QProgressBar* progressIndicator, QLineEdit* traceCoordinatesTextField)
-    : ChartManager(progressIndicator)
-    , m_traceChartView(traceChartView)
-    , m_waterfallChartView(waterfallChartView)
-    , m_densityChartView(densityChartView)
-    , m_deltaChartView(deltaChartView)
-    , m_thresholdChartView(thresholdChartView)
-    , m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.ChartControlQueue")))
+    const Charts& charts, std::int64_t thresholdValue, std::int64_t yAxisMaxValue, bool isAutoscaling)
+    : m_controlQueue(std::make_shared<SerialQueue>(QStringLiteral("com.Tarnwell.ChartControlQueue")))
     , m_startFreqHz(startFreqHz)
     , m_stopFreqHz(stopFreqHz)
     , m_thresholdValue(thresholdValue)
@@ -62,15 +48,20 @@ SAChartManager::SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreq
     , m_isAutoscaling(isAutoscaling)
 {
     ASSERT_MAIN_THREAD();
-    m_traceDataSource = TraceDataSource::create(chartOf(traceChartView), startFreqHz, stopFreqHz, xValCount,
-        thresholdValue, yAxisMaxValue, isAutoscaling, traceCoordinatesTextField, m_controlQueue);
+    m_traceDataSource = TraceDataSource::create(charts.trace, startFreqHz, stopFreqHz, xValCount,
+        thresholdValue, yAxisMaxValue, isAutoscaling, m_controlQueue);
     m_waterfallDataSource = WaterfallDataSource::create(
-        chartOf(waterfallChartView), kWaterfallSweepCount, startFreqHz, stopFreqHz, xValCount);
-    m_densityDataSource = DensityDataSource::create(chartOf(densityChartView), startFreqHz, stopFreqHz,
-        xValCount, yAxisMaxValue, isAutoscaling, m_controlQueue);
-    m_deltaDataSource = DeltaDataSource::create(chartOf(deltaChartView), startFreqHz, stopFreqHz, xValCount);
-    m_thresholdDataSource = ThresholdDataSource::create(chartOf(thresholdChartView), startFreqHz, stopFreqHz,
-        xValCount, thresholdValue, yAxisMaxValue, isAutoscaling, m_controlQueue);
+        charts.waterfall, kWaterfallSweepCount, startFreqHz, stopFreqHz, xValCount);
+    m_densityDataSource = DensityDataSource::create(
+        charts.density, startFreqHz, stopFreqHz, xValCount, yAxisMaxValue, isAutoscaling, m_controlQueue);
+    m_deltaDataSource = DeltaDataSource::create(charts.delta, startFreqHz, stopFreqHz, xValCount);
+    m_thresholdDataSource = ThresholdDataSource::create(charts.threshold, startFreqHz, stopFreqHz, xValCount,
+        thresholdValue, yAxisMaxValue, isAutoscaling, m_controlQueue);
+}
+
+void SAChartManager::setCoordinatesShown(TraceDataSource::CoordinatesShown shown)
+{
+    m_traceDataSource->setCoordinatesShown(std::move(shown));
 }
 
 SAChartManager::~SAChartManager()
@@ -235,55 +226,62 @@ std::optional<std::vector<std::uint64_t>> SAChartManager::getScanFrequenciesHz()
     return scan->scanFrequencies();
 }
 
-void SAChartManager::setChartPoints(std::vector<chartkit::PointData> traceSeriesPoints,
-    std::vector<chartkit::PointData> traceMaxSeriesPoints,
-    std::vector<chartkit::PointData> traceMarkerSeriesPoints, chartkit::HeatmapGrid waterfallSeriesPoints,
-    chartkit::HeatmapGrid densitySeriesPoints, std::vector<chartkit::PointData> deltaSeriesPoints,
-    std::vector<chartkit::PointData> thresholdSeriesPoints)
+SAChartManager::ChartPoints SAChartManager::chartPoints() const
+{
+    ASSERT_MAIN_THREAD();
+    const auto& trace = *m_traceDataSource;
+    ChartPoints points;
+    std::tie(points.traceSeriesPoints, points.traceMaxSeriesPoints, points.traceMarkerSeriesPoints)
+        = trace.whileLocked([&] {
+              return std::tuple(trace.previousSeries()->points(), trace.maxSeries()->points(),
+                  trace.markerSeries()->points());
+          });
+    const auto& waterfall = *m_waterfallDataSource;
+    points.waterfallSeriesPoints = waterfall.whileLocked([&] { return waterfall.series()->grid(); });
+    const auto& density = *m_densityDataSource;
+    points.densitySeriesPoints = density.whileLocked([&] { return density.series()->grid(); });
+    const auto& delta = *m_deltaDataSource;
+    points.deltaSeriesPoints = delta.whileLocked([&] { return delta.series()->points(); });
+    const auto& threshold = *m_thresholdDataSource;
+    points.thresholdSeriesPoints = threshold.whileLocked([&] { return threshold.series()->points(); });
+    return points;
+}
+
+void SAChartManager::setChartPoints(ChartPoints points)
 {
     ASSERT_MAIN_THREAD();
     auto& trace = *m_traceDataSource;
-    for (const auto& p : traceMaxSeriesPoints)
+    for (const auto& p : points.traceMaxSeriesPoints)
         trace.raiseMaxDataPointValue(ChartConventions::truncated(p.state.y()));
-    trace.setRestorePoints(
-        std::move(traceSeriesPoints), std::move(traceMaxSeriesPoints), std::move(traceMarkerSeriesPoints));
+    trace.setRestorePoints(std::move(points.traceSeriesPoints), std::move(points.traceMaxSeriesPoints),
+        std::move(points.traceMarkerSeriesPoints));
     trace.resetChart();
     trace.scaleYAxis();
     trace.setRestorePoints(std::nullopt, std::nullopt, std::nullopt);
     trace.detachCrosshair();
 
-    m_waterfallDataSource->setWaterfallSeriesPoints(std::move(waterfallSeriesPoints));
+    m_waterfallDataSource->setWaterfallSeriesPoints(std::move(points.waterfallSeriesPoints));
     m_waterfallDataSource->resetChart();
     m_waterfallDataSource->setWaterfallSeriesPoints(std::nullopt);
 
     auto& density = *m_densityDataSource;
-    const std::size_t rows = densitySeriesPoints.rowCount();
-    for (std::size_t cell = 0; cell < densitySeriesPoints.cellCount() && rows > 0; ++cell) {
-        if (densitySeriesPoints.value(cell) > 0)
-            density.raiseMaxDataPointValue(
-                ChartConventions::truncated(densitySeriesPoints.rowYs()[cell % rows]));
+    const chartkit::HeatmapGrid& densityGrid = points.densitySeriesPoints;
+    const std::size_t rows = densityGrid.rowCount();
+    for (std::size_t cell = 0; cell < densityGrid.cellCount() && rows > 0; ++cell) {
+        if (densityGrid.value(cell) > 0)
+            density.raiseMaxDataPointValue(ChartConventions::truncated(densityGrid.rowYs()[cell % rows]));
     }
-    density.setDensitySeriesPoints(std::move(densitySeriesPoints));
+    density.setDensitySeriesPoints(std::move(points.densitySeriesPoints));
     density.resetChart();
     density.scaleYAxis();
     density.setDensitySeriesPoints(std::nullopt);
 
-    m_deltaDataSource->setDeltaSeriesPoints(std::move(deltaSeriesPoints));
+    m_deltaDataSource->setDeltaSeriesPoints(std::move(points.deltaSeriesPoints));
     m_deltaDataSource->resetChart();
     m_deltaDataSource->setDeltaSeriesPoints(std::nullopt);
 
-    m_thresholdDataSource->setThresholdSeriesPoints(std::move(thresholdSeriesPoints));
+    m_thresholdDataSource->setThresholdSeriesPoints(std::move(points.thresholdSeriesPoints));
     m_thresholdDataSource->resetChart();
     m_thresholdDataSource->scaleYAxis();
     m_thresholdDataSource->setThresholdSeriesPoints(std::nullopt);
-}
-
-void SAChartManager::setChartPoints(const SAChartManager& live)
-{
-    ASSERT_MAIN_THREAD();
-    const auto& trace = *live.traceDataSource();
-    setChartPoints(trace.previousSeries()->points(), trace.maxSeries()->points(),
-        trace.markerSeries()->points(), live.waterfallDataSource()->series()->grid(),
-        live.densityDataSource()->series()->grid(), live.deltaDataSource()->series()->points(),
-        live.thresholdDataSource()->series()->points());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modes/ChartManager.h"
-#include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/Chart.h"
 #include "platform/chartkit/HeatmapGrid.h"
 #include "platform/chartkit/PointData.h"
 #include "spectrum/DeltaDataSource.h"
@@ -10,9 +10,6 @@
 #include "spectrum/TraceDataSource.h"
 #include "spectrum/WaterfallDataSource.h"
 
-#include <QLineEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -25,6 +22,9 @@ class SerialQueue;
 // charts and their data sources. The in-progress charts (trace, delta, threshold) take every
 // sub-scan; the whole-scan charts (waterfall, density) take each complete scan.
 //
+// It holds charts, not views: the mode shows the charts, the progress and the cursor's
+// coordinates; a manager built with no window charts the same.
+//
 // Threads: construct, change settings, reference and comparison traces, read the traces and copy
 // report points on the main thread; prepareChartsForNewScan on the writing queue or the main
 // thread; chartSubscan (ChartManager) on the reading queue. Changes from the controls return at
@@ -33,15 +33,22 @@ class SAChartManager final : public ChartManager {
 public:
     static constexpr std::int64_t kWaterfallSweepCount = 51;
 
-    // Main thread. The five views must be non-null; the progress bar and the coordinates text
-    // field may be null (a report copy has neither).
+    // The five charts; a null one is replaced by a chart nobody shows.
+    struct Charts {
+        std::shared_ptr<chartkit::Chart> trace;
+        std::shared_ptr<chartkit::Chart> waterfall;
+        std::shared_ptr<chartkit::Chart> density;
+        std::shared_ptr<chartkit::Chart> delta;
+        std::shared_ptr<chartkit::Chart> threshold;
+    };
+
+    // Main thread.
     SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
-        chartkit::ChartView* traceChartView, chartkit::ChartView* waterfallChartView,
-        chartkit::ChartView* densityChartView, chartkit::ChartView* deltaChartView,
-        chartkit::ChartView* thresholdChartView, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
-        bool isAutoscaling, QProgressBar* progressIndicator = nullptr,
-        QLineEdit* traceCoordinatesTextField = nullptr);
+        const Charts& charts, std::int64_t thresholdValue, std::int64_t yAxisMaxValue, bool isAutoscaling);
     ~SAChartManager() override;
+
+    // Where the trace cursor's coordinates go (none: nowhere). Main thread.
+    void setCoordinatesShown(TraceDataSource::CoordinatesShown shown);
 
     // Prepares the five charts for the scan and makes it the one charted; a comparison is removed,
     // a reference trace stays.
@@ -71,22 +78,23 @@ public:
     std::optional<std::vector<double>> getScanFrequenciesMHz() const;
     std::optional<std::vector<std::uint64_t>> getScanFrequenciesHz() const;
 
-    // Report copy (main thread, once, on a manager built for the report): the live trace
-    // chart's last, maximum and marker points and the live waterfall, density, delta and
-    // threshold points. Everything is taken by value, so later live changes never reach it.
-    void setChartPoints(std::vector<chartkit::PointData> traceSeriesPoints,
-        std::vector<chartkit::PointData> traceMaxSeriesPoints,
-        std::vector<chartkit::PointData> traceMarkerSeriesPoints, chartkit::HeatmapGrid waterfallSeriesPoints,
-        chartkit::HeatmapGrid densitySeriesPoints, std::vector<chartkit::PointData> deltaSeriesPoints,
-        std::vector<chartkit::PointData> thresholdSeriesPoints);
-    // The same, read from a live manager (main thread).
-    void setChartPoints(const SAChartManager& live);
-
-    chartkit::ChartView* traceChartView() const { return m_traceChartView; }
-    chartkit::ChartView* waterfallChartView() const { return m_waterfallChartView; }
-    chartkit::ChartView* densityChartView() const { return m_densityChartView; }
-    chartkit::ChartView* deltaChartView() const { return m_deltaChartView; }
-    chartkit::ChartView* thresholdChartView() const { return m_thresholdChartView; }
+    // What a report copies of the live charts: the trace chart's last, maximum and marker points
+    // and the waterfall, density, delta and threshold points.
+    struct ChartPoints {
+        std::vector<chartkit::PointData> traceSeriesPoints;
+        std::vector<chartkit::PointData> traceMaxSeriesPoints;
+        std::vector<chartkit::PointData> traceMarkerSeriesPoints;
+        chartkit::HeatmapGrid waterfallSeriesPoints;
+        chartkit::HeatmapGrid densitySeriesPoints;
+        std::vector<chartkit::PointData> deltaSeriesPoints;
+        std::vector<chartkit::PointData> thresholdSeriesPoints;
+    };
+    // The points as they stand, each data source's read under its own lock, so no copy holds
+    // half a scan. Main thread.
+    ChartPoints chartPoints() const;
+    // Report copy (main thread, once, on a manager built for the report). Everything is taken by
+    // value, so later live changes never reach it.
+    void setChartPoints(ChartPoints points);
     const std::shared_ptr<TraceDataSource>& traceDataSource() const { return m_traceDataSource; }
     const std::shared_ptr<WaterfallDataSource>& waterfallDataSource() const { return m_waterfallDataSource; }
     const std::shared_ptr<DensityDataSource>& densityDataSource() const { return m_densityDataSource; }
@@ -100,11 +108,6 @@ public:
     bool isAutoscaling() const { return m_isAutoscaling; }
 
 private:
-    const QPointer<chartkit::ChartView> m_traceChartView;
-    const QPointer<chartkit::ChartView> m_waterfallChartView;
-    const QPointer<chartkit::ChartView> m_densityChartView;
-    const QPointer<chartkit::ChartView> m_deltaChartView;
-    const QPointer<chartkit::ChartView> m_thresholdChartView;
     const std::shared_ptr<SerialQueue> m_controlQueue;
     std::shared_ptr<TraceDataSource> m_traceDataSource;
     std::shared_ptr<WaterfallDataSource> m_waterfallDataSource;

@@ -1,16 +1,17 @@
 #include "spectrum/SpectrumAnalysisController.h"
 
 #include "device/ScanProperties.h"
+#include "modes/DefaultStartStop.h"
 #include "modes/MainMenu.h"
 #include "modes/MainWindowControls.h"
 #include "modes/ModeParent.h"
+#include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/DeleteOnMain.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
-#include "modes/DefaultStartStop.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumChartsView.h"
 #include "spectrum/SpectrumControlsPanel.h"
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 
 const QString SpectrumAnalysisController::rbwTooLargeMessage = QStringLiteral("RBW is too large for span");
 
@@ -300,11 +302,17 @@ void SpectrumAnalysisController::loadCharts()
     // taken the charts over.
     setChartManager(nullptr);
     // A link queue may hold the last reference; the manager is destroyed on the main thread anyway.
-    setChartManager(makeSharedDeletedOnMain<SAChartManager>(startFrequencyHz().value_or(0),
-        stopFrequencyHz().value_or(0), kInitialXValCount, charts_->traceChartView(),
-        charts_->waterfallChartView(), charts_->densityChartView(), charts_->deltaChartView(),
-        charts_->thresholdChartView(), thresholdValue_.value_or(0), verticalScaleValue_, isAutoscaling_,
-        controls_->progressIndicator(), controls_->readOut()));
+    auto manager = makeSharedDeletedOnMain<SAChartManager>(startFrequencyHz().value_or(0),
+        stopFrequencyHz().value_or(0), kInitialXValCount,
+        SAChartManager::Charts { charts_->traceChartView()->chart(), charts_->waterfallChartView()->chart(),
+            charts_->densityChartView()->chart(), charts_->deltaChartView()->chart(),
+            charts_->thresholdChartView()->chart() },
+        thresholdValue_.value_or(0), verticalScaleValue_, isAutoscaling_);
+    manager->setCoordinatesShown([readOut = QPointer(controls_->readOut())](const QString& text) {
+        if (readOut)
+            readOut->setText(text);
+    });
+    setChartManager(std::move(manager), controls_->progressIndicator());
 }
 
 // ----- ChildViewController -----
@@ -316,13 +324,15 @@ void SpectrumAnalysisController::prepareForScan()
     const std::optional<std::uint64_t> startHz = startFrequencyHz();
     const std::optional<std::uint64_t> stopHz = stopFrequencyHz();
     // Without limits, points per scan or a valid range there is no scan to plan.
-    if (!limits || limits->pointsPerScan <= 0 || !startHz || !stopHz || !isStartStopValid(*startHz, *stopHz)) {
+    if (!limits || limits->pointsPerScan <= 0 || !startHz || !stopHz
+        || !isStartStopValid(*startHz, *stopHz)) {
         refuseStart(invalidRangeMessage, invalidRangeInformativeText);
         return;
     }
     const std::uint64_t rbw = rbwHz().value_or(0);
     if (rbw != 0) {
-        const std::uint64_t spacing = (*stopHz - *startHz) / static_cast<std::uint64_t>(limits->pointsPerScan);
+        const std::uint64_t spacing
+            = (*stopHz - *startHz) / static_cast<std::uint64_t>(limits->pointsPerScan);
         if (rbw >= spacing) {
             refuseStart(rbwTooLargeMessage, QString());
             return;

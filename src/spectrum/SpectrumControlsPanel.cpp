@@ -3,6 +3,7 @@
 #include "modes/ThresholdControl.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
+#include "spectrum/TraceDataSource.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -180,6 +181,9 @@ void SpectrumControlsPanel::buildProgress()
     readOut_->setFocusPolicy(Qt::NoFocus);
     QPalette readOutColors = readOut_->palette();
     readOutColors.setColor(QPalette::Base, QColor(30, 30, 32));
+    // The coordinates in the colour of the cursor they belong to.
+    readOutColors.setColor(QPalette::Text, TraceDataSource::cursorColor());
+    readOutColors.setColor(QPalette::WindowText, TraceDataSource::cursorColor());
     readOut_->setPalette(readOutColors);
     column_->addWidget(readOut_);
 }

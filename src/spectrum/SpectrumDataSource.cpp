@@ -21,7 +21,7 @@ double spacingOf(std::uint64_t startHz, std::uint64_t stopHz, std::int64_t count
 
 SpectrumDataSource::SpectrumDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount)
-    : m_chart(chart ? std::move(chart) : chartkit::Chart::create())
+    : ChartDataSource(std::move(chart))
     , m_startFreqHz(startFreqHz)
     , m_stopFreqHz(stopFreqHz)
     , m_xValCount(std::max<std::int64_t>(xValCount, 0))
@@ -87,12 +87,6 @@ double SpectrumDataSource::pointFrequencyMHz(std::int64_t index) const
 QString SpectrumDataSource::frequencyTickText(double mhz) const
 {
     return ChartConventions::frequencyTickText(mhz, frequencyAxisStep(), startFreqMHz(), MHzConversion::hzToMHz(m_pointSpacingHz.load()));
-}
-
-void SpectrumDataSource::resetChart()
-{
-    std::lock_guard lock(m_mutex);
-    m_chart->updateData();
 }
 
 void SpectrumDataSource::setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz,

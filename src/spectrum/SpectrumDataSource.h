@@ -1,38 +1,25 @@
 #pragma once
 
 #include "modes/ChartDataSource.h"
-#include "platform/chartkit/Chart.h"
-#include "platform/chartkit/SeriesDataSource.h"
-#include "platform/chartkit/ValueAxisDataSource.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
-// What the data sources of the spectrum charts share: the chart, the recursive lock that guards
-// their state, the scan's frequency range and point count (atomic: the kit's callbacks and the
+// What the data sources of the spectrum charts share: the scan's frequency range and point count (atomic: the kit's callbacks and the
 // cursor read them on other threads), and the answers for the frequency axis (X); the subclass
 // describes its other axis (levelAxis).
-class SpectrumDataSource : public ChartDataSource,
-                           public chartkit::SeriesDataSource,
-                           public chartkit::ValueAxisDataSource,
-                           public std::enable_shared_from_this<SpectrumDataSource> {
+class SpectrumDataSource : public ChartDataSource {
 public:
-    std::shared_ptr<chartkit::Chart> chart() const override { return m_chart; }
-
     // The value axes: X from the scan's range, the other as levelAxis and levelText say.
     std::optional<double> minimumForAxis(const chartkit::ValueAxis& axis) final;
     std::optional<double> maximumForAxis(const chartkit::ValueAxis& axis) final;
     std::optional<double> stepForAxis(const chartkit::ValueAxis& axis) final;
     std::optional<QString> nameForAxis(const chartkit::ValueAxis& axis) final;
     std::optional<QString> textForValue(double value, const chartkit::ValueAxis& axis) final;
-
-    // Full reload of the chart, under the lock.
-    virtual void resetChart();
 
     std::uint64_t startFreqHz() const { return m_startFreqHz; }
     std::uint64_t stopFreqHz() const { return m_stopFreqHz; }
@@ -47,14 +34,6 @@ public:
     // Text of a tick of the frequency axis (ticks from the start, frequencyAxisStep apart), with
     // the decimals the step needs and the point spacing can tell apart.
     QString frequencyTickText(double mhz) const;
-
-    // Runs `read` under the lock, so that what it reads of the series is one consistent state
-    // (a report copies the series this way).
-    template <class Read> auto whileLocked(Read&& read) const
-    {
-        std::lock_guard lock(m_mutex);
-        return read();
-    }
 
 protected:
     // The chart's other axis (an absent bound or step: the chart's own).
@@ -79,26 +58,8 @@ protected:
     void setScanRange(std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount,
         std::optional<std::uint64_t> pointSpacingHz = std::nullopt);
 
-    // Runs `change` under the lock inside one chart transaction and pushes it with one streamData.
-    template <class Change> void streamChange(Change&& change)
-    {
-        std::lock_guard lock(m_mutex);
-        m_chart->beginTransaction();
-        change();
-        m_chart->streamData();
-        m_chart->endTransaction();
-    }
-
     // The X (MHz) of every point of the scan.
     std::vector<double> gridXValues() const;
-
-    template <class Self> std::shared_ptr<Self> sharedSelf()
-    {
-        return std::static_pointer_cast<Self>(shared_from_this());
-    }
-
-    mutable std::recursive_mutex m_mutex;
-    const std::shared_ptr<chartkit::Chart> m_chart;
 
 private:
     std::atomic<std::uint64_t> m_startFreqHz;

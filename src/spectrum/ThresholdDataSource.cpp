@@ -1,9 +1,9 @@
 #include "spectrum/ThresholdDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,14 +13,9 @@ std::shared_ptr<ThresholdDataSource> ThresholdDataSource::create(std::shared_ptr
     std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
     std::shared_ptr<SerialQueue> controlQueue)
 {
-    std::shared_ptr<ThresholdDataSource> ds(
+    return built(
         new ThresholdDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount,
             initialThresholdValue, initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    ds->scaleYAxis();
-    return ds;
 }
 
 ThresholdDataSource::ThresholdDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
@@ -181,4 +176,3 @@ QString ThresholdDataSource::levelText(double value) const
     // Saturated values stay saturated rather than wrapping.
     return QString::number(whole < std::numeric_limits<std::int64_t>::min() + 120 ? whole : whole - 120);
 }
-

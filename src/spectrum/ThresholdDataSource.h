@@ -64,8 +64,8 @@ private:
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue,
         std::int64_t yAxisMaxValue, bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     // Reading queue. Amplitude k belongs to column startIndex + k. A column at or above the
     // threshold is red.
     void feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position) override;

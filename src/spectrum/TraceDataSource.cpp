@@ -1,20 +1,17 @@
 #include "spectrum/TraceDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const QColor kCursorColor = QColor(139, 215, 240);
 
 chartkit::PointData pointAt(double x, double y)
 {
@@ -23,24 +20,9 @@ chartkit::PointData pointAt(double x, double y)
 
 } // namespace
 
-std::shared_ptr<TraceDataSource> TraceDataSource::create(std::shared_ptr<chartkit::Chart> chart,
-    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
-    std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
-    QLineEdit* coordinatesTextField, std::shared_ptr<SerialQueue> controlQueue)
-{
-    std::shared_ptr<TraceDataSource> ds(new TraceDataSource(std::move(chart), initialStartFreqHz,
-        initialStopFreqHz, initialXValCount, initialThresholdValue, initialYAxisMaxValue,
-        initialIsAutoscaling, coordinatesTextField, std::move(controlQueue)));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    ds->scaleYAxis();
-    return ds;
-}
-
 TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
-    bool isAutoscaling, QLineEdit* coordinatesTextField, std::shared_ptr<SerialQueue> controlQueue)
+    bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
     : AutoscalingDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount, yAxisMaxValue,
         isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.TraceControlQueue"))
     , m_referenceSeries(std::make_shared<chartkit::LineSeries>())
@@ -53,22 +35,25 @@ TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::ui
     , m_maxSeries(std::make_shared<chartkit::LineSeries>())
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
     , m_crosshair(std::make_shared<chartkit::Crosshair>())
-    , m_coordinatesTextField(coordinatesTextField)
     , m_thresholdValue(thresholdValue)
 {
     ASSERT_MAIN_THREAD();
+}
+
+std::shared_ptr<TraceDataSource> TraceDataSource::create(std::shared_ptr<chartkit::Chart> chart,
+    std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
+    std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue, bool initialIsAutoscaling,
+    std::shared_ptr<SerialQueue> controlQueue)
+{
+    return built(
+        new TraceDataSource(std::move(chart), initialStartFreqHz, initialStopFreqHz, initialXValCount,
+            initialThresholdValue, initialYAxisMaxValue, initialIsAutoscaling, std::move(controlQueue)));
 }
 
 void TraceDataSource::setupChart()
 {
     ChartConventions::applyLook(*m_chart, shared_from_this(),
         { chartkit::ZoomMode::Directional, chartkit::UserInteractionMode::All, /*gridLines*/ true, false });
-    if (m_coordinatesTextField) {
-        QPalette palette = m_coordinatesTextField->palette();
-        palette.setColor(QPalette::Text, kCursorColor);
-        palette.setColor(QPalette::WindowText, kCursorColor);
-        m_coordinatesTextField->setPalette(palette);
-    }
 }
 
 void TraceDataSource::prepareSeries()
@@ -130,13 +115,11 @@ void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t
     std::lock_guard lock(m_mutex);
     setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_maxDataPointValue = -120;
-    if (m_coordinatesTextField) {
-        // Widgets only on the GUI thread; a preparation usually runs on the writing queue.
-        postToMain(QCoreApplication::instance(), [field = m_coordinatesTextField] {
-            if (field)
-                field->clear();
-        });
-    }
+    // The read-out is shown on the GUI thread; a preparation usually runs on the writing queue.
+    postToMain(QCoreApplication::instance(), [weak = weak_from_this()] {
+        if (const auto self = weak.lock())
+            static_cast<TraceDataSource&>(*self).showCoordinates(QString());
+    });
     resetChart();
 }
 
@@ -418,16 +401,32 @@ QString TraceDataSource::coordinatesText(double xHairMHz, double yHairDbm)
         "%.2f MHz, %lld dBm    ", xHairMHz, static_cast<long long>(ChartConventions::truncated(yHairDbm)));
 }
 
+QColor TraceDataSource::cursorColor()
+{
+    return QColor(139, 215, 240);
+}
+
+void TraceDataSource::setCoordinatesShown(CoordinatesShown shown)
+{
+    ASSERT_MAIN_THREAD();
+    m_coordinatesShown = std::move(shown);
+}
+
+void TraceDataSource::showCoordinates(const QString& text) const
+{
+    if (m_coordinatesShown)
+        m_coordinatesShown(text);
+}
+
 void TraceDataSource::writeCoordinates(const chartkit::Crosshair& crosshair)
 {
-    if (m_coordinatesTextField)
-        m_coordinatesTextField->setText(coordinatesText(crosshair.xHairValue(), crosshair.yHairValue()));
+    showCoordinates(coordinatesText(crosshair.xHairValue(), crosshair.yHairValue()));
 }
 
 void TraceDataSource::crosshairDidBeginMoving(chartkit::Crosshair& crosshair)
 {
     ASSERT_MAIN_THREAD();
-    crosshair.setColor(kCursorColor);
+    crosshair.setColor(cursorColor());
     m_chart->cartesianSystem().updateCrosshairs();
 }
 

@@ -10,10 +10,11 @@
 #include "spectrum/AutoscalingDataSource.h"
 #include "spectrum/SubscanFeed.h"
 
-#include <QLineEdit>
-#include <QPointer>
+#include <QColor>
+#include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,8 +24,8 @@ class SerialQueue;
 
 // Feeds the trace chart of spectrum analysis: the scan in progress, the last complete scan, the
 // maximum hold, a bar where the last sub-scan ended, the threshold line, a reference trace, two
-// comparison traces and 100 marker slots. Owns the chart's crosshair: moving it shows the
-// coordinates, and where a move ends it toggles a marker.
+// comparison traces and 100 marker slots. Owns the chart's crosshair: moving it reports the
+// coordinates to whoever the mode set to show them, and where a move ends it toggles a marker.
 class TraceDataSource final : public AutoscalingDataSource,
                               public SubscanFeed,
                               public chartkit::CrosshairDelegate {
@@ -46,13 +47,19 @@ public:
         MarkerTag = 8,
     };
 
-    // Main thread. `controlQueue` runs the threshold and scale changes (a private one when null);
-    // `coordinatesTextField` may be null.
+    // Shows the cursor's coordinates text (empty: none); main thread.
+    using CoordinatesShown = std::function<void(const QString&)>;
+
+    // Main thread. `controlQueue` runs the threshold and scale changes (a private one when null).
     static std::shared_ptr<TraceDataSource> create(std::shared_ptr<chartkit::Chart> chart,
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
         std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue,
-        bool initialIsAutoscaling = false, QLineEdit* coordinatesTextField = nullptr,
-        std::shared_ptr<SerialQueue> controlQueue = nullptr);
+        bool initialIsAutoscaling = false, std::shared_ptr<SerialQueue> controlQueue = nullptr);
+
+    // Where the coordinates go (none: nowhere). Main thread.
+    void setCoordinatesShown(CoordinatesShown shown);
+    // The colour of the cursor while it moves, and of the coordinates shown for it.
+    static QColor cursorColor();
 
     // Writing queue or main thread: new range and point count, traces back to −120, markers
     // cleared, coordinates text emptied (on the main thread).
@@ -119,11 +126,10 @@ public:
 private:
     TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue,
-        std::int64_t yAxisMaxValue, bool isAutoscaling, QLineEdit* coordinatesTextField,
-        std::shared_ptr<SerialQueue> controlQueue);
+        std::int64_t yAxisMaxValue, bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     void setupCrosshair();
 
     // Each runs under the lock, inside a transaction.
@@ -143,6 +149,7 @@ private:
         const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror, bool keepLabels) const;
     static std::vector<chartkit::PointData> storedTrace(const std::optional<std::vector<double>>& frequencies,
         const std::optional<std::vector<int>>& amplitudes);
+    void showCoordinates(const QString& text) const;
     void writeCoordinates(const chartkit::Crosshair& crosshair);
 
     const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;
@@ -155,7 +162,7 @@ private:
     const std::shared_ptr<chartkit::LineSeries> m_maxSeries;
     const std::shared_ptr<chartkit::LineSeries> m_thresholdSeries;
     const std::shared_ptr<chartkit::Crosshair> m_crosshair;
-    const QPointer<QLineEdit> m_coordinatesTextField;
+    CoordinatesShown m_coordinatesShown; // main thread only
 
     // Guarded by m_mutex.
     std::optional<std::vector<double>> m_referenceSeriesFrequencies;

@@ -1,8 +1,8 @@
 #include "spectrum/WaterfallDataSource.h"
 
+#include "modes/ChartConventions.h"
 #include "platform/chartkit/ValueAxis.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "modes/ChartConventions.h"
 #include "spectrum/HeatmapColorScale.h"
 
 #include <algorithm>
@@ -11,12 +11,8 @@ std::shared_ptr<WaterfallDataSource> WaterfallDataSource::create(std::shared_ptr
     std::int64_t sweepCount, std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz,
     std::int64_t initialXValCount)
 {
-    std::shared_ptr<WaterfallDataSource> ds(new WaterfallDataSource(
+    return built(new WaterfallDataSource(
         std::move(chart), sweepCount, initialStartFreqHz, initialStopFreqHz, initialXValCount));
-    ds->setupChart();
-    ds->prepareSeries();
-    ds->resetChart();
-    return ds;
 }
 
 WaterfallDataSource::WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t sweepCount,
@@ -96,7 +92,8 @@ double WaterfallDataSource::colorValue(std::int64_t row, std::int64_t column) co
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_sweepCount || column < 0 || column >= xValCount())
         return 0.0;
-    return m_matrix.value(m_matrix.cellIndex(static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
+    return m_matrix.value(
+        m_matrix.cellIndex(static_cast<std::size_t>(column), static_cast<std::size_t>(row)));
 }
 
 std::vector<chartkit::PointData> WaterfallDataSource::pointsForSeries(const chartkit::Series&)
@@ -121,4 +118,3 @@ WaterfallDataSource::LevelAxis WaterfallDataSource::levelAxis() const
 {
     return { 0.0, static_cast<double>(m_sweepCount - 1), 10.0, QStringLiteral("Sweeps") };
 }
-

@@ -46,8 +46,8 @@ private:
     WaterfallDataSource(std::shared_ptr<chartkit::Chart> chart, std::int64_t sweepCount,
         std::uint64_t startFreqHz, std::uint64_t stopFreqHz, std::int64_t xValCount);
 
-    void setupChart();
-    void prepareSeries();
+    void setupChart() override;
+    void prepareSeries() override;
     void addSweepToWaterfall(std::span<const std::int64_t> amplitudes);
     chartkit::HeatmapGrid emptyMatrix() const;
 

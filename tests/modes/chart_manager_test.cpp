@@ -1,22 +1,29 @@
 #include "modes/ChartManager.h"
 #include "support/ScanTestSupport.h"
 
-#include <QProgressBar>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace scantest;
 
 namespace {
 
+// Every progress value shown, in order.
+struct ShownProgress {
+    std::shared_ptr<std::vector<int>> values = std::make_shared<std::vector<int>>();
+    ChartManager::ProgressShown shown() const
+    {
+        return [values = values](int value) { values->push_back(value); };
+    }
+    int last() const { return values->empty() ? -1 : values->back(); }
+};
+
 // Records which handler each sub-scan reached.
 class RecordingChartManager : public ChartManager {
 public:
-    explicit RecordingChartManager(QProgressBar* bar = nullptr)
-        : ChartManager(bar)
-    {
-    }
+    RecordingChartManager() = default;
+    explicit RecordingChartManager(const ShownProgress& progress) { setProgressShown(progress.shown()); }
     void prepare(std::shared_ptr<ScanProperties> scan) { setScanProperties(std::move(scan)); }
 
     void onlySubscan(const std::shared_ptr<const Subscan>& s, ScanProperties&) override { record("only", s); }
@@ -65,19 +72,18 @@ TEST(ChartManager, RoutesBySubscanCountOfTheScanRecord)
     }
 }
 
-TEST(ChartManager, DropsSubscansBeforeAnyScanRecordAndLeavesTheBarAlone)
+TEST(ChartManager, DropsSubscansBeforeAnyScanRecordAndShowsNoProgress)
 {
-    QProgressBar bar;
-    bar.setValue(42);
-    RecordingChartManager manager(&bar);
+    ShownProgress progress;
+    RecordingChartManager manager(progress);
     manager.chartSubscan(subscan(flat(112, -80), 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(manager.calls, "");
-    EXPECT_EQ(bar.value(), 42);
+    EXPECT_TRUE(progress.values->empty());
     EXPECT_EQ(manager.scanProperties(), nullptr);
 }
 
-TEST(ChartManager, ProgressValueIsUnlimitedButTheBarShowsAtMostHundred)
+TEST(ChartManager, ProgressValueIsUnlimitedButAtMostHundredIsShown)
 {
     // 3 sub-scans of 112 points over a scan of 300 points.
     EXPECT_NEAR(ChartManager::progressValue(0, 112, 300), 37.3333333, 1e-6);
@@ -88,59 +94,73 @@ TEST(ChartManager, ProgressValueIsUnlimitedButTheBarShowsAtMostHundred)
     EXPECT_EQ(ChartManager::displayedProgress(-3.0), 0);
     EXPECT_EQ(ChartManager::displayedProgress(std::nan("")), 0);
 
-    QProgressBar bar;
-    RecordingChartManager manager(&bar);
+    ShownProgress progress;
+    RecordingChartManager manager(progress);
     manager.prepare(scanOf(300, 112, 3));
     const int expected[] = { 37, 75, 100 };
     for (int i = 0; i < 3; ++i) {
         manager.chartSubscan(subscan(flat(112, -80), i, 3));
-        // Set on the main thread later, not inside chartSubscan.
-        EXPECT_TRUE(processEventsUntil([&] { return bar.value() == expected[i]; })) << i;
+        // Shown on the main thread later, not inside chartSubscan.
+        EXPECT_NE(progress.last(), expected[i]);
+        EXPECT_TRUE(processEventsUntil([&] { return progress.last() == expected[i]; })) << i;
     }
 }
 
-// Sub-scans arrive far faster than a bar needs to move: a burst is one update of the bar, to the
-// newest value, not one posted update (and repaint) per sub-scan.
-TEST(ChartManager, ABurstOfSubscansSetsTheBarOnceToTheNewestValue)
+// Sub-scans arrive far faster than progress needs to move: a burst is one update, to the newest
+// value, not one posted update (and repaint) per sub-scan.
+TEST(ChartManager, ABurstOfSubscansShowsProgressOnceAtTheNewestValue)
 {
-    QProgressBar bar;
-    RecordingChartManager manager(&bar);
+    ShownProgress progress;
+    RecordingChartManager manager(progress);
     manager.prepare(scanOf(336, 112, 3));
-    QSignalSpy changes(&bar, &QProgressBar::valueChanged);
     for (int round = 0; round < 20; ++round)
         for (int i = 0; i < 3; ++i)
             manager.chartSubscan(subscan(flat(112, -80), i, 3));
     manager.chartSubscan(subscan(flat(112, -80), 1, 3));
-    EXPECT_TRUE(processEventsUntil([&] { return bar.value() == 67; }));
+    EXPECT_TRUE(processEventsUntil([&] { return progress.last() == 67; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(*progress.values, std::vector<int> { 67 });
 
     // Another sub-scan soon after: shown, once its frame is due.
     manager.chartSubscan(subscan(flat(112, -80), 2, 3));
-    EXPECT_TRUE(processEventsUntil([&] { return bar.value() == 100; }));
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_TRUE(processEventsUntil([&] { return progress.last() == 100; }));
+    EXPECT_EQ(*progress.values, (std::vector<int> { 67, 100 }));
 }
 
 TEST(ChartManager, ResetDropsProgressQueuedBeforeIt)
 {
-    QProgressBar bar;
-    RecordingChartManager manager(&bar);
+    ShownProgress progress;
+    RecordingChartManager manager(progress);
     manager.prepare(scanOf(300, 112, 3));
     manager.chartSubscan(subscan(flat(112, -80), 1, 3));
     manager.resetProgressIndicator();
-    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(*progress.values, std::vector<int> { 0 });
     QCoreApplication::processEvents();
-    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(*progress.values, std::vector<int> { 0 });
 }
 
-TEST(ChartManager, ProgressUpdateForAVanishedBarIsHarmless)
+// The update on its way holds where progress goes, not the manager.
+TEST(ChartManager, ProgressPostedBeforeTheManagerWentIsStillShownSafely)
 {
-    auto* bar = new QProgressBar;
-    RecordingChartManager manager(bar);
+    ShownProgress progress;
+    auto manager = std::make_unique<RecordingChartManager>(progress);
+    manager->prepare(scanOf(300, 112, 3));
+    manager->chartSubscan(subscan(flat(112, -80), 0, 3));
+    manager.reset();
+    EXPECT_TRUE(processEventsUntil([&] { return progress.last() == 37; }));
+}
+
+// Without anywhere to show progress, nothing is posted for it.
+TEST(ChartManager, WithoutProgressShownTheManagerChartsAlone)
+{
+    RecordingChartManager manager;
     manager.prepare(scanOf(300, 112, 3));
     manager.chartSubscan(subscan(flat(112, -80), 0, 3));
-    delete bar;
+    EXPECT_EQ(manager.calls, "first0 ");
+    ShownProgress later;
+    manager.setProgressShown(later.shown());
     QCoreApplication::processEvents();
-    EXPECT_EQ(manager.progressIndicator(), nullptr);
+    EXPECT_TRUE(later.values->empty());
     manager.resetProgressIndicator();
+    EXPECT_EQ(*later.values, std::vector<int> { 0 });
 }

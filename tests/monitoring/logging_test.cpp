@@ -37,9 +37,8 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
-    chartkit::ChartView view;
     LoggingChartManager manager(
-        100'000'000, 200'000'000, 100, &view, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
+        100'000'000, 200'000'000, 100, nullptr, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
     manager.setFileURL(path);
     EXPECT_EQ(manager.waterfallDataSource()->sweepCount(), 101);
 

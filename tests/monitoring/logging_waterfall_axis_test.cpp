@@ -1,5 +1,6 @@
 #include "device/ScanProperties.h"
 #include "monitoring/LoggingChartManager.h"
+#include "platform/chartkit/ChartView.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 TEST(LoggingWaterfall, ColumnsLieAtTheScansFrequenciesOnTheExactRange)
 {
     chartkit::ChartView view;
-    LoggingChartManager manager(100'000'000, 200'000'000, 100, &view, [] { return QDateTime(); });
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, view.chart(), [] { return QDateTime(); });
     const auto scan = std::make_shared<ScanProperties>(88'500'000, 107'900'000, 19'400'000, 112, 1);
     manager.prepareChartsForNewScan(scan);
 

@@ -15,7 +15,7 @@ struct FreqCharts {
     {
         columns.resize(600, 300);
         waterfall.resize(600, 300);
-        manager = std::make_unique<MonFreqChartManager>(&columns, &waterfall, threshold);
+        manager = std::make_unique<MonFreqChartManager>(columns.chart(), waterfall.chart(), threshold);
     }
     MonFreqColumnDataSource& columnSource() { return *manager->firstColumnChartDataSource(); }
     MonitoredWaterfallDataSource& waterfallSource() { return *manager->firstHeatmapChartDataSource(); }
@@ -121,7 +121,7 @@ TEST(MonitoredChartManager, AReportCopyMatchesTheLiveChartsAndNeverChangesAfterw
     live.manager->chartSubscan(subscan(ramp(40, -115)));
 
     FreqCharts report(-100);
-    report.manager->setChartPoints(*live.manager);
+    report.manager->setChartPoints(live.manager->chartPoints());
     const auto copied = report.columnSource().series()->states();
     EXPECT_EQ(copied, live.columnSource().series()->states());
     EXPECT_EQ(report.columnSource().maxSeries()->states(), live.columnSource().maxSeries()->states());
@@ -145,8 +145,7 @@ TEST(MonitoredChartManager, AReportCopyMatchesTheLiveChartsAndNeverChangesAfterw
 
 TEST(MonitoredChartManager, WithoutWaterfallOnlyTheColumnsAreFed)
 {
-    chartkit::ChartView columns;
-    MonFreqChartManager manager(&columns, -60);
+    MonFreqChartManager manager(nullptr, -60);
     EXPECT_FALSE(manager.firstHeatmapChartDataSource());
     manager.prepareChartsForNewScan(scanOf(40), { frequency("1", "100") });
     manager.chartSubscan(subscan(kRamp));
@@ -154,16 +153,15 @@ TEST(MonitoredChartManager, WithoutWaterfallOnlyTheColumnsAreFed)
     manager.updateThreshold(-50);
     manager.waitForControlChanges(); // else the recolouring may land on the copied columns
     chartkit::HeatmapGrid ignored({ 1.0 }, { 0.0 });
-    manager.setChartPoints({ { chartkit::PointState(1, 42), QString(), nullptr } },
-        { { chartkit::PointState(1, 50), QString(), nullptr } }, ignored);
+    manager.setChartPoints({ { { chartkit::PointState(1, 42), QString(), nullptr } },
+        { { chartkit::PointState(1, 50), QString(), nullptr } }, ignored });
     EXPECT_EQ(manager.firstColumnChartDataSource()->series()->states(),
         (std::vector<chartkit::PointState> { { 1, 42 } }));
 }
 
 TEST(MonitoredChartManager, BandsAreMeasuredWhollyInsideTheScan)
 {
-    chartkit::ChartView columns, waterfall;
-    MonBandChartManager manager(&columns, &waterfall, -100);
+    MonBandChartManager manager(nullptr, nullptr, -100);
     EXPECT_EQ(manager.firstHeatmapChartDataSource()->itemType(),
         MonitoredWaterfallDataSource::ItemType::MonitoredBand);
     manager.prepareChartsForNewScan(scanOf(40),

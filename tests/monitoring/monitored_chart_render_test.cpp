@@ -39,7 +39,7 @@ TEST(MonitoredChartRender, BothChartsShowColumnsMarkersCellsAndATooltip)
     layout->addWidget(columns);
     layout->addWidget(waterfall);
     window.show();
-    MonFreqChartManager manager(columns, waterfall, -70);
+    MonFreqChartManager manager(columns->chart(), waterfall->chart(), -70);
 
     // 2.4 GHz band, 250 kHz apart; items 1 to 8, every second one strong.
     auto scan = scanOf(400, 2'400'000'000, 250'000);

@@ -46,7 +46,7 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
 {
     FreqColumns f(5, -60);
     // Keys 0 and 6 have no column; the others of the same scan still apply.
-    f.source->updateMonitoredFrequencies(
+    f.source->updateMonitoredItems(
         { { 0, -10 }, { 1, -60 }, { 2, -59 }, { 3, -120 }, { 4, -127 }, { 6, -10 } });
     struct Expect {
         double y;
@@ -65,7 +65,7 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
     EXPECT_EQ(f.marker(4), -1.0);
 
     // A weaker scan lowers the column and leaves the marker at the peak.
-    f.source->updateMonitoredFrequencies({ { 2, -90 } });
+    f.source->updateMonitoredItems({ { 2, -90 } });
     EXPECT_EQ(f.column(1).y(), 30.0);
     EXPECT_EQ(f.column(1).brush(), GreenBrush);
     EXPECT_EQ(f.marker(1), 61.0);
@@ -84,7 +84,7 @@ TEST(MonitoredColumns, ColumnsAreRedStrictlyAboveTheThresholdAndMarkersOnlyRise)
 TEST(MonitoredColumns, ThresholdChangesApplyInTheOrderMade)
 {
     FreqColumns f(3, -60);
-    f.source->updateMonitoredFrequencies({ { 1, -70 }, { 2, -50 } });
+    f.source->updateMonitoredItems({ { 1, -70 }, { 2, -50 } });
     for (std::int64_t t = -120; t <= -1; ++t)
         f.source->updateThresholdSeries(t);
     f.source->updateThresholdSeries(-70);
@@ -105,7 +105,7 @@ TEST(MonitoredColumns, HoverShowsTheItemOfTheColumnOrMarkerOneAtATime)
     FreqColumns f(5, -60);
     f.source->prepareForNewScan({ frequency("2", "433.92", "Gate"), frequency("3", "868.3", ""),
         frequency("2", "1.5", "second with id 2") });
-    f.source->updateMonitoredFrequencies({ { 1, -40 }, { 2, -40 }, { 3, -40 }, { 4, -40 } });
+    f.source->updateMonitoredItems({ { 1, -40 }, { 2, -40 }, { 3, -40 }, { 4, -40 } });
 
     hover(f.view, 2, 40);
     EXPECT_EQ(f.shownTooltip(), QStringLiteral("ID: 2\r\nFrequency: 433.92 MHz\r\nDescription: Gate"));
@@ -141,7 +141,7 @@ TEST(MonitoredColumns, BandTooltipsHaveFourLinesAndBandChartsMayBePanned)
     view.resize(600, 300);
     auto source = MonBandColumnDataSource::create(view.chart(), 3, 1, -60);
     source->prepareForNewScan({ band("1", "470", "490.5", "Stage") });
-    source->updateMonitoredBands({ { 1, -30 } });
+    source->updateMonitoredItems({ { 1, -30 } });
     hover(view, 1, 45);
     const auto tooltip = source->series()->point(0).tooltip();
     ASSERT_TRUE(tooltip);
@@ -160,11 +160,11 @@ TEST(MonitoredColumns, AShownTooltipHoldsBackScansButNotThresholdChanges)
 {
     FreqColumns f(3, -60);
     f.source->prepareForNewScan({ frequency("1", "100") });
-    f.source->updateMonitoredFrequencies({ { 1, -40 } });
+    f.source->updateMonitoredItems({ { 1, -40 } });
     hover(f.view, 1, 40);
     ASSERT_TRUE(f.source->tooltipDisplayed());
 
-    f.source->updateMonitoredFrequencies({ { 1, -50 }, { 2, -30 } });
+    f.source->updateMonitoredItems({ { 1, -50 }, { 2, -30 } });
     EXPECT_EQ(f.column(0).y(), 80.0);
     EXPECT_EQ(f.column(1).y(), 0.0);
 
@@ -181,14 +181,14 @@ TEST(MonitoredColumns, AReloadDuringHoverEndsIt)
 {
     FreqColumns f(3, -60);
     f.source->prepareForNewScan({ frequency("1", "100") });
-    f.source->updateMonitoredFrequencies({ { 1, -40 } });
+    f.source->updateMonitoredItems({ { 1, -40 } });
     hover(f.view, 1, 40);
     ASSERT_TRUE(f.source->tooltipDisplayed());
 
     // A new Start while the pointer rests on the column.
     f.source->prepareForNewScan({ frequency("1", "200") });
     EXPECT_FALSE(f.source->tooltipDisplayed());
-    f.source->updateMonitoredFrequencies({ { 1, -40 } });
+    f.source->updateMonitoredItems({ { 1, -40 } });
     EXPECT_EQ(f.column(0).y(), 80.0); // streamed, not held back
 
     // The pointer moving on the same column begins a new hover.

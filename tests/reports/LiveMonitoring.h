@@ -51,8 +51,8 @@ struct LiveMonitoring {
     {
         for (auto* view : { &frequencyColumns, &frequencyWaterfall, &bandColumns, &bandWaterfall })
             view->resize(800, 300);
-        frequencies = std::make_unique<MonFreqChartManager>(&frequencyColumns, &frequencyWaterfall, -100);
-        bands = std::make_unique<MonBandChartManager>(&bandColumns, &bandWaterfall, -100);
+        frequencies = std::make_unique<MonFreqChartManager>(frequencyColumns.chart(), frequencyWaterfall.chart(), -100);
+        bands = std::make_unique<MonBandChartManager>(bandColumns.chart(), bandWaterfall.chart(), -100);
         frequencies->prepareChartsForNewScan(plan(),
             { MonitoredFrequency(true, "1", "410", "low"), MonitoredFrequency(true, "2", "433.9", "marker"),
                 MonitoredFrequency(true, "4", "455", "mid"), MonitoredFrequency(true, "5", "480", "high") });

@@ -47,8 +47,10 @@ struct LiveSpectrum {
     {
         for (auto* view : { &trace, &waterfall, &density, &delta, &threshold })
             view->resize(800, 300);
-        manager = std::make_unique<SAChartManager>(
-            400'000'000, 500'000'000, 396, &trace, &waterfall, &density, &delta, &threshold, -75, -20, false);
+        manager = std::make_unique<SAChartManager>(400'000'000, 500'000'000, 396,
+            SAChartManager::Charts {
+                trace.chart(), waterfall.chart(), density.chart(), delta.chart(), threshold.chart() },
+            -75, -20, false);
         manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(400'000'000, 500'000'000, 28'250'000, 112, 4));
         scan(8);
         auto& source = *manager->traceDataSource();

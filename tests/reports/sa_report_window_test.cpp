@@ -61,9 +61,7 @@ TEST(SAReportWindow, LaysOutForTheLiveScanOrOneHundredPointSubscan)
         { 200'000'000, 100'000'000, 0 }, // reversed
     };
     for (const auto& c : cases) {
-        chartkit::ChartView views[5];
-        SAChartManager live(
-            c.start, c.stop, 112, &views[0], &views[1], &views[2], &views[3], &views[4], -70, 0, true);
+        SAChartManager live(c.start, c.stop, 112, {}, -70, 0, true);
         const auto l = SpectrumChartsCopy::layout(live);
         EXPECT_EQ(l.pointCount, c.points) << c.start << "-" << c.stop;
         EXPECT_EQ(l.startFreqHz, c.start);

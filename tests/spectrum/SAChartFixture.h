@@ -1,9 +1,11 @@
 #pragma once
 
 #include "SpectrumTestSupport.h"
+#include "platform/chartkit/ChartView.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
 #include <memory>
@@ -11,7 +13,8 @@
 namespace spectrumtest {
 
 // The five chart views, the progress bar and the coordinates field of a spectrum view, and a
-// manager built on them.
+// manager built on the views' charts that shows its progress and coordinates on them, as the mode
+// sets it up (a report copy shows neither).
 struct SAChartFixture {
     explicit SAChartFixture(std::uint64_t startHz = 100'000'000, std::uint64_t stopHz = 200'000'000,
         std::int64_t xValCount = 112, std::int64_t threshold = -70, std::int64_t yAxisMax = -20,
@@ -19,9 +22,23 @@ struct SAChartFixture {
     {
         for (auto* view : { &trace, &waterfall, &density, &delta, &threshold_ })
             view->resize(800, 300);
-        manager = std::make_unique<SAChartManager>(startHz, stopHz, xValCount, &trace, &waterfall, &density,
-            &delta, &threshold_, threshold, yAxisMax, autoscaling, withWidgets ? &bar : nullptr,
-            withWidgets ? &coordinates : nullptr);
+        manager
+            = std::make_unique<SAChartManager>(startHz, stopHz, xValCount, charts(), threshold, yAxisMax, autoscaling);
+        if (!withWidgets)
+            return;
+        manager->setProgressShown([bar = QPointer(&bar)](int value) {
+            if (bar)
+                bar->setValue(value);
+        });
+        manager->setCoordinatesShown([field = QPointer(&coordinates)](const QString& text) {
+            if (field)
+                field->setText(text);
+        });
+    }
+
+    SAChartManager::Charts charts()
+    {
+        return { trace.chart(), waterfall.chart(), density.chart(), delta.chart(), threshold_.chart() };
     }
 
     TraceDataSource& traceSource() { return *manager->traceDataSource(); }

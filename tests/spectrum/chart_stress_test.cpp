@@ -61,7 +61,7 @@ TEST(SAChartStress, ReloadsRacingFeedsLeaveConsistentCharts)
         case 4: {
             SAChartFixture report(
                 f.manager->startFreqHz(), f.manager->stopFreqHz(), 300, -70, -20, false, false);
-            report.manager->setChartPoints(*f.manager);
+            report.manager->setChartPoints(f.manager->chartPoints());
             (void)f.manager->getLastTrace();
             (void)f.manager->getMaxTrace();
             break;

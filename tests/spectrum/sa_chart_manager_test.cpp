@@ -228,7 +228,7 @@ TEST(SAChartManager, ReportCopyIsASnapshotThatLaterLiveChangesNeverTouch)
 
     SAChartFixture report(100'000'000, 200'000'000, 112, live.manager->thresholdValue(),
         live.manager->yAxisMaxValue(), live.manager->isAutoscaling(), /*withWidgets*/ false);
-    report.manager->setChartPoints(*live.manager);
+    report.manager->setChartPoints(live.manager->chartPoints());
 
     auto snapshot = [&] {
         auto& t = report.traceSource();
@@ -263,7 +263,7 @@ TEST(SAChartManager, ReportCopyBeforeAnyCompleteScanShowsFlatTraces)
 {
     SAChartFixture live;
     SAChartFixture report(100'000'000, 200'000'000, 112, -70, -20, false, false);
-    report.manager->setChartPoints(*live.manager);
+    report.manager->setChartPoints(live.manager->chartPoints());
     EXPECT_EQ(ys(*report.traceSource().previousSeries()), std::vector<double>(112, -120.0));
     EXPECT_EQ(ys(*report.traceSource().maxSeries()), std::vector<double>(112, -120.0));
     EXPECT_EQ(report.traceSource().markerSeries()->pointCount(), 100u);

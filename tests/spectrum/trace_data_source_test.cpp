@@ -264,8 +264,7 @@ TEST(TraceCursor, TheTraceChartHoldsOnlyTheNewestCursor)
     // Every range fallback builds a new chart manager on the same views.
     SAChartFixture f;
     for (int fallback = 0; fallback < 5; ++fallback)
-        f.manager = std::make_unique<SAChartManager>(100'000'000, 200'000'000, 112, &f.trace, &f.waterfall,
-            &f.density, &f.delta, &f.threshold_, -70, -20, false, &f.bar, &f.coordinates);
+        f.manager = std::make_unique<SAChartManager>(100'000'000, 200'000'000, 112, f.charts(), -70, -20, false);
     const auto crosshairs = f.trace.chart()->cartesianSystem().crosshairs();
     ASSERT_EQ(crosshairs.size(), 1u);
     EXPECT_EQ(crosshairs[0], f.traceSource().crosshair());
