@@ -1,29 +1,51 @@
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/CommandLine.h"
+#include "shell/DisplayGuard.h"
 #include "shell/SystemServices.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+int print(const QString& text, std::FILE* stream, int status)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Read before any GUI object exists: help and version need no display.
+    const CommandLine line = CommandLine::parse(CommandLine::arguments(argc, argv));
+    switch (line.action()) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        return print(line.message(), stdout, 0);
+    case CommandLine::Action::Refuse:
+        return print(line.message(), stderr, CommandLine::usageExitStatus);
+    case CommandLine::Action::Run:
+        break;
+    }
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    if (!DisplayGuard::displayNamed(line.platform()))
+        return print(DisplayGuard::noDisplayLine(program), stderr, DisplayGuard::exitStatus);
+
+    std::optional<DisplayGuard> guard(std::in_place, program, line.platform());
+    QApplication app(argc, argv); // takes Qt's own options out of the arguments
+    guard.reset();
     const BundleInfo info = BundleInfo::main();
     QApplication::setApplicationName(info.bundleName.value_or(QStringLiteral("Tarnwell")));
     QApplication::setApplicationVersion(info.shortVersion.value_or(QString()));
     QApplication::setDesktopFileName(QStringLiteral("tarnwell"));
     QApplication::setWindowIcon(ApplicationIcon::icon());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Spectrum analyzer sweeps, monitoring and logging."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption demo(QStringLiteral("demo"),
-        QStringLiteral("Run with the simulated analyzer instead of an attached one."));
-    parser.addOption(demo);
-    parser.process(app);
-
-    AppDelegate delegate(parser.isSet(demo), SystemServices::make(&app));
+    AppDelegate delegate(line.demo(), SystemServices::make(&app));
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

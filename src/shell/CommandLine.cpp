@@ -1,0 +1,163 @@
+#include "shell/CommandLine.h"
+
+#include "shell/BundleInfo.h"
+
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+enum class Value {
+    None, // a switch
+    Next, // the next argument is its value
+    Attached, // only as -name=VALUE
+    NextOrAttached, // either
+};
+
+struct Option {
+    const char* name; // without dashes
+    Value value;
+};
+
+// Qt's own options, in the forms Qt itself reads them (one dash or two). QApplication removes
+// them from the arguments; they are listed so that they are not refused as unknown.
+constexpr std::array qtOptions {
+    Option { "platform", Value::Next },
+    Option { "platformpluginpath", Value::Next },
+    Option { "platformtheme", Value::Next },
+    Option { "plugin", Value::Next },
+    Option { "qwindowgeometry", Value::Next },
+    Option { "qwindowicon", Value::Next },
+    Option { "qwindowtitle", Value::Next },
+    Option { "reverse", Value::None },
+    Option { "session", Value::Next },
+    Option { "display", Value::Next },
+    Option { "geometry", Value::Next },
+    Option { "style", Value::NextOrAttached },
+    Option { "stylesheet", Value::NextOrAttached },
+    Option { "widgetcount", Value::None },
+    Option { "qmljsdebugger", Value::Attached },
+};
+
+QString refusal(const QString& program, const QString& what)
+{
+    return QStringLiteral("%1: %2\nTry '%1 --help' for the options it takes.\n").arg(program, what);
+}
+
+} // namespace
+
+QStringList CommandLine::arguments(int argc, const char* const* argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    const QString program = arguments.isEmpty() ? QStringLiteral("tarnwell") : QFileInfo(arguments.first()).fileName();
+    const auto refuse = [&](const QString& what) {
+        line.action_ = Action::Refuse;
+        line.message_ = refusal(program, what);
+        return line;
+    };
+    bool help = false;
+    bool version = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help") || argument == QLatin1String("-?")
+            || argument == QLatin1String("--help-all")) {
+            help = true;
+            continue;
+        }
+        if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
+            version = true;
+            continue;
+        }
+        if (argument == QLatin1String("--demo")) {
+            line.demo_ = true;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+            return refuse(QStringLiteral("unexpected argument '%1'").arg(argument));
+
+        const QString bare = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = bare.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? bare : bare.left(equals);
+        const auto known = std::find_if(qtOptions.begin(), qtOptions.end(),
+            [&](const Option& option) { return name == QLatin1String(option.name); });
+        if (known == qtOptions.end())
+            return refuse(QStringLiteral("unknown option '%1'").arg(argument));
+        const bool attached = equals >= 0;
+        const bool takesNext = known->value == Value::Next || known->value == Value::NextOrAttached;
+        const bool takesAttached = known->value == Value::Attached || known->value == Value::NextOrAttached;
+        if (attached && !takesAttached)
+            return refuse(QStringLiteral("option '-%1' takes no '='; give its value as the next argument").arg(name));
+        if (!attached && known->value == Value::Attached)
+            return refuse(QStringLiteral("option '-%1' needs a value, as -%1=VALUE").arg(name));
+        QString value = bare.mid(equals + 1);
+        if (!attached && takesNext) {
+            if (i + 1 >= arguments.size())
+                return refuse(QStringLiteral("option '%1' needs a value").arg(argument));
+            value = arguments[++i];
+        }
+        if (name == QLatin1String("platform"))
+            line.platform_ = value;
+    }
+    if (help) {
+        line.action_ = Action::Help;
+        line.message_ = helpText(program);
+    } else if (version) {
+        line.action_ = Action::Version;
+        line.message_ = versionText();
+    }
+    return line;
+}
+
+QString CommandLine::versionText()
+{
+    const BundleInfo info = BundleInfo::main();
+    return QStringLiteral("%1 %2\n").arg(info.bundleName.value_or(QStringLiteral("Tarnwell")),
+        info.shortVersion.value_or(QString()));
+}
+
+QString CommandLine::helpText(const QString& program)
+{
+    return QStringLiteral(
+        "Usage: %1 [options]\n"
+        "Spectrum analyzer sweeps, monitoring and logging.\n"
+        "\n"
+        "Options:\n"
+        "  --demo                      Run with the simulated analyzer instead of an attached one.\n"
+        "  -h, --help, --help-all      Print this help and exit.\n"
+        "  -v, --version               Print the version and exit.\n"
+        "\n"
+        "Qt options (with one dash or two; see the QApplication documentation):\n"
+        "  -platform NAME[:OPTIONS]    Platform plugin: xcb, wayland, offscreen, ...\n"
+        "  -platformpluginpath PATH    Folder of the platform plugins.\n"
+        "  -platformtheme NAME         Platform theme.\n"
+        "  -plugin NAME                Extra plugin to load; may be given more than once.\n"
+        "  -qwindowgeometry GEOMETRY   Main window geometry, as 1200x800+50+50.\n"
+        "  -qwindowicon ICON           Default window icon.\n"
+        "  -qwindowtitle TITLE         Title of the first window.\n"
+        "  -reverse                    Lay out right to left.\n"
+        "  -session SESSION            Restore an earlier session.\n"
+        "  -display DISPLAY            X display to use (X11 only).\n"
+        "  -geometry GEOMETRY          As -qwindowgeometry (X11 only).\n"
+        "  -style STYLE                Widget style (also -style=STYLE).\n"
+        "  -stylesheet FILE            Style sheet (also -stylesheet=FILE).\n"
+        "  -widgetcount                Print the number of widgets left at exit.\n"
+        "  -qmljsdebugger=VALUE        QML/JS debugger port, as port:1234[,block].\n"
+        "\n"
+        "Environment:\n"
+        "  TARNWELL_ALERTS_ON_STDERR   Set: alerts print on standard error instead of waiting for OK.\n"
+        "  TARNWELL_EXTRA_PORT         A serial device to offer as the analyzer, such as a\n"
+        "                              pseudo-terminal.\n"
+        "  QT_QPA_PLATFORM=offscreen   Run without a display.\n"
+        "\n"
+        "Exit status: 0 when quit, 1 when no display can be opened, no analyzer is found or it is\n"
+        "unplugged, 2 for a command line that cannot be followed.\n")
+        .arg(program);
+}

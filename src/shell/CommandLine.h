@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program is asked to do, read from its arguments before any GUI object exists, so that
+// --help and --version work without a display. Qt's own options (-platform, -style, …) are
+// checked here and left in the arguments for QApplication, which takes them out itself.
+//
+// To add an option: a row in the option table of CommandLine.cpp, a line of the help text, and
+// the member it sets.
+class CommandLine {
+public:
+    enum class Action {
+        Run, // start the window
+        Help, // print message() on standard output, exit 0
+        Version, // print message() on standard output, exit 0
+        Refuse, // print message() on standard error, exit usageExitStatus
+    };
+
+    // Exit status of a command line that cannot be followed.
+    static constexpr int usageExitStatus = 2;
+
+    // `arguments` as the program got them, its own name first.
+    static CommandLine parse(const QStringList& arguments);
+    // The program's arguments as text, read in the locale's encoding as Qt reads them.
+    static QStringList arguments(int argc, const char* const* argv);
+
+    Action action() const { return action_; }
+    // The text to print for Help, Version and Refuse, ending in a newline.
+    const QString& message() const { return message_; }
+
+    // --demo: the simulated analyzer in place of an attached one.
+    bool demo() const { return demo_; }
+    // The value of -platform: Qt's platform plugin, chosen over QT_QPA_PLATFORM. Empty if not given.
+    const QString& platform() const { return platform_; }
+
+    static QString helpText(const QString& program);
+    static QString versionText();
+
+private:
+    Action action_ = Action::Run;
+    QString message_;
+    bool demo_ = false;
+    QString platform_;
+};
