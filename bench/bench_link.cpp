@@ -222,9 +222,9 @@ struct Application : WithApp {
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.terminate = [](int status) { qFatal("the application ended with status %d", status); };
-        window = std::make_unique<WindowController>();
         parent = new ParentViewController(s);
-        window->setParentViewController(parent);
+        window = std::make_unique<WindowController>(*parent->menuActions());
+        parent->attachTo(*window);
         parent->setDemoMode(false);
         window->resize(1400, 900);
         window->show();

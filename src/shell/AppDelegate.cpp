@@ -22,13 +22,13 @@ void AppDelegate::applicationWillFinishLaunching()
 {
     splashWindowController_
         = std::make_unique<SplashWindowController>(services_.info.bundleName.value_or(QString()));
-    mainWindowController_ = std::make_unique<WindowController>();
-    auto* parentViewController = new ParentViewController(services_);
-    mainWindowController_->setParentViewController(parentViewController);
+    parentViewController_ = new ParentViewController(services_);
+    mainWindowController_ = std::make_unique<WindowController>(*parentViewController_->menuActions());
+    parentViewController_->attachTo(*mainWindowController_);
     connect(
         mainWindowController_.get(), &WindowController::aboutRequested, this, &AppDelegate::openAboutWindow);
     // Before the main window shows: the parent controller does not know its window yet.
-    parentViewController->setDemoMode(demoMode_);
+    parentViewController_->setDemoMode(demoMode_);
     // Before the analyzer is looked for, so that no removal after the look goes unseen. Demo mode
     // has no use for port events.
     if (!demoMode_ && services_.ports)

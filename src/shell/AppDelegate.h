@@ -3,6 +3,7 @@
 #include "shell/ParentViewController.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class AboutWindowController;
@@ -24,12 +25,15 @@ public:
 
     SplashWindowController* splashWindowController() const { return splashWindowController_.get(); }
     WindowController* mainWindowController() const { return mainWindowController_.get(); }
+    // The main window's content.
+    ParentViewController* parentViewController() const { return parentViewController_; }
     AboutWindowController* aboutWindowController() const { return aboutWindowController_.get(); }
 
 private:
     bool demoMode_;
     ParentViewController::Services services_;
     std::unique_ptr<WindowController> mainWindowController_;
+    QPointer<ParentViewController> parentViewController_;
     std::unique_ptr<AboutWindowController> aboutWindowController_;
     // Last, so that it goes first: its worker thread posts to this object.
     std::unique_ptr<SplashWindowController> splashWindowController_;

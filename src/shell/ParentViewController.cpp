@@ -2,20 +2,12 @@
 
 #include "modes/ChildViewController.h"
 #include "modes/ModeController.h"
-#include "monitoring/MonitoredListEditors.h"
-#include "monitoring/MonitoringAlerts.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/DeleteOnMain.h"
-#include "settings/ConsoleOutput.h"
-#include "settings/ProfileChangesText.h"
 #include "settings/UserDefaultsManager.h"
-#include "shell/CheckUpdatesWindowController.h"
+#include "shell/MenuActions.h"
 #include "shell/WindowController.h"
-#include "shell/Workspace.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QShowEvent>
 #include <QStackedLayout>
 
@@ -23,14 +15,6 @@ const QString ParentViewController::analyzerNotDetectedMessage
     = QStringLiteral("An RF Explorer device was not detected. The application will now exit.");
 const QString ParentViewController::analyzerDisconnectedMessage
     = QStringLiteral("The RF Explorer device was disconnected. The application will now exit.");
-const QString ParentViewController::helpNotOpenedMessage = QStringLiteral("Could Not Open Help");
-const QString ParentViewController::helpNotOpenedInformativeText
-    = QStringLiteral("No web browser could be started to show the help page. Its address is:\n\n%1");
-const QString ParentViewController::pdfNotOpenedMessage = QStringLiteral("Could Not Open PDF Report");
-const QString ParentViewController::pdfNotOpenedInformativeText
-    = QStringLiteral("No application could be started to show the PDF file. The file is:\n\n%1");
-const QString ParentViewController::notAPdfInformativeText
-    = QStringLiteral("Only an existing PDF file can be opened. The item chosen is:\n\n%1");
 
 ParentViewController::ParentViewController(Services services, QWidget* parent)
     : QWidget(parent)
@@ -46,6 +30,15 @@ ParentViewController::ParentViewController(Services services, QWidget* parent)
         connect(services_.ports, &AnalyzerPorts::portsDisconnected, this,
             &ParentViewController::serialPortsWereDisconnected);
     }
+    menuActions_ = new MenuActions(*this);
+}
+
+void ParentViewController::attachTo(WindowController& window)
+{
+    window.setCentralWidget(this);
+    connect(&window, &WindowController::modeRequested, this, &ParentViewController::switchChildViewController);
+    connect(&window, &WindowController::startRequested, this, &ParentViewController::attemptToStartScan);
+    connect(&window, &WindowController::stopRequested, this, &ParentViewController::pauseDataCollection);
 }
 
 ParentViewController::~ParentViewController()
@@ -60,6 +53,16 @@ ParentViewController::~ParentViewController()
 ChildViewController* ParentViewController::childViewController(int index) const
 {
     return index >= 0 && index < static_cast<int>(modes_.size()) ? modes_[index].get() : nullptr;
+}
+
+std::vector<ChildViewController*> ParentViewController::modes() const
+{
+    std::vector<ChildViewController*> made;
+    for (const std::shared_ptr<ChildViewController>& mode : modes_) {
+        if (mode)
+            made.push_back(mode.get());
+    }
+    return made;
 }
 
 WindowController* ParentViewController::windowController() const
@@ -188,7 +191,7 @@ void ParentViewController::switchChildViewController(int index)
     currentChildViewControllerIndex_ = index;
     if (windowController_) {
         windowController_->disableStartStopButton();
-        windowController_->applyModeRule();
+        windowController_->setShownMode(modes_[index]);
     }
     if (rfeDataSource_) {
         rfeDataSource_->cancelAllQueueOperations();
@@ -264,133 +267,6 @@ void ParentViewController::displayModalAlertAndExit(const QString& title, const 
         services_.terminate(1);
 }
 
-namespace {
-
-Dialogs::FileChoice profileChoice(const QString& title)
-{
-    return { title, QStringLiteral("profile"), ParentViewController::tr("Profiles") };
-}
-
-} // namespace
-
-void ParentViewController::loadProfile()
-{
-    QWidget* window = mainWindow();
-    if (!window || !services_.dialogs)
-        return;
-    QPointer<ParentViewController> self(this);
-    services_.dialogs->chooseFileToOpen(
-        window, profileChoice(tr("Open")), [self](std::optional<QString> path) {
-            if (!self)
-                return;
-            if (!path) {
-                ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
-                return;
-            }
-            QStringList changed;
-            const FileResult result = UserDefaultsManager::sharedInstance().loadProfile(*path, &changed);
-            if (!result) {
-                self->services_.dialogs->runWarningAlert(
-                    self->mainWindow(), QStringLiteral("Could Not Load Profile"), result.message);
-                return;
-            }
-            for (const std::shared_ptr<ChildViewController>& mode : self->modes_) {
-                if (mode)
-                    mode->refreshSettings();
-            }
-            if (!changed.isEmpty()) {
-                self->services_.dialogs->runWarningAlert(self->mainWindow(),
-                    QStringLiteral("Profile Loaded with Changes"),
-                    ProfileChangesText::informativeText(changed));
-            }
-        });
-}
-
-void ParentViewController::saveProfile()
-{
-    QWidget* window = mainWindow();
-    if (!window || !services_.dialogs)
-        return;
-    QPointer<ParentViewController> self(this);
-    services_.dialogs->chooseFileToSave(
-        window, profileChoice(tr("Save")), [self](std::optional<QString> path) {
-            if (!self)
-                return;
-            if (!path) {
-                ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
-                return;
-            }
-            for (const std::shared_ptr<ChildViewController>& mode : self->modes_) {
-                if (mode)
-                    mode->saveCurrentSettings();
-            }
-            const FileResult result = UserDefaultsManager::sharedInstance().saveProfileToPlist(*path);
-            if (!result) {
-                self->services_.dialogs->runWarningAlert(
-                    self->mainWindow(), QStringLiteral("Could Not Save Profile"), result.message);
-            }
-        });
-}
-
-void ParentViewController::openPDFReport()
-{
-    QWidget* window = mainWindow();
-    if (!window || !services_.dialogs)
-        return;
-    QPointer<ParentViewController> self(this);
-    const Dialogs::FileChoice pdf { tr("Open"), QStringLiteral("pdf"), tr("PDF files") };
-    services_.dialogs->chooseFileToOpen(window, pdf, [self](std::optional<QString> path) {
-        if (!self || !path || !self->services_.workspace)
-            return;
-        // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.
-        const QFileInfo file(*path);
-        const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
-        if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
-            self->services_.dialogs->runWarningAlert(
-                self->mainWindow(), pdfNotOpenedMessage, notAPdfInformativeText.arg(shown));
-            return;
-        }
-        if (!self->services_.workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-            self->services_.dialogs->runWarningAlert(
-                self->mainWindow(), pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown));
-    });
-}
-
-void ParentViewController::editMonFreqs()
-{
-    ChildViewController* mode = shownMode();
-    if (!mode || !mainWindow() || !services_.editors)
-        return;
-    services_.editors->showMonFreqsEditor(mainWindow(), this, mode->rfeProperties());
-}
-
-void ParentViewController::editMonBands()
-{
-    ChildViewController* mode = shownMode();
-    if (!mode || !mainWindow() || !services_.editors)
-        return;
-    services_.editors->showMonBandsEditor(mainWindow(), this, mode->rfeProperties());
-}
-
-void ParentViewController::showHelp()
-{
-    const QUrl url = BundleInfo::httpsUrl(services_.info.helpURL);
-    if (!url.isValid() || !services_.workspace || services_.workspace->openUrl(url))
-        return;
-    if (services_.dialogs)
-        services_.dialogs->runWarningAlert(mainWindow(), helpNotOpenedMessage,
-            helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded)));
-}
-
-void ParentViewController::checkUpdate()
-{
-    if (!services_.workspace)
-        return;
-    checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(services_.info, *services_.workspace);
-    checkUpdatesWC_->show();
-    WindowPlacement::centreOver(checkUpdatesWC_.get(), mainWindow());
-}
-
 ReportWindowFactory::ChartManagers ParentViewController::chartManagersOfScannedModes() const
 {
     ReportWindowFactory::ChartManagers managers;
@@ -400,44 +276,4 @@ ReportWindowFactory::ChartManagers ParentViewController::chartManagersOfScannedM
             managers.at(index) = mode->sharedChartManager();
     }
     return managers;
-}
-
-void ParentViewController::openCombinedReport()
-{
-    if (services_.reportWindows && mainWindow())
-        services_.reportWindows->openCombinedReport(chartManagersOfScannedModes(), mainWindow());
-}
-
-void ParentViewController::openChartThumbnails()
-{
-    if (services_.reportWindows && mainWindow())
-        services_.reportWindows->openChartThumbnails(chartManagersOfScannedModes(), mainWindow());
-}
-
-QString ParentViewController::invalidFrequenciesText(const std::vector<MonitoredFrequency>& items)
-{
-    return MonitoringAlerts::invalidFrequencies(items).informativeText;
-}
-
-QString ParentViewController::invalidBandsText(const std::vector<MonitoredBand>& items)
-{
-    return MonitoringAlerts::invalidBands(items).informativeText;
-}
-
-void ParentViewController::editMonFreqsControllerDismissed(
-    std::int64_t result, const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies)
-{
-    if (result != 1 || !invalidFrequencies || invalidFrequencies->empty() || !services_.dialogs)
-        return;
-    services_.dialogs->runWarningAlert(mainWindow(), QStringLiteral("Invalid Monitored Frequencies"),
-        invalidFrequenciesText(*invalidFrequencies));
-}
-
-void ParentViewController::editMonBandsControllerDismissed(
-    std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands)
-{
-    if (result != 1 || !invalidBands || invalidBands->empty() || !services_.dialogs)
-        return;
-    services_.dialogs->runWarningAlert(
-        mainWindow(), QStringLiteral("Invalid Monitored Bands"), invalidBandsText(*invalidBands));
 }

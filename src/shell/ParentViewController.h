@@ -4,8 +4,6 @@
 #include "modes/ModeEntry.h"
 #include "modes/ModeParent.h"
 #include "modes/ReportWindowFactory.h"
-#include "monitoring/EditMonBandsDelegate.h"
-#include "monitoring/EditMonFreqsDelegate.h"
 #include "shell/AnalyzerPorts.h"
 #include "shell/BundleInfo.h"
 
@@ -17,20 +15,18 @@
 #include <memory>
 
 class ChildViewController;
-class CheckUpdatesWindowController;
+class MenuActions;
 class MonitoredListEditors;
 class QStackedLayout;
 class Dialogs;
 class WindowController;
 class Workspace;
 
-// The main window's content: owns the four modes (one shown at a time) and the device link, hands
-// the shown mode to the link, starts and stops data collection for the Start/Stop button, ends the
-// application when no analyzer is found or it is unplugged, and serves the application menu.
-class ParentViewController : public QWidget,
-                             public ModeParent,
-                             public EditMonFreqsDelegate,
-                             public EditMonBandsDelegate {
+// The main window's content: owns the modes (one shown at a time) and the device link, hands the
+// shown mode to the link, starts and stops data collection for the Start/Stop button, and ends the
+// application when no analyzer is found or it is unplugged. The application-wide menu actions
+// (MenuActions) are its child and work on its modes.
+class ParentViewController : public QWidget, public ModeParent {
     Q_OBJECT
 public:
     // What the controller works with; the defaults are the real ones where there is one.
@@ -54,16 +50,14 @@ public:
 
     static const QString analyzerNotDetectedMessage;
     static const QString analyzerDisconnectedMessage;
-    // Help and Open PDF Report when the desktop starts no application for the page or the file;
-    // the informative texts take the address or the path as %1.
-    static const QString helpNotOpenedMessage;
-    static const QString helpNotOpenedInformativeText;
-    static const QString pdfNotOpenedMessage;
-    static const QString pdfNotOpenedInformativeText;
-    static const QString notAPdfInformativeText;
 
     explicit ParentViewController(Services services, QWidget* parent = nullptr);
     ~ParentViewController() override;
+
+    // Becomes the content of `window`, whose mode switches and Start/Stop presses it serves.
+    void attachTo(WindowController& window);
+    const Services& services() const { return services_; }
+    MenuActions* menuActions() const { return menuActions_; }
 
     int currentChildViewControllerIndex() const { return currentChildViewControllerIndex_; }
     bool isRfExplorerAttached() const { return isRfExplorerAttached_; }
@@ -77,7 +71,8 @@ public:
     // The mode at `index` (created on the first switch), and the shown one; null before.
     ChildViewController* childViewController(int index) const;
     ChildViewController* shownMode() const { return childViewController(currentChildViewControllerIndex_); }
-    CheckUpdatesWindowController* checkUpdatesWC() const { return checkUpdatesWC_.get(); }
+    // The modes made so far, in switcher order.
+    std::vector<ChildViewController*> modes() const;
 
     // ModeParent
     void startDataCollection(const ScanParameters& parameters) override;
@@ -96,30 +91,9 @@ public:
     // call shows anything.
     void displayModalAlertAndExit(const QString& title, const QString& content);
 
-    // Menu actions.
-    void loadProfile();
-    void saveProfile();
-    void openPDFReport();
-    void editMonFreqs();
-    void editMonBands();
-    void showHelp();
-    void checkUpdate();
-    // The combined report and the chart thumbnails over the charts of the modes that have scanned
-    // since start-up (chartManagersOfScannedModes).
-    void openCombinedReport();
-    void openChartThumbnails();
     // By mode index: the chart manager of each mode that has started a collection, null for the
-    // others.
+    // others (the combined report and the chart thumbnails show these).
     ReportWindowFactory::ChartManagers chartManagersOfScannedModes() const;
-
-    // The editors' delegate calls.
-    void editMonFreqsControllerDismissed(std::int64_t result,
-        const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies) override;
-    void editMonBandsControllerDismissed(
-        std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands) override;
-
-    static QString invalidFrequenciesText(const std::vector<MonitoredFrequency>& items);
-    static QString invalidBandsText(const std::vector<MonitoredBand>& items);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,5 +124,5 @@ private:
     QString linkPortName_;
     std::optional<std::uint64_t> currentSALogStartHz_;
     std::optional<std::uint64_t> currentSALogStopHz_;
-    std::unique_ptr<CheckUpdatesWindowController> checkUpdatesWC_;
+    MenuActions* menuActions_ = nullptr;
 };

@@ -6,8 +6,8 @@
 #include "modes/PDFReportSource.h"
 #include "modes/TraceMenuTarget.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/MenuActions.h"
 #include "shell/ModeList.h"
-#include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"
 
 #include <QApplication>
@@ -15,8 +15,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-WindowController::WindowController(QWidget* parent)
+WindowController::WindowController(MenuActions& actions, QWidget* parent)
     : QMainWindow(parent)
+    , menuActions_(&actions)
 {
     setObjectName(QStringLiteral("mainWindowController"));
     setWindowTitle(QStringLiteral("Tarnwell"));
@@ -24,8 +25,7 @@ WindowController::WindowController(QWidget* parent)
     resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
 
-    segmentedControl_ = new SegmentedControl(
-        ModeList::titles(), this);
+    segmentedControl_ = new SegmentedControl(ModeList::titles(), this);
     segmentedControl_->setSelectedSegment(modeIndex(ModeKind::spectrumAnalysis));
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);
@@ -49,17 +49,19 @@ WindowController::WindowController(QWidget* parent)
     toolBar->addWidget(bar);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    buildMenus();
+    buildMenus(actions);
 }
 
-void WindowController::buildMenus()
+WindowController::~WindowController() = default;
+
+void WindowController::buildMenus(MenuActions& actions)
 {
     // In the order of MainMenuItem; the modes find the Analysis menu by its place.
     QMenu* file = menuBar()->addMenu(tr("File"));
-    loadProfileAction_ = file->addAction(QStringLiteral("Load Profile..."));
-    saveProfileAction_ = file->addAction(QStringLiteral("Save Profile..."));
+    file->addAction(actions.loadProfileAction());
+    file->addAction(actions.saveProfileAction());
     file->addSeparator();
-    openPDFReportAction_ = file->addAction(QStringLiteral("Open PDF Report..."));
+    file->addAction(actions.openPDFReportAction());
     file->addSeparator();
     quitAction_ = file->addAction(QStringLiteral("Quit"));
     quitAction_->setShortcut(QKeySequence::Quit);
@@ -74,17 +76,16 @@ void WindowController::buildMenus()
     compareTracesAction_ = analysis->addAction(AnalysisMenuTitle::compareTraces);
     addReferenceTraceAction_ = analysis->addAction(AnalysisMenuTitle::addReferenceTrace);
     analysis->addSeparator();
-    combinedReportAction_ = analysis->addAction(AnalysisMenuTitle::combinedReport);
-    chartThumbnailsAction_ = analysis->addAction(AnalysisMenuTitle::chartThumbnails);
+    analysis->addAction(actions.combinedReportAction());
+    analysis->addAction(actions.chartThumbnailsAction());
 
     QMenu* monitor = menuBar()->addMenu(tr("Monitor"));
-    editMonFreqsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Frequencies..."));
-    editMonBandsAction_ = monitor->addAction(QStringLiteral("Edit Monitored Bands..."));
+    monitor->addAction(actions.editMonFreqsAction());
+    monitor->addAction(actions.editMonBandsAction());
 
     QMenu* help = menuBar()->addMenu(tr("Help"));
-    helpAction_ = help->addAction(QStringLiteral("Tarnwell Help"));
-    helpAction_->setShortcut(QKeySequence::HelpContents);
-    checkUpdateAction_ = help->addAction(QStringLiteral("Check for Updates..."));
+    help->addAction(actions.helpAction());
+    help->addAction(actions.checkUpdateAction());
     aboutAction_ = help->addAction(QStringLiteral("About Tarnwell"));
     aboutAction_->setMenuRole(QAction::AboutRole);
 
@@ -103,22 +104,6 @@ void WindowController::buildMenus()
     toTraceTarget(exportMaxTraceAction_, &TraceMenuTarget::exportMaxTrace);
     toTraceTarget(compareTracesAction_, &TraceMenuTarget::compareTraces);
     toTraceTarget(addReferenceTraceAction_, &TraceMenuTarget::addReferenceTrace);
-
-    auto toParent = [this](QAction* action, void (ParentViewController::*method)()) {
-        connect(action, &QAction::triggered, this, [this, method] {
-            if (parentViewController_)
-                (parentViewController_.data()->*method)();
-        });
-    };
-    toParent(loadProfileAction_, &ParentViewController::loadProfile);
-    toParent(saveProfileAction_, &ParentViewController::saveProfile);
-    toParent(openPDFReportAction_, &ParentViewController::openPDFReport);
-    toParent(editMonFreqsAction_, &ParentViewController::editMonFreqs);
-    toParent(editMonBandsAction_, &ParentViewController::editMonBands);
-    toParent(helpAction_, &ParentViewController::showHelp);
-    toParent(checkUpdateAction_, &ParentViewController::checkUpdate);
-    toParent(combinedReportAction_, &ParentViewController::openCombinedReport);
-    toParent(chartThumbnailsAction_, &ParentViewController::openChartThumbnails);
     connect(aboutAction_, &QAction::triggered, this, &WindowController::aboutRequested);
     connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // No mode is shown yet.
@@ -127,16 +112,14 @@ void WindowController::buildMenus()
 
 template <typename Interface> Interface* WindowController::shownModeAs() const
 {
-    if (!parentViewController_)
-        return nullptr;
-    ChildViewController* mode = parentViewController_->shownMode();
-    return mode ? dynamic_cast<Interface*>(mode) : nullptr;
+    const std::shared_ptr<ChildViewController> mode = shownMode_.lock();
+    return mode ? dynamic_cast<Interface*>(mode.get()) : nullptr;
 }
 
-void WindowController::setParentViewController(ParentViewController* parent)
+void WindowController::setShownMode(std::weak_ptr<ChildViewController> mode)
 {
-    parentViewController_ = parent;
-    setCentralWidget(parent);
+    shownMode_ = std::move(mode);
+    applyModeRule();
 }
 
 void WindowController::setAnalysisItemEnabled(const QString& title, bool enabled)
@@ -146,8 +129,7 @@ void WindowController::setAnalysisItemEnabled(const QString& title, bool enabled
 
 void WindowController::segmentedControlClicked(int segment)
 {
-    if (parentViewController_)
-        parentViewController_->switchChildViewController(segment);
+    emit modeRequested(segment);
     applyModeRule();
 }
 
@@ -156,8 +138,7 @@ void WindowController::startStopButtonClicked()
     startStopButton_->setEnabled(false);
     if (!isCollectingData_) {
         // Enabled again by the scan start's completion, or by the mode when it refuses.
-        if (parentViewController_)
-            parentViewController_->attemptToStartScan();
+        emit startRequested();
         return;
     }
     stopCollecting();
@@ -167,8 +148,7 @@ void WindowController::stopCollecting()
 {
     if (!isCollectingData_)
         return;
-    if (parentViewController_)
-        parentViewController_->pauseDataCollection();
+    emit stopRequested();
     setCollectingData(false);
     startStopButton_->setEnabled(true);
 }
@@ -179,7 +159,8 @@ void WindowController::setCollectingData(bool collecting)
     segmentedControl_->setEnabled(!collecting);
     startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
     // A profile loaded mid-scan would re-plan the charts under the running scan.
-    loadProfileAction_->setEnabled(!collecting);
+    if (menuActions_)
+        menuActions_->loadProfileAction()->setEnabled(!collecting);
     if (collecting) {
         MainWindowControls::setAnalysisItemsEnabled(this,
             { AnalysisMenuTitle::createReport, AnalysisMenuTitle::compareTraces,

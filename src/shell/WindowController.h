@@ -1,24 +1,29 @@
 #pragma once
 
 #include "modes/MainWindowControls.h"
+#include "shell/MenuActions.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
-class ParentViewController;
+class ChildViewController;
 class SegmentedControl;
 
-// The main window: the mode switcher, the Start/Stop button, the main menu, and the idle or
-// collecting state. Its central widget is the parent controller, to which it passes mode switches,
-// Start/Stop presses and the menu actions.
+// The main window: the mode switcher, the Start/Stop button, the main menu built from the
+// application-wide menu actions and the shown mode's items, and the idle or collecting state. It
+// knows nothing of its content: mode switches and Start/Stop presses go out as signals, and
+// whoever shows a mode tells it which (setShownMode).
 class WindowController : public QMainWindow, public MainWindowControls {
     Q_OBJECT
 public:
-    explicit WindowController(QWidget* parent = nullptr);
+    // The menus take `actions`' items.
+    explicit WindowController(MenuActions& actions, QWidget* parent = nullptr);
+    ~WindowController() override;
 
-    // Makes `parent` the window's content.
-    void setParentViewController(ParentViewController* parent);
-    ParentViewController* parentViewController() const { return parentViewController_; }
+    MenuActions* menuActions() const { return menuActions_; }
+    // The mode now shown (none: null); the Analysis items follow it.
+    void setShownMode(std::weak_ptr<ChildViewController> mode);
 
     SegmentedControl* segmentedControl() const { return segmentedControl_; }
     QPushButton* startStopButton() const override { return startStopButton_; }
@@ -27,7 +32,9 @@ public:
     // Every assignment updates the window, also one of the value it already has.
     void setCollectingData(bool collecting);
 
+    // Asks for the mode of the segment.
     void segmentedControlClicked(int segment);
+    // Start asks for a start; Stop stops.
     void startStopButtonClicked();
     // What Stop does, when collecting; nothing otherwise.
     void stopCollecting();
@@ -38,50 +45,37 @@ public:
     void enableStartStopButton() override;
     void disableStartStopButton() override;
 
-    QAction* loadProfileAction() const { return loadProfileAction_; }
-    QAction* saveProfileAction() const { return saveProfileAction_; }
-    QAction* openPDFReportAction() const { return openPDFReportAction_; }
     QAction* quitAction() const { return quitAction_; }
     QAction* createReportAction() const { return createReportAction_; }
     QAction* exportLastTraceAction() const { return exportLastTraceAction_; }
     QAction* exportMaxTraceAction() const { return exportMaxTraceAction_; }
     QAction* compareTracesAction() const { return compareTracesAction_; }
     QAction* addReferenceTraceAction() const { return addReferenceTraceAction_; }
-    QAction* combinedReportAction() const { return combinedReportAction_; }
-    QAction* chartThumbnailsAction() const { return chartThumbnailsAction_; }
-    QAction* editMonFreqsAction() const { return editMonFreqsAction_; }
-    QAction* editMonBandsAction() const { return editMonBandsAction_; }
-    QAction* helpAction() const { return helpAction_; }
-    QAction* checkUpdateAction() const { return checkUpdateAction_; }
     QAction* aboutAction() const { return aboutAction_; }
 
 signals:
     void aboutRequested();
+    void modeRequested(int index);
+    void startRequested();
+    // Before the window shows the idle state.
+    void stopRequested();
 
 private:
-    void buildMenus();
+    void buildMenus(MenuActions& actions);
     void setAnalysisItemEnabled(const QString& title, bool enabled);
     template <typename Interface> Interface* shownModeAs() const;
 
     SegmentedControl* segmentedControl_ = nullptr;
     QPushButton* startStopButton_ = nullptr;
-    QPointer<ParentViewController> parentViewController_;
+    const QPointer<MenuActions> menuActions_;
+    std::weak_ptr<ChildViewController> shownMode_;
     bool isCollectingData_ = false;
 
-    QAction* loadProfileAction_ = nullptr;
-    QAction* saveProfileAction_ = nullptr;
-    QAction* openPDFReportAction_ = nullptr;
     QAction* quitAction_ = nullptr;
     QAction* createReportAction_ = nullptr;
     QAction* exportLastTraceAction_ = nullptr;
     QAction* exportMaxTraceAction_ = nullptr;
     QAction* compareTracesAction_ = nullptr;
     QAction* addReferenceTraceAction_ = nullptr;
-    QAction* combinedReportAction_ = nullptr;
-    QAction* chartThumbnailsAction_ = nullptr;
-    QAction* editMonFreqsAction_ = nullptr;
-    QAction* editMonBandsAction_ = nullptr;
-    QAction* helpAction_ = nullptr;
-    QAction* checkUpdateAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
 };

@@ -46,9 +46,9 @@ protected:
         s.workspace = &workspace;
         s.reportWindows = reportWindows;
         s.terminate = [this](int status) { terminations.push_back(status); };
-        window = std::make_unique<WindowController>();
         parent = new ParentViewController(s);
-        window->setParentViewController(parent);
+        window = std::make_unique<WindowController>(*parent->menuActions());
+        parent->attachTo(*window);
         parent->setDemoMode(demo);
         window->resize(1400, 900);
         window->show();

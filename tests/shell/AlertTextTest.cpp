@@ -1,6 +1,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "settings/MonitoredFrequency.h"
-#include "shell/ParentViewController.h"
+#include "monitoring/MonitoringAlerts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,8 +36,8 @@ std::vector<bool> plainLabelsHolding(QMessageBox* box, const QString& text)
 TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
 {
     const QString typed = QStringLiteral("<b>x</b>");
-    const QString text = ParentViewController::invalidFrequenciesText(
-        { MonitoredFrequency(true, typed, QStringLiteral("915"), QString()) });
+    const QString text = MonitoringAlerts::invalidFrequencies(
+        { MonitoredFrequency(true, typed, QStringLiteral("915"), QString()) }).informativeText;
 
     std::vector<bool> shell;
     QTimer::singleShot(0, [&] {

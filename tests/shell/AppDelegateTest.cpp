@@ -28,7 +28,7 @@ TEST_F(StartUp, TheSplashRunsThenGivesWayToTheMainWindowInTheChosenRunMode)
     delegate.applicationWillFinishLaunching();
     ASSERT_NE(delegate.splashWindowController(), nullptr);
     ASSERT_NE(delegate.mainWindowController(), nullptr);
-    ParentViewController* parent = delegate.mainWindowController()->parentViewController();
+    ParentViewController* parent = delegate.parentViewController();
     ASSERT_NE(parent, nullptr);
     EXPECT_TRUE(parent->isDemoMode());
     // Nothing is shown and no link exists before launching has finished.
@@ -60,7 +60,7 @@ TEST_F(StartUp, PortsAreWatchedBeforeTheAnalyzerIsLookedFor)
     AppDelegate delegate(false, services());
     delegate.applicationWillFinishLaunching();
     EXPECT_EQ(ports.watchingStarts, 1);
-    EXPECT_FALSE(delegate.mainWindowController()->parentViewController()->isDemoMode());
+    EXPECT_FALSE(delegate.parentViewController()->isDemoMode());
 }
 
 TEST_F(StartUp, EachAboutRequestOpensANewAboutWindow)
@@ -88,15 +88,15 @@ TEST_F(StartUp, AboutAndTheUpdateCheckOpenCentredOnTheMainWindow)
     main->setGeometry(screen.x() + screen.width() / 3, screen.y() + screen.height() / 4, screen.width() / 2,
         screen.height() / 2);
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->parentViewController()->windowController() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.parentViewController()->windowController() != nullptr; }, 5000));
     const QPoint centre = main->frameGeometry().center();
 
     main->aboutAction()->trigger();
     ASSERT_NE(delegate.aboutWindowController(), nullptr);
     EXPECT_LE((delegate.aboutWindowController()->frameGeometry().center() - centre).manhattanLength(), 2);
-    main->checkUpdateAction()->trigger();
-    ASSERT_NE(main->parentViewController()->checkUpdatesWC(), nullptr);
-    EXPECT_LE((main->parentViewController()->checkUpdatesWC()->frameGeometry().center() - centre).manhattanLength(), 2);
+    main->menuActions()->checkUpdateAction()->trigger();
+    ASSERT_NE(delegate.parentViewController()->menuActions()->checkUpdatesWC(), nullptr);
+    EXPECT_LE((delegate.parentViewController()->menuActions()->checkUpdatesWC()->frameGeometry().center() - centre).manhattanLength(), 2);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     QPushButton* startStop() const { return delegate->mainWindowController()->startStopButton(); }
     ChildViewController* shownMode() const
     {
-        return delegate->mainWindowController()->parentViewController()->shownMode();
+        return delegate->parentViewController()->shownMode();
     }
     // Whether sweeps have reached the shown mode, spectrum analysis: it charts complete scans.
     bool sweepsArrived() const
@@ -112,10 +112,10 @@ TEST_F(Application, TheAnalysisMenuOpensTheCombinedReportAndTheThumbnailsOfTheMo
     launch(true);
     WindowController* window = delegate->mainWindowController();
     ModeReportWindows& reports = ModeReportWindows::system();
-    EXPECT_EQ(window->combinedReportAction()->text(), QStringLiteral("Combined Report..."));
-    EXPECT_EQ(window->chartThumbnailsAction()->text(), QStringLiteral("Chart Thumbnails..."));
+    EXPECT_EQ(window->menuActions()->combinedReportAction()->text(), QStringLiteral("Combined Report..."));
+    EXPECT_EQ(window->menuActions()->chartThumbnailsAction()->text(), QStringLiteral("Chart Thumbnails..."));
 
-    window->combinedReportAction()->trigger();
+    window->menuActions()->combinedReportAction()->trigger();
     QPointer<PDFReportWindowController> empty(reports.combinedReport());
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isVisible());
@@ -127,14 +127,14 @@ TEST_F(Application, TheAnalysisMenuOpensTheCombinedReportAndTheThumbnailsOfTheMo
     startStop()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return startStop()->isEnabled(); }, 30000));
     // A snapshot waits for the scan to stop, as a mode's own report does.
-    EXPECT_FALSE(window->combinedReportAction()->isEnabled());
-    EXPECT_FALSE(window->chartThumbnailsAction()->isEnabled());
+    EXPECT_FALSE(window->menuActions()->combinedReportAction()->isEnabled());
+    EXPECT_FALSE(window->menuActions()->chartThumbnailsAction()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sweepsArrived(); }, 30000));
     startStop()->click();
-    EXPECT_TRUE(window->combinedReportAction()->isEnabled());
-    EXPECT_TRUE(window->chartThumbnailsAction()->isEnabled());
+    EXPECT_TRUE(window->menuActions()->combinedReportAction()->isEnabled());
+    EXPECT_TRUE(window->menuActions()->chartThumbnailsAction()->isEnabled());
 
-    window->combinedReportAction()->trigger();
+    window->menuActions()->combinedReportAction()->trigger();
     PDFReportWindowController* combined = reports.combinedReport();
     ASSERT_TRUE(combined);
     EXPECT_NE(combined, empty.data());
@@ -146,7 +146,7 @@ TEST_F(Application, TheAnalysisMenuOpensTheCombinedReportAndTheThumbnailsOfTheMo
     EXPECT_FALSE(combined->mbChartManager());
     EXPECT_FALSE(combined->checkBox(PDFReportWindowController::MonFreqTag)->isEnabled());
 
-    window->chartThumbnailsAction()->trigger();
+    window->menuActions()->chartThumbnailsAction()->trigger();
     ThumbnailsWindowController* thumbnails = reports.chartThumbnails();
     ASSERT_TRUE(thumbnails);
     EXPECT_TRUE(thumbnails->isVisible());
@@ -161,7 +161,7 @@ TEST_F(Application, TheMonitorMenuOpensTheListEditorsOnTheMainWindow)
 {
     launch(true);
     WindowController* window = delegate->mainWindowController();
-    window->editMonFreqsAction()->trigger();
+    window->menuActions()->editMonFreqsAction()->trigger();
     auto* editor = window->findChild<MonitoredListEditor*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
@@ -177,7 +177,7 @@ TEST_F(Application, TheMonitorMenuOpensTheListEditorsOnTheMainWindow)
                        "3 (5000 MHz)"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<MonitoredListEditor*>(); }, 5000));
 
-    window->editMonBandsAction()->trigger();
+    window->menuActions()->editMonBandsAction()->trigger();
     editor = window->findChild<MonitoredListEditor*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->model()->columnCount(), 5);

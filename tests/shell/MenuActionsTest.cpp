@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/CheckUpdatesWindowController.h"
+#include "shell/MenuActions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class MenuActions : public Shell {
+class Menus : public Shell {
 protected:
     void SetUp() override
     {
@@ -29,14 +31,44 @@ protected:
     UserDefaultsManager& settings = UserDefaultsManager::sharedInstance();
 };
 
-TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
+// The window's menus take the application-wide items from the menu actions, in their places; each
+// action is also found by its name.
+TEST_F(Menus, TheMenusHoldTheActionsInTheirPlaces)
+{
+    const auto items = [&](MainMenuItem menu) {
+        QStringList texts;
+        for (QAction* item : window->menuBar()->actions().at(static_cast<int>(menu))->menu()->actions())
+            texts.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
+        return texts;
+    };
+    EXPECT_EQ(items(MainMenuItem::file),
+        QStringList({ "Load Profile...", "Save Profile...", "-", "Open PDF Report...", "-", "Quit" }));
+    EXPECT_EQ(items(MainMenuItem::analysis).mid(items(MainMenuItem::analysis).size() - 2),
+        QStringList({ "Combined Report...", "Chart Thumbnails..." }));
+    EXPECT_EQ(items(MainMenuItem::monitor), QStringList({ "Edit Monitored Frequencies...", "Edit Monitored Bands..." }));
+    EXPECT_EQ(items(MainMenuItem::help), QStringList({ "Tarnwell Help", "Check for Updates...", "About Tarnwell" }));
+
+    MenuActions& actions = *parent->menuActions();
+    const std::pair<const char*, QAction*> named[] = { { "loadProfileAction", actions.loadProfileAction() },
+        { "saveProfileAction", actions.saveProfileAction() }, { "openPDFReportAction", actions.openPDFReportAction() },
+        { "editMonFreqsAction", actions.editMonFreqsAction() }, { "editMonBandsAction", actions.editMonBandsAction() },
+        { "helpAction", actions.helpAction() }, { "checkUpdateAction", actions.checkUpdateAction() },
+        { "combinedReportAction", actions.combinedReportAction() },
+        { "chartThumbnailsAction", actions.chartThumbnailsAction() } };
+    for (const auto& [name, action] : named) {
+        EXPECT_EQ(actions.findChild<QAction*>(QString::fromLatin1(name)), action) << name;
+        EXPECT_FALSE(action->associatedObjects().isEmpty()) << name; // in a menu
+    }
+}
+
+TEST_F(Menus, SavingAProfileFirstHasEveryModeSaveItsSettings)
 {
     settings.setSaThresholdValue(-10);
     // The shown values reach the store only through the modes' saveCurrentSettings.
     modes[3]->onSave = [&] { settings.setLogStopFrequencyHz(433'920'000); };
     modes[0]->onSave = [&] { settings.setSaThresholdValue(-42); };
     dialogs.nextChoice = path("saved.profile");
-    window->saveProfileAction()->trigger();
+    window->menuActions()->saveProfileAction()->trigger();
     EXPECT_THAT(log,
         ElementsAre("dialog: save profile", "mode 0: saveCurrentSettings", "mode 1: saveCurrentSettings",
             "mode 2: saveCurrentSettings", "mode 3: saveCurrentSettings"));
@@ -52,7 +84,7 @@ TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
             EXPECT_EQ(settings.logStopFrequencyHz(), 433'920'000u);
         };
     }
-    window->loadProfileAction()->trigger();
+    window->menuActions()->loadProfileAction()->trigger();
     EXPECT_THAT(log,
         ElementsAre("dialog: open profile", "mode 0: refreshSettings", "mode 1: refreshSettings",
             "mode 2: refreshSettings", "mode 3: refreshSettings"));
@@ -61,7 +93,7 @@ TEST_F(MenuActions, SavingAProfileFirstHasEveryModeSaveItsSettings)
 
 // Values the controls cannot show are brought within them as the profile loads, and the user is
 // told which, after the modes show the values they now hold.
-TEST_F(MenuActions, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChanged)
+TEST_F(Menus, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChanged)
 {
     QFile profile(path("odd.profile"));
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
@@ -69,7 +101,7 @@ TEST_F(MenuActions, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChang
                   "<integer>-9223372036854775808</integer></dict></plist>");
     profile.close();
     dialogs.nextChoice = path("odd.profile");
-    window->loadProfileAction()->trigger();
+    window->menuActions()->loadProfileAction()->trigger();
     EXPECT_THAT(log,
         ElementsAre("dialog: open profile", "mode 0: refreshSettings", "mode 1: refreshSettings",
             "mode 2: refreshSettings", "mode 3: refreshSettings", "alert: Profile Loaded with Changes"));
@@ -80,19 +112,19 @@ TEST_F(MenuActions, AProfileWithValuesTheControlsCannotShowLoadsAndSaysWhatChang
     EXPECT_EQ(settings.saThresholdValue(), -120);
 }
 
-TEST_F(MenuActions, CancelledProfilePanelsPrintNothingChosenAndChangeNothing)
+TEST_F(Menus, CancelledProfilePanelsPrintNothingChosenAndChangeNothing)
 {
     settings.setSaRbwHz(250'000);
     dialogs.nextChoice.reset();
     ::testing::internal::CaptureStdout();
-    window->loadProfileAction()->trigger();
-    window->saveProfileAction()->trigger();
+    window->menuActions()->loadProfileAction()->trigger();
+    window->menuActions()->saveProfileAction()->trigger();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nothing chosen\nnothing chosen\n");
     EXPECT_THAT(log, ElementsAre("dialog: open profile", "dialog: save profile"));
     EXPECT_EQ(settings.saRbwHz(), 250'000u);
 }
 
-TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing)
+TEST_F(Menus, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing)
 {
     settings.setSaRbwHz(250'000);
     QFile notAProfile(path("broken.profile"));
@@ -104,7 +136,7 @@ TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing
         dialogs.alerts.clear();
         log.clear();
         dialogs.nextChoice = path(name);
-        window->loadProfileAction()->trigger();
+        window->menuActions()->loadProfileAction()->trigger();
         EXPECT_THAT(log, ElementsAre("dialog: open profile", "alert: Could Not Load Profile")) << name;
         ASSERT_EQ(dialogs.alerts.size(), 1u);
         EXPECT_FALSE(dialogs.alerts[0].informativeText.isEmpty());
@@ -114,21 +146,21 @@ TEST_F(MenuActions, AProfileThatCannotBeReadOrWrittenIsReportedAndChangesNothing
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.profile")));
     dialogs.alerts.clear();
     dialogs.nextChoice = path("taken.profile");
-    window->saveProfileAction()->trigger();
+    window->menuActions()->saveProfileAction()->trigger();
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].message, QStringLiteral("Could Not Save Profile"));
     EXPECT_TRUE(QFileInfo(path("taken.profile")).isDir());
 }
 
-TEST_F(MenuActions, RejectedItemsAreListedExactly)
+TEST_F(Menus, RejectedItemsAreListedExactly)
 {
     const std::vector<MonitoredFrequency> frequencies {
         MonitoredFrequency(true, QStringLiteral("2"), QStringLiteral("915"), QStringLiteral("a")),
         MonitoredFrequency(true, QStringLiteral("5"), QStringLiteral("0.5"), QString()),
         MonitoredFrequency(true, QStringLiteral("9"), QStringLiteral("433.92"), QStringLiteral("c")),
     };
-    parent->editMonFreqsControllerDismissed(1, frequencies);
-    parent->editMonBandsControllerDismissed(1,
+    parent->menuActions()->editMonFreqsControllerDismissed(1, frequencies);
+    parent->menuActions()->editMonBandsControllerDismissed(1,
         std::vector {
             MonitoredBand(true, QStringLiteral("4"), QStringLiteral("100"), QStringLiteral("200"), {}) });
     ASSERT_EQ(dialogs.alerts.size(), 2u);
@@ -144,33 +176,33 @@ TEST_F(MenuActions, RejectedItemsAreListedExactly)
 
     // Cancel, or Save with nothing rejected: no alert.
     dialogs.alerts.clear();
-    parent->editMonFreqsControllerDismissed(0, std::nullopt);
-    parent->editMonFreqsControllerDismissed(0, frequencies);
-    parent->editMonFreqsControllerDismissed(1, std::vector<MonitoredFrequency> {});
-    parent->editMonFreqsControllerDismissed(1, std::nullopt);
-    parent->editMonBandsControllerDismissed(1, std::vector<MonitoredBand> {});
+    parent->menuActions()->editMonFreqsControllerDismissed(0, std::nullopt);
+    parent->menuActions()->editMonFreqsControllerDismissed(0, frequencies);
+    parent->menuActions()->editMonFreqsControllerDismissed(1, std::vector<MonitoredFrequency> {});
+    parent->menuActions()->editMonFreqsControllerDismissed(1, std::nullopt);
+    parent->menuActions()->editMonBandsControllerDismissed(1, std::vector<MonitoredBand> {});
     EXPECT_THAT(dialogs.alerts, IsEmpty());
 }
 
-TEST_F(MenuActions, TheEditorsOpenOnTheMainWindowWithTheShownModesLimits)
+TEST_F(Menus, TheEditorsOpenOnTheMainWindowWithTheShownModesLimits)
 {
     modes[1]->limits = serialLimits();
     clickSegment(1);
-    window->editMonFreqsAction()->trigger();
+    window->menuActions()->editMonFreqsAction()->trigger();
     clickSegment(2);
     modes[2]->limits.reset();
-    window->editMonBandsAction()->trigger();
+    window->menuActions()->editMonBandsAction()->trigger();
     ASSERT_EQ(editors.opened.size(), 2u);
     EXPECT_EQ(editors.opened[0].which, "frequencies");
     EXPECT_EQ(editors.opened[0].window, window.get());
-    EXPECT_EQ(editors.opened[0].delegate, static_cast<EditMonFreqsDelegate*>(parent));
+    EXPECT_EQ(editors.opened[0].delegate, static_cast<EditMonFreqsDelegate*>(parent->menuActions()));
     EXPECT_EQ(editors.opened[0].limits, RFEProperties::demo());
     EXPECT_EQ(editors.opened[1].which, "bands");
-    EXPECT_EQ(editors.opened[1].delegate, static_cast<EditMonBandsDelegate*>(parent));
+    EXPECT_EQ(editors.opened[1].delegate, static_cast<EditMonBandsDelegate*>(parent->menuActions()));
     EXPECT_EQ(editors.opened[1].limits, std::nullopt);
 }
 
-TEST_F(MenuActions, OnlyAnExistingPdfFileIsOpened)
+TEST_F(Menus, OnlyAnExistingPdfFileIsOpened)
 {
     for (const char* name : { "report.pdf", "folder.pdf", "notes.txt" }) {
         if (QString::fromLatin1(name).startsWith(QLatin1String("folder"))) {
@@ -182,10 +214,10 @@ TEST_F(MenuActions, OnlyAnExistingPdfFileIsOpened)
     }
     for (const char* name : { "report.pdf", "folder.pdf", "notes.txt", "missing.pdf" }) {
         dialogs.nextChoice = path(name);
-        window->openPDFReportAction()->trigger();
+        window->menuActions()->openPDFReportAction()->trigger();
     }
     dialogs.nextChoice.reset();
-    window->openPDFReportAction()->trigger();
+    window->menuActions()->openPDFReportAction()->trigger();
     ASSERT_EQ(workspace.opened.size(), 1u);
     EXPECT_EQ(workspace.opened[0], QUrl::fromLocalFile(path("report.pdf")));
     // What is refused is said, naming it; a cancelled chooser says nothing.
@@ -200,26 +232,26 @@ TEST_F(MenuActions, OnlyAnExistingPdfFileIsOpened)
     }
 }
 
-TEST_F(MenuActions, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
+TEST_F(Menus, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
 {
-    window->helpAction()->trigger();
+    window->menuActions()->helpAction()->trigger();
     ASSERT_EQ(workspace.opened.size(), 1u);
     EXPECT_EQ(workspace.opened[0].toString(),
         QStringLiteral("https://tarnwell.example.com/documentation/documentation-tarnwell/"));
 
-    window->checkUpdateAction()->trigger();
-    CheckUpdatesWindowController* first = parent->checkUpdatesWC();
+    window->menuActions()->checkUpdateAction()->trigger();
+    CheckUpdatesWindowController* first = parent->menuActions()->checkUpdatesWC();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     QPointer<CheckUpdatesWindowController> firstAlive(first);
-    window->checkUpdateAction()->trigger();
-    EXPECT_NE(parent->checkUpdatesWC(), nullptr);
+    window->menuActions()->checkUpdateAction()->trigger();
+    EXPECT_NE(parent->menuActions()->checkUpdatesWC(), nullptr);
     EXPECT_TRUE(firstAlive.isNull());
 }
 
 // Without a viewer or a browser the desktop starts nothing: the user is told, with the file's path
 // or the page's address, so that they can open it themselves.
-TEST_F(MenuActions, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
+TEST_F(Menus, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
 {
     QFile report(path("report.pdf"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
@@ -229,8 +261,8 @@ TEST_F(MenuActions, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
         workspace.opens = opens;
         dialogs.alerts.clear();
         dialogs.nextChoice = path("report.pdf");
-        window->openPDFReportAction()->trigger();
-        window->helpAction()->trigger();
+        window->menuActions()->openPDFReportAction()->trigger();
+        window->menuActions()->helpAction()->trigger();
         if (opens) {
             EXPECT_TRUE(dialogs.alerts.empty());
             continue;
@@ -261,11 +293,11 @@ TEST(MenuActionsBeforeTheWindow, ActionsThatNeedTheMainWindowDoNothing)
     services.dialogs = &dialogs;
     services.editors = &editors;
     ParentViewController parent(services);
-    parent.loadProfile();
-    parent.saveProfile();
-    parent.openPDFReport();
-    parent.editMonFreqs();
-    parent.editMonBands();
+    parent.menuActions()->loadProfile();
+    parent.menuActions()->saveProfile();
+    parent.menuActions()->openPDFReport();
+    parent.menuActions()->editMonFreqs();
+    parent.menuActions()->editMonBands();
     parent.attemptToStartScan();
     parent.pauseDataCollection();
     EXPECT_THAT(log, IsEmpty());

@@ -189,9 +189,9 @@ TEST_F(Shell, TheMenuOffersWhatTheShownModeServesAndLocksWhatAScanWouldUpset)
         { 0, { true, true, true, true, true }, { false, true, true, false, false } },
     };
     auto parentItems = [&] {
-        return std::vector<bool> { window->loadProfileAction()->isEnabled(),
-            window->saveProfileAction()->isEnabled(), window->editMonFreqsAction()->isEnabled(),
-            window->editMonBandsAction()->isEnabled() };
+        return std::vector<bool> { window->menuActions()->loadProfileAction()->isEnabled(),
+            window->menuActions()->saveProfileAction()->isEnabled(), window->menuActions()->editMonFreqsAction()->isEnabled(),
+            window->menuActions()->editMonBandsAction()->isEnabled() };
     };
     for (const Case& c : cases) {
         clickSegment(c.mode);
@@ -203,7 +203,7 @@ TEST_F(Shell, TheMenuOffersWhatTheShownModeServesAndLocksWhatAScanWouldUpset)
         EXPECT_EQ(parentItems(), (std::vector<bool> { false, true, true, true })) << c.mode;
         // A profile cannot be loaded under the running scan.
         log.clear();
-        window->loadProfileAction()->trigger();
+        window->menuActions()->loadProfileAction()->trigger();
         EXPECT_THAT(log, IsEmpty());
         button()->click();
         EXPECT_EQ(modeItems(), c.idle) << "stopped in " << c.mode;
@@ -387,11 +387,11 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
 {
     ParentViewController::Services s = services();
     s.modes = ModeList::all();
-    window = std::make_unique<WindowController>();
+    parent = new ParentViewController(s);
+    window = std::make_unique<WindowController>(*parent->menuActions());
     // Nothing is shown yet, so nothing would take an item.
     EXPECT_EQ(modeItems(), std::vector<bool>(5, false));
-    parent = new ParentViewController(s);
-    window->setParentViewController(parent);
+    parent->attachTo(*window);
     parent->setDemoMode(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return parent->currentChildViewControllerIndex() == 0; }, 5000));
@@ -402,8 +402,8 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
     for (int mode : { 3, 1, 2, 0 }) {
         clickSegment(mode);
         EXPECT_EQ(modeItems(), expected[mode]) << mode;
-        EXPECT_TRUE(window->editMonFreqsAction()->isEnabled()) << mode;
-        EXPECT_TRUE(window->editMonBandsAction()->isEnabled()) << mode;
+        EXPECT_TRUE(window->menuActions()->editMonFreqsAction()->isEnabled()) << mode;
+        EXPECT_TRUE(window->menuActions()->editMonBandsAction()->isEnabled()) << mode;
     }
 }
 
@@ -417,7 +417,8 @@ TEST(ModeList, EachModeSitsAtItsKindsPlaceUnderItsTitle)
     ASSERT_EQ(modes.size(), 4U);
     for (std::size_t i = 0; i < modes.size(); ++i)
         EXPECT_EQ(modeIndex(modes[i].kind), static_cast<int>(i));
-    WindowController window;
+    ParentViewController parent({});
+    WindowController window(*parent.menuActions());
     ASSERT_EQ(window.segmentedControl()->segmentCount(), 4);
     const char* titles[] = { "Spectrum Analysis", "Monitored Frequencies", "Monitored Bands", "Logging" };
     for (int i = 0; i < 4; ++i)

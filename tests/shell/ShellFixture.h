@@ -75,9 +75,9 @@ protected:
     // Builds the main window and its parent controller, and shows it as the start-up does.
     void start(bool demo)
     {
-        window = std::make_unique<WindowController>();
         parent = new ParentViewController(services());
-        window->setParentViewController(parent);
+        window = std::make_unique<WindowController>(*parent->menuActions());
+        parent->attachTo(*window);
         parent->setDemoMode(demo);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return parent->windowController() != nullptr; }, 5000));
@@ -88,9 +88,9 @@ protected:
     {
         ParentViewController::Services s = services();
         s.modes = ModeList::all();
-        window = std::make_unique<WindowController>();
         parent = new ParentViewController(s);
-        window->setParentViewController(parent);
+        window = std::make_unique<WindowController>(*parent->menuActions());
+        parent->attachTo(*window);
         parent->setDemoMode(true);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return button()->isEnabled(); }, 5000));

@@ -1,0 +1,212 @@
+#include "shell/MenuActions.h"
+
+#include "modes/ChildViewController.h"
+#include "modes/MainMenu.h"
+#include "monitoring/MonitoredListEditors.h"
+#include "monitoring/MonitoringAlerts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowPlacement.h"
+#include "settings/ConsoleOutput.h"
+#include "settings/ProfileChangesText.h"
+#include "settings/UserDefaultsManager.h"
+#include "shell/CheckUpdatesWindowController.h"
+#include "shell/ParentViewController.h"
+#include "shell/WindowController.h"
+#include "shell/Workspace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+const QString MenuActions::helpNotOpenedMessage = QStringLiteral("Could Not Open Help");
+const QString MenuActions::helpNotOpenedInformativeText
+    = QStringLiteral("No web browser could be started to show the help page. Its address is:\n\n%1");
+const QString MenuActions::pdfNotOpenedMessage = QStringLiteral("Could Not Open PDF Report");
+const QString MenuActions::pdfNotOpenedInformativeText
+    = QStringLiteral("No application could be started to show the PDF file. The file is:\n\n%1");
+const QString MenuActions::notAPdfInformativeText
+    = QStringLiteral("Only an existing PDF file can be opened. The item chosen is:\n\n%1");
+
+namespace {
+
+Dialogs::FileChoice profileChoice(const QString& title)
+{
+    return { title, QStringLiteral("profile"), MenuActions::tr("Profiles") };
+}
+
+} // namespace
+
+MenuActions::MenuActions(ParentViewController& parent)
+    : QObject(&parent)
+    , parent_(parent)
+{
+    setObjectName(QStringLiteral("menuActions"));
+    loadProfileAction_ = addAction(
+        QStringLiteral("loadProfileAction"), QStringLiteral("Load Profile..."), &MenuActions::loadProfile);
+    saveProfileAction_ = addAction(
+        QStringLiteral("saveProfileAction"), QStringLiteral("Save Profile..."), &MenuActions::saveProfile);
+    openPDFReportAction_ = addAction(QStringLiteral("openPDFReportAction"),
+        QStringLiteral("Open PDF Report..."), &MenuActions::openPDFReport);
+    editMonFreqsAction_ = addAction(QStringLiteral("editMonFreqsAction"),
+        QStringLiteral("Edit Monitored Frequencies..."), &MenuActions::editMonFreqs);
+    editMonBandsAction_ = addAction(QStringLiteral("editMonBandsAction"),
+        QStringLiteral("Edit Monitored Bands..."), &MenuActions::editMonBands);
+    helpAction_
+        = addAction(QStringLiteral("helpAction"), QStringLiteral("Tarnwell Help"), &MenuActions::showHelp);
+    helpAction_->setShortcut(QKeySequence::HelpContents);
+    checkUpdateAction_ = addAction(QStringLiteral("checkUpdateAction"),
+        QStringLiteral("Check for Updates..."), &MenuActions::checkUpdate);
+    combinedReportAction_ = addAction(QStringLiteral("combinedReportAction"),
+        AnalysisMenuTitle::combinedReport, &MenuActions::openCombinedReport);
+    chartThumbnailsAction_ = addAction(QStringLiteral("chartThumbnailsAction"),
+        AnalysisMenuTitle::chartThumbnails, &MenuActions::openChartThumbnails);
+}
+
+MenuActions::~MenuActions() = default;
+
+QAction* MenuActions::addAction(const QString& name, const QString& text, void (MenuActions::*run)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+}
+
+QWidget* MenuActions::mainWindow() const
+{
+    return parent_.windowController();
+}
+
+void MenuActions::alert(const QString& message, const QString& informativeText) const
+{
+    if (Dialogs* dialogs = parent_.services().dialogs)
+        dialogs->runWarningAlert(mainWindow(), message, informativeText);
+}
+
+void MenuActions::chooseProfile(bool save, std::function<void(const QString& path)> chosen)
+{
+    Dialogs* dialogs = parent_.services().dialogs;
+    if (!mainWindow() || !dialogs)
+        return;
+    auto done = [self = QPointer(this), chosen = std::move(chosen)](std::optional<QString> path) {
+        if (!self)
+            return;
+        if (path)
+            chosen(*path);
+        else
+            ConsoleOutput::printLine(QStringLiteral("nothing chosen"));
+    };
+    if (save)
+        dialogs->chooseFileToSave(mainWindow(), profileChoice(tr("Save")), std::move(done));
+    else
+        dialogs->chooseFileToOpen(mainWindow(), profileChoice(tr("Open")), std::move(done));
+}
+
+void MenuActions::loadProfile()
+{
+    chooseProfile(false, [this](const QString& path) {
+        QStringList changed;
+        const FileResult result = UserDefaultsManager::sharedInstance().loadProfile(path, &changed);
+        if (!result) {
+            alert(QStringLiteral("Could Not Load Profile"), result.message);
+            return;
+        }
+        for (ChildViewController* mode : parent_.modes())
+            mode->refreshSettings();
+        if (!changed.isEmpty()) {
+            alert(QStringLiteral("Profile Loaded with Changes"), ProfileChangesText::informativeText(changed));
+        }
+    });
+}
+
+void MenuActions::saveProfile()
+{
+    chooseProfile(true, [this](const QString& path) {
+        for (ChildViewController* mode : parent_.modes())
+            mode->saveCurrentSettings();
+        const FileResult result = UserDefaultsManager::sharedInstance().saveProfileToPlist(path);
+        if (!result)
+            alert(QStringLiteral("Could Not Save Profile"), result.message);
+    });
+}
+
+void MenuActions::openPDFReport()
+{
+    Dialogs* dialogs = parent_.services().dialogs;
+    if (!mainWindow() || !dialogs)
+        return;
+    const Dialogs::FileChoice pdf { tr("Open"), QStringLiteral("pdf"), tr("PDF files") };
+    dialogs->chooseFileToOpen(mainWindow(), pdf, [self = QPointer(this)](std::optional<QString> path) {
+        Workspace* workspace = self ? self->parent_.services().workspace : nullptr;
+        if (!path || !workspace)
+            return;
+        // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.
+        const QFileInfo file(*path);
+        const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+            self->alert(pdfNotOpenedMessage, notAPdfInformativeText.arg(shown));
+        else if (!workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+            self->alert(pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown));
+    });
+}
+
+void MenuActions::editMonFreqs()
+{
+    ChildViewController* mode = parent_.shownMode();
+    if (MonitoredListEditors* editors = parent_.services().editors; mode && mainWindow() && editors)
+        editors->showMonFreqsEditor(mainWindow(), this, mode->rfeProperties());
+}
+
+void MenuActions::editMonBands()
+{
+    ChildViewController* mode = parent_.shownMode();
+    if (MonitoredListEditors* editors = parent_.services().editors; mode && mainWindow() && editors)
+        editors->showMonBandsEditor(mainWindow(), this, mode->rfeProperties());
+}
+
+void MenuActions::showHelp()
+{
+    const QUrl url = BundleInfo::httpsUrl(parent_.services().info.helpURL);
+    Workspace* workspace = parent_.services().workspace;
+    if (url.isValid() && workspace && !workspace->openUrl(url))
+        alert(helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded)));
+}
+
+void MenuActions::checkUpdate()
+{
+    Workspace* workspace = parent_.services().workspace;
+    if (!workspace)
+        return;
+    checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(parent_.services().info, *workspace);
+    checkUpdatesWC_->show();
+    WindowPlacement::centreOver(checkUpdatesWC_.get(), mainWindow());
+}
+
+void MenuActions::openCombinedReport()
+{
+    if (ReportWindowFactory* reports = parent_.services().reportWindows; reports && mainWindow())
+        reports->openCombinedReport(parent_.chartManagersOfScannedModes(), mainWindow());
+}
+
+void MenuActions::openChartThumbnails()
+{
+    if (ReportWindowFactory* reports = parent_.services().reportWindows; reports && mainWindow())
+        reports->openChartThumbnails(parent_.chartManagersOfScannedModes(), mainWindow());
+}
+
+void MenuActions::editMonFreqsControllerDismissed(
+    std::int64_t result, const std::optional<std::vector<MonitoredFrequency>>& invalidFrequencies)
+{
+    if (result == 1 && invalidFrequencies && !invalidFrequencies->empty())
+        alert(QStringLiteral("Invalid Monitored Frequencies"),
+            MonitoringAlerts::invalidFrequencies(*invalidFrequencies).informativeText);
+}
+
+void MenuActions::editMonBandsControllerDismissed(
+    std::int64_t result, const std::optional<std::vector<MonitoredBand>>& invalidBands)
+{
+    if (result == 1 && invalidBands && !invalidBands->empty())
+        alert(QStringLiteral("Invalid Monitored Bands"),
+            MonitoringAlerts::invalidBands(*invalidBands).informativeText);
+}
