@@ -1,14 +1,13 @@
 #pragma once
 
-// The four modes, by their place in the mode switcher and in the parent controller.
+// Which mode a mode is, and its place in the mode switcher and the parent controller (the shell's
+// list of modes holds them in this order; its length is the number of modes).
 enum class ModeKind : int {
     spectrumAnalysis = 0,
     monitoredFrequencies = 1,
     monitoredBands = 2,
     logging = 3,
 };
-
-inline constexpr int modeCount = 4;
 
 inline constexpr int modeIndex(ModeKind kind)
 {

@@ -2,7 +2,7 @@
 
 #include "modes/ModeKind.h"
 
-#include <array>
+#include <map>
 #include <memory>
 
 class ChartManager;
@@ -20,8 +20,8 @@ public:
     virtual void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
         = 0;
 
-    // The live chart managers by mode index; null for a mode that has not scanned.
-    using ChartManagers = std::array<std::shared_ptr<ChartManager>, modeCount>;
+    // The live chart managers by mode; none for a mode that has not scanned.
+    using ChartManagers = std::map<ModeKind, std::shared_ptr<ChartManager>>;
     // The windows that gather the charts of several modes, over `managers`, placed on `window`:
     // the combined report ("Combined Report...") and the chart thumbnails ("Chart Thumbnails...").
     // A factory that has no such windows opens nothing.

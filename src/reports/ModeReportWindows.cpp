@@ -3,34 +3,22 @@
 #include "monitoring/MonBandChartManager.h"
 #include "monitoring/MonFreqChartManager.h"
 #include "platform/dispatch/ThreadChecks.h"
-#include "reports/MonBandReportWindowController.h"
-#include "reports/MonFreqReportWindowController.h"
 #include "reports/PDFReportWindowController.h"
-#include "reports/SAReportWindowController.h"
+#include "reports/ReportWindowController.h"
 #include "reports/ThumbnailsWindowController.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
-
-template <class Window, class Manager>
-std::unique_ptr<ReportWindowController> makeReport(
-    const std::shared_ptr<ChartManager>& chartManager, QWidget* window, Dialogs* dialogs)
-{
-    const auto live = std::dynamic_pointer_cast<Manager>(chartManager);
-    if (!live)
-        return nullptr;
-    auto report = std::make_unique<Window>(window, dialogs);
-    report->loadExistingChartData(*live);
-    return report;
-}
 
 // The manager of a mode among `managers`, if it is of the kind the windows copy.
 template <class Manager>
 std::shared_ptr<Manager> managerOf(const ReportWindowFactory::ChartManagers& managers, ModeKind kind)
 {
-    return std::dynamic_pointer_cast<Manager>(managers.at(modeIndex(kind)));
+    const auto found = managers.find(kind);
+    return found == managers.end() ? nullptr : std::dynamic_pointer_cast<Manager>(found->second);
 }
 
 // A window replaced by a newer one of its kind: one still shown stays until the user closes it.
@@ -46,8 +34,9 @@ void retire(QWidget* replaced)
 
 } // namespace
 
-ModeReportWindows::ModeReportWindows(Dialogs* dialogs)
-    : m_dialogs(dialogs)
+ModeReportWindows::ModeReportWindows(std::vector<ModeEntry> modes, Dialogs* dialogs)
+    : m_modes(std::move(modes))
+    , m_dialogs(dialogs)
 {
 }
 
@@ -56,7 +45,7 @@ ModeReportWindows::~ModeReportWindows()
     // Windows placed on no window belong to this object; at exit the application has taken them.
     if (!QCoreApplication::instance())
         return;
-    for (const auto& report : m_reportWC)
+    for (const auto& [kind, report] : m_reportWC)
         if (report && !report->parent())
             delete report.data();
     if (m_combinedReport && !m_combinedReport->parent())
@@ -65,40 +54,25 @@ ModeReportWindows::~ModeReportWindows()
         delete m_chartThumbnails.data();
 }
 
-ModeReportWindows& ModeReportWindows::system()
-{
-    static ModeReportWindows windows;
-    return windows;
-}
-
 ReportWindowController* ModeReportWindows::reportWC(ModeKind kind) const
 {
-    return m_reportWC.at(modeIndex(kind));
+    const auto found = m_reportWC.find(kind);
+    return found == m_reportWC.end() ? nullptr : found->second.data();
 }
 
 void ModeReportWindows::openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
 {
     ASSERT_MAIN_THREAD();
-    std::unique_ptr<ReportWindowController> report;
-    switch (kind) {
-    case ModeKind::spectrumAnalysis:
-        report = makeReport<SAReportWindowController, SAChartManager>(chartManager, window, m_dialogs);
-        break;
-    case ModeKind::monitoredFrequencies:
-        report = makeReport<MonFreqReportWindowController, MonFreqChartManager>(chartManager, window, m_dialogs);
-        break;
-    case ModeKind::monitoredBands:
-        report = makeReport<MonBandReportWindowController, MonBandChartManager>(chartManager, window, m_dialogs);
-        break;
-    case ModeKind::logging:
-        break;
-    }
+    const auto entry
+        = std::find_if(m_modes.begin(), m_modes.end(), [kind](const ModeEntry& mode) { return mode.kind == kind; });
+    if (entry == m_modes.end() || !entry->makeReportWindow)
+        return;
+    auto* report = qobject_cast<ReportWindowController*>(entry->makeReportWindow(chartManager, window, m_dialogs));
     if (!report)
         return;
-    auto& slot = m_reportWC.at(modeIndex(kind));
+    auto& slot = m_reportWC[kind];
     retire(slot);
-    slot = report.release();
-    slot->showWindow();
+    slot = report;
 }
 
 void ModeReportWindows::openCombinedReport(const ChartManagers& managers, QWidget* window)

@@ -1,30 +1,31 @@
 #pragma once
 
+#include "modes/ModeEntry.h"
 #include "modes/ModeKind.h"
 #include "modes/ReportWindowFactory.h"
 #include "reports/PDFReportWindowController.h"
 #include "reports/ThumbnailsWindowController.h"
 
 #include <QPointer>
-#include <array>
+#include <map>
 #include <memory>
+#include <vector>
 
 class Dialogs;
 class ReportWindowController;
 
-// Opens the report windows of the modes ("Create Report...") and the two windows that gather the
-// charts of several modes ("Combined Report...", "Chart Thumbnails..."): a new window with a fresh
+// Opens the report windows of the modes ("Create Report...", each as its entry in `modes` makes
+// it) and the two windows that gather the charts of several modes ("Combined Report...", "Chart Thumbnails..."): a new window with a fresh
 // snapshot of the live charts each time, kept as the newest of its kind until the next one
 // replaces it. A replaced window that is still shown stays open until the user closes it. The
 // windows belong to the window they are placed on. Main thread.
 class ModeReportWindows : public ReportWindowFactory {
 public:
-    explicit ModeReportWindows(Dialogs* dialogs = nullptr);
+    ModeReportWindows(std::vector<ModeEntry> modes, Dialogs* dialogs = nullptr);
     ~ModeReportWindows() override;
 
-    static ModeReportWindows& system();
-
-    // Nothing for the logging mode, without a chart manager, or with a manager of another kind.
+    // Nothing for a mode without a report window, without a chart manager, or with a manager of
+    // another kind.
     void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override;
 
     // The spectrum, monitored-frequency and monitored-band managers among `managers` are copied;
@@ -42,8 +43,9 @@ private:
     // A new window of a kind that gathers several modes' charts, replacing the newest of its kind.
     template <class Window> void openGathering(QPointer<Window>& newest, const ChartManagers& managers, QWidget* window);
 
+    const std::vector<ModeEntry> m_modes;
     Dialogs* m_dialogs;
-    std::array<QPointer<ReportWindowController>, modeCount> m_reportWC;
+    std::map<ModeKind, QPointer<ReportWindowController>> m_reportWC;
     QPointer<PDFReportWindowController> m_combinedReport;
     QPointer<ThumbnailsWindowController> m_chartThumbnails;
 };

@@ -224,7 +224,7 @@ void ParentViewController::startDataCollection(const ScanParameters& parameters)
         });
         if (mode) {
             mode->disableScanControls();
-            hasScanned_.at(modeIndex(services_.modes.at(currentChildViewControllerIndex_).kind)) = true;
+            scanned_.insert(services_.modes.at(currentChildViewControllerIndex_).kind);
         }
         if (windowController_)
             windowController_->setCollectingData(true);
@@ -271,9 +271,9 @@ ReportWindowFactory::ChartManagers ParentViewController::chartManagersOfScannedM
 {
     ReportWindowFactory::ChartManagers managers;
     for (std::size_t i = 0; i < modes_.size(); ++i) {
-        const int index = modeIndex(services_.modes.at(i).kind);
-        if (const auto* mode = dynamic_cast<const ModeController*>(modes_[i].get()); mode && hasScanned_.at(index))
-            managers.at(index) = mode->sharedChartManager();
+        const ModeKind kind = services_.modes.at(i).kind;
+        if (const auto* mode = dynamic_cast<const ModeController*>(modes_[i].get()); mode && scanned_.count(kind))
+            managers[kind] = mode->sharedChartManager();
     }
     return managers;
 }

@@ -9,10 +9,10 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 class ChildViewController;
 class MenuActions;
@@ -91,8 +91,8 @@ public:
     // call shows anything.
     void displayModalAlertAndExit(const QString& title, const QString& content);
 
-    // By mode index: the chart manager of each mode that has started a collection, null for the
-    // others (the combined report and the chart thumbnails show these).
+    // The chart manager of each mode that has started a collection (the combined report and the
+    // chart thumbnails show these).
     ReportWindowFactory::ChartManagers chartManagersOfScannedModes() const;
 
 protected:
@@ -111,8 +111,8 @@ private:
     // mode goes on the main thread, whoever lets go of it last.
     // One per entry of services_.modes once the first switch has made them.
     std::vector<std::shared_ptr<ChildViewController>> modes_;
-    // By mode index: whether the mode has started a collection.
-    std::array<bool, modeCount> hasScanned_ {};
+    // The modes that have started a collection.
+    std::set<ModeKind> scanned_;
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

@@ -43,6 +43,12 @@ private:
 
 } // namespace
 
+ModeReportWindows& SystemServices::reportWindows()
+{
+    static ModeReportWindows windows(ModeList::all());
+    return windows;
+}
+
 ParentViewController::Services SystemServices::make(QObject* owner)
 {
     ParentViewController::Services services;
@@ -53,7 +59,7 @@ ParentViewController::Services SystemServices::make(QObject* owner)
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
     services.modes = ModeList::all();
     services.dialogs = &Dialogs::system();
-    services.reportWindows = &ModeReportWindows::system();
+    services.reportWindows = &reportWindows();
     services.workspace = &Workspace::system();
     services.editors = &MonitoredListEditorSheets::system();
     services.terminate = [](int status) {

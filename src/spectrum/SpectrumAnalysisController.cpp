@@ -42,8 +42,7 @@ void SpectrumAnalysisController::buildView()
     useDarkPalette();
 
     controls_ = new SpectrumControlsPanel(this);
-    connect(controls_, &SpectrumControlsPanel::fieldEdited, this,
-        [this](QLineEdit* field) { controlTextDidChange(field); });
+    connect(controls_, &SpectrumControlsPanel::rangeEdited, this, &SpectrumAnalysisController::rangeTextDidChange);
     connect(controls_, &SpectrumControlsPanel::presetActivated, this,
         &SpectrumAnalysisController::presetItemClicked);
     connect(
@@ -181,29 +180,16 @@ void SpectrumAnalysisController::setStartStopFrequencies(std::uint64_t startHz, 
     }
 }
 
-void SpectrumAnalysisController::controlTextDidChange(QObject* object)
+void SpectrumAnalysisController::rangeTextDidChange()
 {
     ASSERT_MAIN_THREAD();
-    auto* field = qobject_cast<QLineEdit*>(object);
-    if (!field)
-        return;
-    const QVariant tag = field->property("tag");
-    if (!tag.isValid())
-        return;
-    switch (tag.toInt()) {
-    case SpectrumControlsPanel::StartFrequencyTag:
-    case SpectrumControlsPanel::StopFrequencyTag:
-        if (areTextFieldInputsValid()) {
-            enableStartButton();
-            setStartFrequencyHz(MHzText::frequencyFromText(controls_->startText()));
-            setStopFrequencyHz(MHzText::frequencyFromText(controls_->stopText()));
-        } else {
-            disableStartButton();
-            controls_->selectPreset(0);
-        }
-        break;
-    default:
-        break;
+    if (areTextFieldInputsValid()) {
+        enableStartButton();
+        setStartFrequencyHz(MHzText::frequencyFromText(controls_->startText()));
+        setStopFrequencyHz(MHzText::frequencyFromText(controls_->stopText()));
+    } else {
+        disableStartButton();
+        controls_->selectPreset(0);
     }
 }
 

@@ -85,9 +85,8 @@ public:
 
     // Sets the range (start first), shows it and hands it to the parent controller; no validation.
     void setStartStopFrequencies(std::uint64_t startHz, std::uint64_t stopHz);
-    // A user edit of the start or stop field; anything else is ignored (the threshold and scale
-    // fields are read by their own controls).
-    void controlTextDidChange(QObject* field);
+    // A user edit of the start or stop field.
+    void rangeTextDidChange();
     void setRBWRadioButtons(std::uint64_t rbwHz);
     void radioButtonClicked(QAbstractButton* sender);
     void setPopupControl();

@@ -85,12 +85,8 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     buildProgress();
     column_->addStretch(1);
 
-    const std::array<QLineEdit*, 4> fields = keyViewLoop();
-    for (std::size_t tag = 0; tag < fields.size(); ++tag)
-        fields[tag]->setProperty("tag", static_cast<int>(tag));
-    // The amplitude fields read their own text (ThresholdControl).
     for (QLineEdit* field : { startField_, stopField_ })
-        connect(field, &QLineEdit::textEdited, this, [this, field] { emit fieldEdited(field); });
+        connect(field, &QLineEdit::textEdited, this, &SpectrumControlsPanel::rangeEdited);
 }
 
 void SpectrumControlsPanel::buildRange()

@@ -25,14 +25,6 @@ class ThresholdControl;
 class SpectrumControlsPanel : public QWidget {
     Q_OBJECT
 public:
-    // Tags of the four editable fields (their "tag" property).
-    enum FieldTag : int {
-        StartFrequencyTag = 0,
-        StopFrequencyTag = 1,
-        ThresholdTag = 2,
-        VerticalScaleTag = 3
-    };
-
     static constexpr std::int64_t kVerticalScaleMinimum = -80;
     static constexpr std::int64_t kVerticalScaleMaximum = 0;
     // The resolution bandwidths of the radio buttons, in their order; 0 is "Default".
@@ -89,8 +81,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 signals:
-    // A user edit of the start or stop field.
-    void fieldEdited(QLineEdit* field);
+    // A user edit of the start or stop field (the amplitude fields report their chosen values).
+    void rangeEdited();
     void presetActivated(int index);
     void rbwClicked(QAbstractButton* button);
     void thresholdChosen(std::int64_t value);

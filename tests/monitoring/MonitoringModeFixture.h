@@ -7,7 +7,8 @@
 #include "monitoring/MonFreqsController.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/FakeDialogs.h"
-#include "support/RecordingReportWindows.h"
+#include "support/FakeMainWindow.h"
+#include "support/FakeModeParent.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -19,38 +20,6 @@
 #include <vector>
 
 namespace montest {
-
-// The parent controller as a mode sees it: the collections it is asked to start and its report
-// windows.
-class FakeParent : public QWidget, public ModeParent {
-public:
-    void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
-    void stopDataCollection() override { ++stops; }
-    std::optional<std::uint64_t> currentSALogStartHz() const override { return {}; }
-    std::optional<std::uint64_t> currentSALogStopHz() const override { return {}; }
-    void setCurrentSALogStartHz(std::optional<std::uint64_t>) override { }
-    void setCurrentSALogStopHz(std::optional<std::uint64_t>) override { }
-    ReportWindowFactory* reportWindowFactory() const override { return &reports; }
-
-    std::vector<ScanParameters> started;
-    int stops = 0;
-    mutable RecordingReportWindows reports;
-};
-
-// The main window as a mode sees it: its Start/Stop button.
-class FakeMainWindow : public QMainWindow, public MainWindowControls {
-public:
-    FakeMainWindow()
-    {
-        button = new QPushButton(QStringLiteral("Start"), this);
-        button->setEnabled(false);
-    }
-    void enableStartStopButton() override { button->setEnabled(true); }
-    void disableStartStopButton() override { button->setEnabled(false); }
-    QPushButton* startStopButton() const override { return button; }
-
-    QPushButton* button = nullptr;
-};
 
 // What differs between the two modes in these tests.
 template <class Mode> struct ModeUnderTest;
@@ -103,7 +72,7 @@ protected:
     {
         UserDefaultsManager::sharedInstance().removePersistentDomain();
         window = std::make_unique<FakeMainWindow>();
-        parent = new FakeParent;
+        parent = new FakeModeParent;
         window->setCentralWidget(parent);
         mode = new Mode(&dialogs);
         auto* layout = new QVBoxLayout(parent);
@@ -122,7 +91,7 @@ protected:
 
     FakeDialogs dialogs;
     std::unique_ptr<FakeMainWindow> window;
-    FakeParent* parent = nullptr;
+    FakeModeParent* parent = nullptr;
     Mode* mode = nullptr;
 };
 

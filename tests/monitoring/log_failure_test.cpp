@@ -167,7 +167,7 @@ protected:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scan log.csv"));
     FakeDialogs dialogs;
-    montest::FakeParent parent;
+    FakeModeParent parent;
     LoggingController* controller = nullptr;
 };
 

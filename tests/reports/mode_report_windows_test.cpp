@@ -6,6 +6,10 @@
 #include "reports/MonFreqReportWindowController.h"
 #include "reports/ReportPaper.h"
 #include "reports/SAReportWindowController.h"
+#include "monitoring/LoggingController.h"
+#include "monitoring/MonBandsController.h"
+#include "monitoring/MonFreqsController.h"
+#include "spectrum/SpectrumAnalysisController.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
 
@@ -18,6 +22,18 @@
 
 using namespace reportstest;
 
+namespace {
+
+// The modes as the application lists them, three with their report windows.
+std::vector<ModeEntry> modes()
+{
+    return { ModeEntry::of<SpectrumAnalysisController, SAReportWindowController>(),
+        ModeEntry::of<MonFreqsController, MonFreqReportWindowController>(),
+        ModeEntry::of<MonBandsController, MonBandReportWindowController>(), ModeEntry::of<LoggingController>() };
+}
+
+} // namespace
+
 // "Create Report..." of each mode opens that mode's report over its live charts, on the main window.
 TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
 {
@@ -25,7 +41,7 @@ TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
     LiveMonitoring monitoring;
     QMainWindow main;
     FakeDialogs dialogs;
-    ModeReportWindows windows(&dialogs);
+    ModeReportWindows windows(modes(), &dialogs);
 
     windows.openReportWindow(ModeKind::spectrumAnalysis, std::shared_ptr<ChartManager>(), &main);
     windows.openReportWindow(ModeKind::logging, std::shared_ptr<ChartManager>(), &main);
@@ -46,13 +62,40 @@ TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
     EXPECT_EQ(windows.reportWC(ModeKind::spectrumAnalysis), sa);
 }
 
+// A mode's report window is whatever its entry makes; a mode not in the list gets none.
+TEST(ModeReportWindows, OpenTheWindowTheModesEntryMakes)
+{
+    LiveSpectrum spectrum;
+    QMainWindow main;
+    FakeDialogs dialogs;
+    const std::shared_ptr<ChartManager> live(spectrum.manager.get(), [](auto*) {});
+    std::vector<std::pair<std::shared_ptr<ChartManager>, QWidget*>> asked;
+    ModeEntry logging = ModeEntry::of<LoggingController>();
+    logging.makeReportWindow = [&](const std::shared_ptr<ChartManager>& manager, QWidget* window, Dialogs*) -> QWidget* {
+        asked.emplace_back(manager, window);
+        auto* report = new SAReportWindowController(window, &dialogs);
+        report->showWindow();
+        return report;
+    };
+    ModeReportWindows windows({ logging }, &dialogs);
+
+    windows.openReportWindow(ModeKind::logging, live, &main);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, live);
+    EXPECT_EQ(asked[0].second, &main);
+    EXPECT_TRUE(qobject_cast<SAReportWindowController*>(windows.reportWC(ModeKind::logging)));
+    windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
+    EXPECT_FALSE(windows.reportWC(ModeKind::spectrumAnalysis));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 // A newer report replaces the mode's report; one still shown stays until the user closes it.
 TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
 {
     LiveSpectrum spectrum;
     QMainWindow main;
     FakeDialogs dialogs;
-    ModeReportWindows windows(&dialogs);
+    ModeReportWindows windows(modes(), &dialogs);
     const std::shared_ptr<ChartManager> live(spectrum.manager.get(), [](auto*) {});
 
     windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);

@@ -111,7 +111,7 @@ TEST_F(Application, TheAnalysisMenuOpensTheCombinedReportAndTheThumbnailsOfTheMo
 {
     launch(true);
     WindowController* window = delegate->mainWindowController();
-    ModeReportWindows& reports = ModeReportWindows::system();
+    ModeReportWindows& reports = SystemServices::reportWindows();
     EXPECT_EQ(window->menuActions()->combinedReportAction()->text(), QStringLiteral("Combined Report..."));
     EXPECT_EQ(window->menuActions()->chartThumbnailsAction()->text(), QStringLiteral("Chart Thumbnails..."));
 

@@ -52,14 +52,17 @@ protected:
         // monitored modes reports, logging none and takes no focus.
         for (const ModeEntry& real : ModeList::all()) {
             const int index = modeIndex(real.kind);
-            s.modes.push_back({ real.kind, real.title, real.focusWhenShown, [this, index](Dialogs*) -> ChildViewController* {
+            ModeEntry fake = real;
+            fake.make = [this, index](Dialogs*) -> ChildViewController* {
                 log.push_back("make mode " + std::to_string(index));
                 FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
                     : index == 3            ? new FakeMode(index, log)
                                             : new FakeReportMode(index, log);
                 modes.push_back(mode);
                 return mode;
-            } });
+            };
+            fake.makeReportWindow = nullptr;
+            s.modes.push_back(std::move(fake));
         }
         s.dialogs = &dialogs;
         s.workspace = &workspace;

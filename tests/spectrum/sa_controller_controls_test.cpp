@@ -144,10 +144,9 @@ TEST_F(SAController, ControlsNeverFeedBackIntoEachOther)
     controller->setStartStopFrequencies(300'000'000, 400'000'000);
     EXPECT_TRUE(window->button->isEnabled());
     EXPECT_EQ(childNamed<QLineEdit>(controller, "startFreqTextField")->text(), "300.0");
-    // Anything but one of the four fields is ignored.
-    controller->controlTextDidChange(childNamed<QLineEdit>(controller, "traceCoordinatesTextField"));
-    controller->controlTextDidChange(window->button);
-    controller->controlTextDidChange(nullptr);
+    // Typing in an amplitude field leaves the range (and Start) alone.
+    type(childNamed<QLineEdit>(controller, "thresholdTextField"), "-50");
+    type(childNamed<QLineEdit>(controller, "verticalScaleTextField"), "-10");
     EXPECT_TRUE(window->button->isEnabled());
 }
 

@@ -9,6 +9,8 @@
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMainWindow.h"
+#include "support/FakeModeParent.h"
 #include "support/ScanTestSupport.h"
 #include "support/WidgetLookup.h"
 
@@ -48,66 +50,6 @@ inline void answerExport(
     dialogs.answerChooser(std::move(path));
 }
 
-// The parent controller as the mode sees it: the range it is told and the collections it is asked
-// to start.
-class FakeParent : public QWidget, public ModeParent {
-public:
-    void startDataCollection(const ScanParameters& parameters) override { started.push_back(parameters); }
-    void stopDataCollection() override { ++stops; }
-    std::optional<std::uint64_t> currentSALogStartHz() const override { return logStart; }
-    std::optional<std::uint64_t> currentSALogStopHz() const override { return logStop; }
-    void setCurrentSALogStartHz(std::optional<std::uint64_t> hz) override { logStart = hz; }
-    void setCurrentSALogStopHz(std::optional<std::uint64_t> hz) override { logStop = hz; }
-    ReportWindowFactory* reportWindowFactory() const override { return reportWindows; }
-
-    std::vector<ScanParameters> started;
-    int stops = 0;
-    ReportWindowFactory* reportWindows = nullptr;
-    std::optional<std::uint64_t> logStart;
-    std::optional<std::uint64_t> logStop;
-};
-
-// The main window as the mode sees it: a Start/Stop button and the Analysis menu at index 1.
-class FakeMainWindow : public QMainWindow, public MainWindowControls {
-public:
-    FakeMainWindow()
-    {
-        menuBar()->addMenu(QStringLiteral("File"));
-        analysis = menuBar()->addMenu(QStringLiteral("Analysis"));
-        for (const char* title : { "Create Report...", "", "Export Last Trace...", "Export Max Hold Trace...",
-                 "", "Compare Traces...", "Add Reference Trace...", "Help for Analysis" }) {
-            if (*title)
-                analysis->addAction(QString::fromLatin1(title));
-            else
-                analysis->addSeparator();
-        }
-        button = new QPushButton(QStringLiteral("Start"), this);
-        button->setEnabled(false);
-    }
-    void enableStartStopButton() override { button->setEnabled(true); }
-    void disableStartStopButton() override { button->setEnabled(false); }
-    QPushButton* startStopButton() const override { return button; }
-
-    QStringList analysisTitles() const
-    {
-        QStringList titles;
-        for (QAction* item : analysis->actions())
-            titles << item->text();
-        return titles;
-    }
-    QAction* analysisItem(const QString& title) const
-    {
-        for (QAction* item : analysis->actions()) {
-            if (item->text() == title)
-                return item;
-        }
-        return nullptr;
-    }
-
-    QPushButton* button = nullptr;
-    QMenu* analysis = nullptr;
-};
-
 inline RFEProperties demoLimits()
 {
     return RFEProperties::demo();
@@ -145,7 +87,7 @@ protected:
     void build()
     {
         window = std::make_unique<FakeMainWindow>();
-        parent = new FakeParent;
+        parent = new FakeModeParent;
         window->setCentralWidget(parent);
         dialogs.answerChoosersAtOnce = false;
         controller = new SpectrumAnalysisController(&dialogs);
@@ -190,7 +132,7 @@ protected:
     std::uint64_t storedStopHz = 2'500'000'000;
     FakeDialogs dialogs;
     std::unique_ptr<FakeMainWindow> window;
-    FakeParent* parent = nullptr;
+    FakeModeParent* parent = nullptr;
     SpectrumAnalysisController* controller = nullptr;
 };
 

@@ -1,5 +1,4 @@
 #include "sa_controller_fixture.h"
-#include "support/RecordingReportWindows.h"
 
 namespace {
 
@@ -10,15 +9,16 @@ TEST_F(SAController, CreateReportReachesTheReportWindowsThroughTheParent)
     giveLimits(demoLimits());
     ASSERT_TRUE(controller->chartManager());
     // Without report windows the item does nothing.
+    parent->reportWindows = nullptr;
     controller->createPDFReport();
 
-    RecordingReportWindows reports;
-    parent->reportWindows = &reports;
+    parent->reportWindows = &parent->reports;
     controller->createPDFReport();
-    ASSERT_EQ(reports.opened.size(), 1u);
-    EXPECT_EQ(reports.opened[0].kind, ModeKind::spectrumAnalysis);
-    EXPECT_EQ(reports.opened[0].chartManager, controller->chartManager());
-    EXPECT_EQ(reports.opened[0].window, window.get());
+    const auto& opened = parent->reports.opened;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, ModeKind::spectrumAnalysis);
+    EXPECT_EQ(opened[0].chartManager, controller->chartManager());
+    EXPECT_EQ(opened[0].window, window.get());
 }
 
 } // namespace
