@@ -7,7 +7,8 @@
 //   delivered     sweeps the link handed to the mode
 //   superseded    sweeps the link dropped because the mode had fallen a whole mailbox behind
 //   other_range   sweeps of a range the analyzer had left (or not yet reported), dropped
-//   lost          sent - delivered - other_range (sweeps the mode never saw though they matched)
+//   lost          sent - delivered - other_range (sweeps the mode never saw though they matched),
+//                 counted with the analyzer held at both ends until the link has handled every sweep
 //   cpu_pct       CPU time of the application's threads (every thread but the emulator's) per
 //                 second of wall time, in % of one core
 //   cpu_us_per_sweep   that CPU time per sweep sent
@@ -270,6 +271,25 @@ struct Application : WithApp {
             qFatal("the collection never started");
     }
 
+    // Stops the analyzer's sweeps and waits until the link has handled every sweep it read and
+    // nothing more arrives.
+    void holdSweeps()
+    {
+        emulator->setSweeping(false);
+        const auto handled = [](const RFECommunicator::SweepCounts& c) {
+            return c.delivered + c.superseded + c.otherRange + c.wrongLength;
+        };
+        RFECommunicator::SweepCounts before = link().sweepCounts();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            runEventLoopFor(std::chrono::milliseconds(50));
+            const RFECommunicator::SweepCounts now = link().sweepCounts();
+            if (now.received == before.received && handled(now) == now.received)
+                return;
+            before = now;
+        }
+    }
+
     void stopCollecting()
     {
         if (window->isCollectingData())
@@ -304,8 +324,12 @@ void BM_Sweeps(benchmark::State& state)
             app.startCollecting();
         runEventLoopFor(std::chrono::seconds(1));
 
+        // The sweep counts are taken with the analyzer held and every sweep on the line handled,
+        // so that sweeps still on their way at either end are not taken for lost ones.
+        app.holdSweeps();
         const uint64_t sentBefore = app.emulator->sweepsSent();
         const RFECommunicator::SweepCounts countsBefore = app.link().sweepCounts();
+        app.emulator->setSweeping(true);
         const ThreadTimes threadsBefore = ThreadTimes::now();
         const double wakeupsBefore = mainThreadWakeups();
         const double cpuBefore = processCpuSeconds();
@@ -317,6 +341,7 @@ void BM_Sweeps(benchmark::State& state)
         const double wakeups = mainThreadWakeups() - wakeupsBefore;
         const double cpuTotal = processCpuSeconds() - cpuBefore;
         std::map<QString, double> threads = ThreadTimes::now().since(threadsBefore);
+        app.holdSweeps();
         const RFECommunicator::SweepCounts counts = app.link().sweepCounts();
         const uint64_t sent = app.emulator->sweepsSent() - sentBefore;
         if (const auto plan = app.link().subscanningProperties(); plan && mode != kStopped)

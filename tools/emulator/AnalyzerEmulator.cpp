@@ -137,6 +137,12 @@ void AnalyzerEmulator::setFaults(const Faults& faults)
     options_.faults = faults;
 }
 
+void AnalyzerEmulator::setSweeping(bool sweeping)
+{
+    std::lock_guard lock(mutex_);
+    sweeping_ = sweeping;
+}
+
 std::vector<std::string> AnalyzerEmulator::commands() const
 {
     std::lock_guard lock(mutex_);
@@ -330,8 +336,8 @@ void AnalyzerEmulator::run()
             wake_.wait_for(lock, interval); // unplugged
             continue;
         }
-        const auto wait = std::clamp<Clock::duration>(
-            nextSweep - Clock::now(), Clock::duration::zero(), std::chrono::milliseconds(50));
+        const auto wait = std::clamp<Clock::duration>(sweeping_ ? nextSweep - Clock::now() : interval,
+            Clock::duration::zero(), std::chrono::milliseconds(50));
         lock.unlock();
         pollfd descriptor { fd, POLLIN, 0 };
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
@@ -349,7 +355,7 @@ void AnalyzerEmulator::run()
         if (received > 0)
             handleInput(buffer, static_cast<size_t>(received));
         const auto now = Clock::now();
-        if (now >= nextSweep) {
+        if (sweeping_ && now >= nextSweep) {
             // On a steady grid, so that the rate holds however late a wake-up comes; a stall of
             // more than a few sweeps is not made up for.
             nextSweep = now - nextSweep > 4 * interval ? now + interval : nextSweep + interval;

@@ -80,6 +80,8 @@ public:
     bool replug(std::string* error = nullptr);
 
     void setFaults(const Faults& faults);
+    // While off, no sweep is sent; commands are still answered. On at start.
+    void setSweeping(bool sweeping);
 
     // What the emulator has seen and done.
     std::vector<std::string> commands() const; // "C0", "L0", "C2-F:..." in arrival order
@@ -118,6 +120,7 @@ private:
     std::string path_;
     std::thread thread_;
     bool stopping_ = false;
+    bool sweeping_ = true;
     std::string input_;
     std::string unsent_; // the rest of a packet the line has begun
     std::vector<std::string> commands_;
