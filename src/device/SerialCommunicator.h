@@ -33,9 +33,11 @@ class SerialCommunicator : public RFECommunicator, public SerialPortDelegate {
 public:
     static constexpr int32_t baudRate = 500000;
     // Sweeps accepted and not yet taken by the reading queue, oldest first. After the port's thread
-    // was kept off its core it reads a backlog of sweeps at once; on one busy core such bursts
-    // reach a dozen. About 75 ms of sweeps at the line's limit; past it the oldest gives way.
-    static constexpr size_t mailboxDepth = 32;
+    // was kept off its core it reads a backlog of sweeps at once, and the reading queue may be kept
+    // off longer still: with three busy processes on the one core, backlogs pass 30 sweeps. About
+    // 300 ms of sweeps at the line's limit (some 128 KiB of one-sub-scan sweeps); past it the
+    // oldest gives way.
+    static constexpr size_t mailboxDepth = 128;
     // A scan of one sub-scan reads the line in batches of this interval: each read wakes two
     // threads, and the charts show a sweep no sooner than their next frame (a 30th of a second)
     // anyway. A scan of several sub-scans reads each sweep as it comes, since the next range is

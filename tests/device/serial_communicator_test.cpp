@@ -277,9 +277,12 @@ TEST(SerialCommunicator, ABurstWhileTheModeIsBusyArrivesInOrderAndOnlyPastAFullM
 
         std::promise<void> release;
         l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
-        // Sweep k reads -k at every point.
-        for (int k = 1; k <= burst; ++k)
-            l.port->receive(sweep(112, static_cast<uint8_t>(2 * k)));
+        // Sweep k reads -(k % 100) at its first point and -(k / 100) at the others.
+        for (int k = 1; k <= burst; ++k) {
+            QByteArray numbered = sweep(112, static_cast<uint8_t>(2 * (k / 100)));
+            numbered[3] = static_cast<char>(2 * (k % 100));
+            l.port->receive(numbered);
+        }
         l.link->stopReadingData();
         l.port->receive(sweep(112, 0x7E)); // after the Stop: never read
         release.set_value();
@@ -288,7 +291,7 @@ TEST(SerialCommunicator, ABurstWhileTheModeIsBusyArrivesInOrderAndOnlyPastAFullM
         const int kept = std::min(burst, depth);
         std::vector<int64_t> arrived;
         for (const auto& subscan : l.modes->subscans())
-            arrived.push_back(-subscan->amplitudes().front());
+            arrived.push_back(-subscan->amplitudes()[0] - 100 * subscan->amplitudes()[1]);
         std::vector<int64_t> newest;
         for (int k = burst - kept + 1; k <= burst; ++k)
             newest.push_back(k);
