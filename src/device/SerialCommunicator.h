@@ -40,9 +40,9 @@ public:
     static constexpr size_t mailboxDepth = 128;
     // A scan of one sub-scan reads the line in batches of this interval: each read wakes two
     // threads, and the charts show a sweep no sooner than their next frame (a 30th of a second)
-    // anyway. A scan of several sub-scans reads each sweep as it comes, since the next range is
-    // sent on from it.
-    static constexpr std::chrono::milliseconds batchedReadInterval { 10 };
+    // anyway, so a batch shorter than a frame costs the display nothing. A scan of several
+    // sub-scans reads each sweep as it comes, since the next range is sent on from it.
+    static constexpr std::chrono::milliseconds batchedReadInterval { 20 };
 
     // Opens the port on its own I/O thread.
     explicit SerialCommunicator(const SerialPortInfo& port);
