@@ -257,6 +257,20 @@ std::vector<std::shared_ptr<LineSeries>> threeLines(PeerView& v, int n)
     return lines;
 }
 
+// The floor every frame stands on: one plain fill of the peer frame, the least a frame of that
+// size can cost. The peer cases are read as multiples of it, measured in the same run.
+void BM_FrameFloor(benchmark::State& state)
+{
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QRgb color = qRgb(0, 0, 0);
+    for (auto _ : state) {
+        canvas.fill(color);
+        color ^= 1; // a different fill each time, as no frame is the last one again
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMillisecond);
+
 void BM_PeerLinesPaint(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));

@@ -4,12 +4,14 @@
 #include "platform/chartkit/ChartRenderer.h"
 #include "platform/chartkit/ColumnPainter.h"
 #include "platform/chartkit/ColumnSeries.h"
+#include "platform/chartkit/Crosshair.h"
 #include "platform/chartkit/HeatmapRaster.h"
 #include "platform/chartkit/HeatmapSeries.h"
 #include "platform/chartkit/LinePainter.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/Tooltip.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
 
 #include <QLocale>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -31,7 +34,8 @@ const QSize kSize(400, 300);
 struct Source : SeriesDataSource, ValueAxisDataSource {
     std::map<int, std::vector<PointState>> points;
     std::optional<HeatmapGrid> grid;
-    double min = 0, max = 100;
+    double min = 0, max = 100, step = 10;
+    std::optional<QString> caption;
     std::vector<PointData> pointsForSeries(const Series& s) override
     {
         std::vector<PointData> out;
@@ -42,7 +46,8 @@ struct Source : SeriesDataSource, ValueAxisDataSource {
     std::optional<HeatmapGrid> heatmapForSeries(const HeatmapSeries&) override { return grid; }
     std::optional<double> minimumForAxis(const ValueAxis&) override { return min; }
     std::optional<double> maximumForAxis(const ValueAxis&) override { return max; }
-    std::optional<double> stepForAxis(const ValueAxis&) override { return 10.0; }
+    std::optional<double> stepForAxis(const ValueAxis&) override { return step; }
+    std::optional<QString> nameForAxis(const ValueAxis&) override { return caption; }
 };
 
 struct Scene {
@@ -95,7 +100,26 @@ QImage rasterize(const HeatmapGrid& grid, const BrushScale& scale, const detail:
     const detail::AxisScale& y, int width, int height)
 {
     detail::HeatmapRaster raster;
-    return raster.update(grid, std::make_shared<const BrushScale>(scale), x, y, width, height);
+    raster.update(grid, std::make_shared<const BrushScale>(scale), x, y, width, height);
+    return raster.image();
+}
+
+// The picture a raster hands out row by row, as an image.
+QImage fromRows(const detail::HeatmapRaster& raster, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int j = 0; j < height; ++j) {
+        const auto row = raster.row(j);
+        if (!row.pixels)
+            continue;
+        std::memcpy(image.scanLine(j), row.pixels, static_cast<std::size_t>(width) * sizeof(QRgb));
+        for (int i = 0; i < width; ++i)
+            EXPECT_EQ(qAlpha(row.pixels[i]) != 255,
+                std::binary_search(row.translucent.begin(), row.translucent.end(), i))
+                << "row " << j << ", column " << i;
+    }
+    return image;
 }
 
 } // namespace
@@ -283,11 +307,17 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
         const detail::AxisScale x { 0, 3000, -20, 3020, 500, 0 };
         const detail::AxisScale y { 0, 1, -0.5, static_cast<double>(rows) - 0.5, 1, 0 };
         detail::HeatmapRaster kept;
-        auto same = [&](const char* step) {
+        // The whole image is made only when asked for; it is skipped at some steps so that it
+        // catches up with several at once.
+        auto same = [&](const char* step, bool wholeImage = true) {
             HeatmapGrid fresh(xs, ys);
             fresh.setValues(0, grid.values());
             const QImage expected = rasterize(fresh, scale, x, y, 310, 50);
-            EXPECT_TRUE(kept.update(grid, shared, x, y, 310, 50) == expected) << rows << " rows, " << step;
+            ASSERT_TRUE(kept.update(grid, shared, x, y, 310, 50));
+            EXPECT_TRUE(fromRows(kept, 310, 50) == expected) << rows << " rows, " << step;
+            if (wholeImage) {
+                EXPECT_TRUE(kept.image() == expected) << rows << " rows, " << step << ", whole image";
+            }
         };
         same("empty");
         for (std::size_t k = 0; k < rows + 3; ++k) {
@@ -295,7 +325,7 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
             for (std::size_t c = 0; c < row.size(); ++c)
                 row[c] = (c + k) % 97 == 0 ? 20.0f : (c / 500 + k) % 3 == 0 ? 5.0f : 0.0f;
             grid.insertFirstRow(row);
-            same("new row");
+            same("new row", k % 3 == 0);
         }
         grid.setValue(grid.cellIndex(2999, rows - 1), 20);
         same("one cell");
@@ -373,13 +403,17 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
     detail::PixelTarget::allowWideRows(true);
 }
 
-TEST(ChartkitRender, AKeptRendererRedrawsDenseLinesAndColumnsAsAFreshOneWould)
+TEST(ChartkitRender, AKeptRendererRedrawsWhatChangedAsAFreshOneWould)
 {
-    // A renderer keeps, per series, which points fall in each pixel column and the spans drawn
-    // there. After each change the kept renderer must draw what a fresh one draws, and the change
-    // must show (else the step proves nothing).
+    // A renderer keeps the backdrop (background, grid and axes around and over the plot), the
+    // heat maps' pictures and, per dense series, which points fall in each pixel column and the
+    // spans drawn there. After each change the kept renderer must draw what a fresh one draws, and
+    // the change must show (else the step proves nothing).
     Scene s;
     s.chart->setShouldAntialias(true);
+    auto& cs = s.chart->cartesianSystem();
+    cs.setBorderVisible(true);
+    cs.setXAlongY({ QColor(80, 80, 80), 0.6 });
     std::uint32_t seed = 7;
     auto noise = [&] {
         seed = seed * 1664525u + 1013904223u;
@@ -393,18 +427,37 @@ TEST(ChartkitRender, AKeptRendererRedrawsDenseLinesAndColumnsAsAFreshOneWould)
         s.source->points[2].push_back(
             { x, 15 + 20 * noise(), 0, i % 3 == 0 ? std::optional<Brush>(Brush(Qt::blue)) : std::nullopt });
     }
+    // A waterfall of 31 rows under the rest, wider than the X range.
+    std::vector<double> cellXs(200), rowYs(31);
+    for (std::size_t c = 0; c < cellXs.size(); ++c)
+        cellXs[c] = -10 + static_cast<double>(c) * 120.0 / 199;
+    for (std::size_t r = 0; r < rowYs.size(); ++r)
+        rowYs[r] = 50 + static_cast<double>(r) * 1.5;
+    HeatmapGrid waterfall(cellXs, rowYs);
+    auto newRow = [&] {
+        std::vector<float> row(cellXs.size());
+        for (float& v : row)
+            v = static_cast<float>(20 * noise());
+        waterfall.insertFirstRow(row);
+    };
+    for (std::size_t r = 0; r < rowYs.size(); ++r)
+        newRow();
+    s.source->grid = waterfall;
+    auto heat = s.add<HeatmapSeries>(3, Qt::white);
+    heat->setScale(threeColors());
     auto columns = s.add<ColumnSeries>(2, Qt::green);
     auto first = s.add<LineSeries>(0, Qt::red);
     auto second = s.add<LineSeries>(1, Qt::yellow);
     s.chart->updateData();
 
     QSize size = kSize;
+    QPointF origin;
     detail::ChartRenderer kept;
     auto draw = [&](detail::ChartRenderer& renderer) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(size + QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         QPainter painter(&image);
-        renderer.render(painter, *s.chart->frame(), QRectF(QPointF(0, 0), QSizeF(size)));
+        renderer.render(painter, *s.chart->frame(), QRectF(origin, QSizeF(size)));
         painter.end();
         return image;
     };
@@ -428,20 +481,127 @@ TEST(ChartkitRender, AKeptRendererRedrawsDenseLinesAndColumnsAsAFreshOneWould)
     same("X values");
     columns->setBrushes(100, std::vector<std::optional<Brush>>(5000, Brush(Qt::magenta)));
     same("column brushes");
+    newRow();
+    heat->setGrid(waterfall);
+    same("new waterfall row");
+    const std::size_t cell = waterfall.cellIndex(100, 30);
+    heat->setCellValue(cell, heat->cellValue(cell) < 10 ? 20 : 0);
+    same("one cell");
     s.source->max = 60;
     s.chart->updateSeries();
     same("Y axis range");
+    s.source->step = 7;
+    s.chart->updateSeries();
+    same("ticks");
     s.chart->cartesianSystem().xAxis().zoomToRegion(20, 70);
     same("X zoom");
+    cs.yAxis().setTextColor(Qt::cyan);
+    same("label colour");
+    cs.xAxis().setMajorTickColor(Qt::red);
+    same("tick colour");
+    QFont font = cs.xAxis().font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    cs.xAxis().setFont(font);
+    same("label font");
+    s.source->caption = QStringLiteral("MHz");
+    s.chart->updateData();
+    same("caption");
+    cs.setBorderColor(Qt::green);
+    same("border colour");
+    cs.setYAlongX({ QColor(0, 90, 0), 1.5 });
+    same("grid lines");
+    s.chart->setBackground(Brush(QColor(0, 0, 70)));
+    same("background");
     size = QSize(520, 330);
     same("size");
+    origin = QPointF(6, 9);
+    same("place");
     auto shuffled = first->states();
-    std::swap(shuffled[100], shuffled[15000]);
+    shuffled[5000].setX(shuffled[9500].x());
     first->setStates(0, shuffled);
     same("X values out of order");
     s.source->points[0].resize(3000);
     s.chart->updateData();
     same("reload");
+}
+
+TEST(ChartkitRender, AFrameComposedOnTheKeptBackdropLooksAsOneDrawnThroughThePainter)
+{
+    // Where the painter lets the renderer write the image, it copies the kept background and axes
+    // around the plot and composes the plot row by row; into an image it cannot write, everything
+    // goes through the painter. Both must give the same picture: strips, grid, border and axis
+    // lines over the plot's edges, heat maps with cells beyond the range, dense and sparse series
+    // in order, a crosshair and a tooltip, also when the chart is drawn away from the corner.
+    Scene s;
+    s.chart->setShouldAntialias(true);
+    s.chart->setMargin({ 0, 5, -10, -10 });
+    s.chart->setBackground(Brush(QColor(10, 20, 30)));
+    auto& cs = s.chart->cartesianSystem();
+    cs.setBorderVisible(true);
+    cs.setBorderColor(Qt::white);
+    cs.setXAlongY({ QColor(85, 85, 85), 0.6 });
+    cs.setYAlongX({ QColor(85, 85, 85), 0.6 });
+    s.source->min = -5;
+    s.source->max = 105;
+    HeatmapGrid grid({ 10, 30, 50, 70, 90 }, { 20, 40, 60, 80 });
+    for (std::size_t c = 0; c < grid.cellCount(); ++c)
+        grid.setValue(c, static_cast<float>(c % 3) * 10);
+    s.source->grid = grid;
+    auto heat = s.add<HeatmapSeries>(9, Qt::white);
+    heat->setScale(BrushScale({ Brush(QColor(0, 0, 90)), Brush(QColor(0, 140, 0), 0.5), Brush(Qt::red) }, { 0, 10 }));
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i * 100.0 / 19999;
+        s.source->points[0].push_back({ x, 50 + 30 * std::sin(x / 5) + i % 7 });
+        s.source->points[1].push_back({ x, 10.0 + i % 13 });
+    }
+    s.source->points[2] = { { 0, 70 }, { 100, 70 } };
+    s.add<LineSeries>(0, Qt::yellow);
+    s.add<ColumnSeries>(1, Qt::cyan);
+    s.add<LineSeries>(2, Qt::magenta);
+    s.chart->updateData();
+    auto crosshair = std::make_shared<Crosshair>();
+    crosshair->setXHairValue(33);
+    crosshair->setYHairValue(44);
+    cs.addCrosshair(crosshair);
+    auto tip = std::make_shared<Tooltip>();
+    tip->setText("70 dBm");
+    s.chart->series()[3]->point(1).setTooltip(tip);
+    tip->setVisible(true);
+
+    const QRectF at(QPointF(7, 5), QSizeF(kSize));
+    auto draw = [&](QImage::Format format) {
+        QImage image(kSize + QSize(20, 15), format);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        s.chart->render(painter, at);
+        painter.end();
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage composed = draw(QImage::Format_ARGB32_Premultiplied);
+    const QImage painted = draw(QImage::Format_RGBA8888_Premultiplied);
+    int differ = 0, far = 0;
+    for (int y = 0; y < composed.height(); ++y)
+        for (int x = 0; x < composed.width(); ++x) {
+            const QRgb a = composed.pixel(x, y), b = painted.pixel(x, y);
+            const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+            differ += d > 0;
+            far += d > 2;
+        }
+    EXPECT_EQ(far, 0) << differ << " pixels differ";
+    // Everything was drawn: the heat map's cells, the dense line and columns, the antialiased
+    // threshold line.
+    for (QRgb color : { qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(0, 0, 90), qRgb(255, 0, 0) })
+        EXPECT_GT(countColor(composed, color, [](int, int) { return true; }), 0) << std::hex << color;
+    const double y = s.plot().translated(at.topLeft()).bottom()
+        - (70 + 5) / 110.0 * s.plot().height();
+    int magenta = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int x = 0; x < composed.width(); ++x) {
+            const QRgb c = composed.pixel(x, static_cast<int>(y) + dy);
+            magenta += qRed(c) > 100 && qBlue(c) > 100 && qGreen(c) < qRed(c) / 2;
+        }
+    EXPECT_GT(magenta, s.plot().width() / 2);
 }
 
 TEST(ChartkitRender, ColumnsWrittenIntoTheImageAreThoseTheirRectanglesFill)

@@ -30,6 +30,27 @@ void AxisPainter::drawGrid(QPainter& painter, const ChartFrame& frame, const Lay
 
 void AxisPainter::drawAxes(QPainter& painter, const ChartFrame& frame, const Layout& L)
 {
+    drawAxisLines(painter, frame, L);
+    drawAxisTexts(painter, frame, L);
+}
+
+namespace {
+
+// The minor ticks halfway between the major ones, within the visible range.
+std::vector<double> minorValues(const AxisScale& s)
+{
+    std::vector<double> out;
+    for (double v : s.ticks())
+        for (double m : { v - s.step / 2, v + s.step / 2 })
+            if (s.contains(m) && (out.empty() || out.back() != m))
+                out.push_back(m);
+    return out;
+}
+
+} // namespace
+
+void AxisPainter::drawAxisLines(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
     const QRectF& plot = L.plot;
     if (frame.borderVisible && frame.borderColor.alpha() > 0) {
         painter.setPen(QPen(frame.borderColor, 1));
@@ -43,31 +64,43 @@ void AxisPainter::drawAxes(QPainter& painter, const ChartFrame& frame, const Lay
     painter.setPen(QPen(ya.color, 1));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
 
-    auto minorValues = [](const AxisScale& s) {
-        std::vector<double> out;
-        for (double v : s.ticks())
-            for (double m : { v - s.step / 2, v + s.step / 2 })
-                if (s.contains(m) && (out.empty() || out.back() != m))
-                    out.push_back(m);
-        return out;
-    };
-    // X ticks and labels.
     painter.setPen(QPen(xa.minorTickColor, 1));
     for (double v : minorValues(L.x)) {
         const double px = L.toPx(v);
         painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMinorTick));
     }
+    painter.setPen(QPen(xa.majorTickColor, 1));
+    for (const auto& t : L.xTicks) {
+        const double px = L.toPx(t.value);
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMajorTick));
+    }
+    painter.setPen(QPen(ya.minorTickColor, 1));
+    for (double v : minorValues(L.y)) {
+        const double py = L.toPy(v);
+        painter.drawLine(QPointF(plot.left() - kMinorTick, py), QPointF(plot.left(), py));
+    }
+    painter.setPen(QPen(ya.majorTickColor, 1));
+    for (const auto& t : L.yTicks) {
+        const double py = L.toPy(t.value);
+        painter.drawLine(QPointF(plot.left() - kMajorTick, py), QPointF(plot.left(), py));
+    }
+}
+
+void AxisPainter::drawAxisTexts(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    const QRectF& plot = L.plot;
+    const AxisFrame& xa = frame.x;
+    const AxisFrame& ya = frame.y;
+    // X labels, each where it leaves room after the one before.
     const QFontMetricsF fx(xa.font);
     painter.setFont(xa.font);
+    painter.setPen(xa.textColor);
     double lastRight = -std::numeric_limits<double>::infinity();
     for (const auto& t : L.xTicks) {
         const double px = L.toPx(t.value);
-        painter.setPen(QPen(xa.majorTickColor, 1));
-        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + kMajorTick));
         const double w = fx.horizontalAdvance(t.text);
         if (px - w / 2 < lastRight + 4)
             continue;
-        painter.setPen(xa.textColor);
         painter.drawText(QPointF(px - w / 2, plot.bottom() + kMajorTick + 2 + fx.ascent()), t.text);
         lastRight = px + w / 2;
     }
@@ -80,25 +113,18 @@ void AxisPainter::drawAxes(QPainter& painter, const ChartFrame& frame, const Lay
                              plot.bottom() + kMajorTick + 2 + fx.height() + 4 + cx.ascent()),
             xa.caption);
     }
-    // Y ticks and labels.
-    painter.setPen(QPen(ya.minorTickColor, 1));
-    for (double v : minorValues(L.y)) {
-        const double py = L.toPy(v);
-        painter.drawLine(QPointF(plot.left() - kMinorTick, py), QPointF(plot.left(), py));
-    }
+    // Y labels, each where it leaves room below the one above.
     const QFontMetricsF fy(ya.font);
     painter.setFont(ya.font);
+    painter.setPen(ya.textColor);
     double lastTop = std::numeric_limits<double>::infinity();
     double labelWidth = 0;
     for (const auto& t : L.yTicks)
         labelWidth = std::max(labelWidth, fy.horizontalAdvance(t.text));
     for (const auto& t : L.yTicks) {
         const double py = L.toPy(t.value);
-        painter.setPen(QPen(ya.majorTickColor, 1));
-        painter.drawLine(QPointF(plot.left() - kMajorTick, py), QPointF(plot.left(), py));
         if (py + fy.height() / 2 > lastTop - 1)
             continue;
-        painter.setPen(ya.textColor);
         const double w = fy.horizontalAdvance(t.text);
         painter.drawText(
             QPointF(plot.left() - kMajorTick - 4 - w, py - fy.height() / 2 + fy.ascent()), t.text);

@@ -21,6 +21,10 @@ public:
 
     static void drawGrid(QPainter& painter, const ChartFrame& frame, const Layout& layout);
     static void drawAxes(QPainter& painter, const ChartFrame& frame, const Layout& layout);
+    // The parts of drawAxes: the border, axis lines and ticks, which touch the plot's edges; and
+    // the tick labels and captions, which stay outside the plot.
+    static void drawAxisLines(QPainter& painter, const ChartFrame& frame, const Layout& layout);
+    static void drawAxisTexts(QPainter& painter, const ChartFrame& frame, const Layout& layout);
     // `font`, or the largest smaller one in which `text` is at most `length` long.
     static QFont fittedFont(const QFont& font, const QString& text, double length);
 };

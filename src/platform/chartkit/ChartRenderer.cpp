@@ -4,6 +4,8 @@
 #include "platform/chartkit/ColumnPainter.h"
 #include "platform/chartkit/Crosshair.h"
 #include "platform/chartkit/LinePainter.h"
+#include "platform/chartkit/PixelTarget.h"
+#include "platform/chartkit/PlotComposer.h"
 #include "platform/chartkit/TooltipPainter.h"
 
 #include <QFontMetricsF>
@@ -66,20 +68,90 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, frame.antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(bounds, QColor::fromRgba(frame.background.effectiveRgba()));
+    // Where the painter lets the image be written directly, the backdrop kept from earlier frames
+    // is copied around the plot and the plot is composed on it a row at a time; else everything
+    // is drawn through the painter.
+    const auto target = ChartBackdrop::usable(frame, L) ? PixelTarget::of(painter) : std::nullopt;
+    std::size_t composed = 0;
+    if (target) {
+        const QPaintDevice* device = painter.device();
+        m_backdrop.update(frame, L, device->logicalDpiX(), device->logicalDpiY());
+        m_backdrop.drawAround(*target);
+        composed = composePlot(*target, frame, L);
+    } else {
+        painter.fillRect(bounds, QColor::fromRgba(frame.background.effectiveRgba()));
+    }
 
     painter.save();
     painter.setClipRect(L.plot, Qt::IntersectClip);
-    AxisPainter::drawGrid(painter, frame, L);
+    if (!target)
+        AxisPainter::drawGrid(painter, frame, L);
+    drawSeries(painter, frame, L, composed);
+    drawLabels(painter, frame, L);
+    drawCrosshairs(painter, frame, L);
+    painter.restore();
 
+    if (target)
+        m_backdrop.drawOverPlot(*target);
+    else
+        AxisPainter::drawAxes(painter, frame, L);
+    drawOverlays(painter, frame, L);
+    painter.restore();
+}
+
+void ChartRenderer::drawOverlays(QPainter& painter, const ChartFrame& frame, const Layout& L)
+{
+    TooltipPainter::draw(painter, frame, L);
+}
+
+std::size_t ChartRenderer::composePlot(const PixelTarget& target, const ChartFrame& frame, const Layout& L)
+{
+    // The series from the first on that can be written a row at a time: dense lines and columns
+    // of opaque colours and heat maps; the rest are drawn over them in order.
+    std::vector<PlotComposer::Layer> layers;
+    std::vector<QRgb> lineColors(frame.series.size());
+    auto addSpans = [&](int x, const PixelTarget::ColumnSpans& spans) {
+        if (layers.empty() || layers.back().raster || layers.back().x != x)
+            layers.push_back({ x, {}, nullptr });
+        layers.back().spans.push_back(spans);
+    };
+    const int lineX = static_cast<int>(std::lround(L.plot.left()));
+    std::size_t i = 0;
+    for (; i < frame.series.size(); ++i) {
+        const SeriesFrame& s = *frame.series[i];
+        if (s.kind == SeriesKind::Line) {
+            const auto dense = LinePainter::dense(s, L, kept(s).line);
+            if (!dense || dense->color.alpha() != 255)
+                break;
+            lineColors[i] = dense->color.rgba();
+            addSpans(lineX, { dense->tops, dense->bottoms, std::span(&lineColors[i], 1) });
+        } else if (s.kind == SeriesKind::Column) {
+            int x = 0;
+            const auto spans = ColumnPainter::denseSpans(s, L, kept(s).columns, x);
+            if (!spans)
+                break;
+            addSpans(x, *spans);
+        } else if (s.kind == SeriesKind::Heatmap) {
+            if (HeatmapRaster* raster = updatedRaster(s, L, 1.0))
+                layers.push_back({ 0, {}, raster });
+        } else {
+            break;
+        }
+    }
+    PlotComposer::compose(target, m_backdrop, layers);
+    return i;
+}
+
+void ChartRenderer::drawSeries(QPainter& painter, const ChartFrame& frame, const Layout& L, std::size_t first)
+{
     // Dense lines drawn one right after another are filled together.
     std::vector<LinePainter::DenseLine> denseLines;
     auto fillDenseLines = [&] {
         LinePainter::fillDense(painter, L, denseLines);
         denseLines.clear();
     };
-    for (const auto& sp : frame.series) {
-        const SeriesFrame& s = *sp;
+    for (std::size_t i = first; i < frame.series.size(); ++i) {
+        const SeriesFrame& s = *frame.series[i];
         if (s.kind == SeriesKind::Line) {
             if (auto dense = LinePainter::dense(s, L, kept(s).line)) {
                 denseLines.push_back(*dense);
@@ -103,40 +175,40 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
         }
     }
     fillDenseLines();
-    drawLabels(painter, frame, L);
-    drawCrosshairs(painter, frame, L);
-    painter.restore();
+}
 
-    AxisPainter::drawAxes(painter, frame, L);
-    TooltipPainter::draw(painter, frame, L);
-    painter.restore();
+HeatmapRaster* ChartRenderer::updatedRaster(const SeriesFrame& s, const Layout& L, double dpr)
+{
+    if (!s.scale || s.grid.cellCount() == 0)
+        return nullptr;
+    HeatmapRaster& raster = kept(s).raster;
+    if (!raster.update(s.grid, s.scale, L.x, L.y, static_cast<int>(std::lround(L.plot.width() * dpr)),
+            static_cast<int>(std::lround(L.plot.height() * dpr))))
+        return nullptr;
+    return &raster;
 }
 
 void ChartRenderer::drawHeatmap(QPainter& painter, const SeriesFrame& s, const Layout& L)
 {
-    if (!s.scale || s.grid.cellCount() == 0)
-        return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage& image
-        = kept(s).raster.update(s.grid, s.scale, L.x, L.y, static_cast<int>(std::lround(L.plot.width() * dpr)),
-            static_cast<int>(std::lround(L.plot.height() * dpr)));
-    if (!image.isNull()) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(L.plot, image);
-        painter.restore();
-    }
+    HeatmapRaster* raster = updatedRaster(s, L, dpr);
+    if (!raster)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(L.plot, raster->image());
+    painter.restore();
 }
 
 ChartRenderer::Kept& ChartRenderer::kept(const SeriesFrame& s)
 {
-    std::erase_if(m_kept, [](const Kept& k) { return k.series.expired(); });
-    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.series.lock() == s.series; });
+    std::erase_if(m_kept, [](const auto& k) { return k->series.expired(); });
+    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& k) { return k->series.lock() == s.series; });
     if (it != m_kept.end())
-        return *it;
-    m_kept.push_back({});
-    m_kept.back().series = s.series;
-    return m_kept.back();
+        return **it;
+    m_kept.push_back(std::make_unique<Kept>());
+    m_kept.back()->series = s.series;
+    return *m_kept.back();
 }
 
 void ChartRenderer::drawBubbles(QPainter& painter, const SeriesFrame& s, const Layout& L)

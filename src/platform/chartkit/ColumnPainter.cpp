@@ -249,6 +249,45 @@ const std::vector<ColumnRect>* ColumnPainter::denseRects(const SeriesFrame& s, c
     return &c.rects;
 }
 
+bool ColumnPainter::SpanBuffer::add(const ColumnRect& c)
+{
+    // Rounded as the raster engine rounds an aliased rectangle.
+    if (qAlpha(c.color) != 255)
+        return false;
+    const int x = qRound(c.rect.left());
+    if (qRound(c.rect.right()) != x + 1)
+        return false;
+    if (tops.empty())
+        x0 = x;
+    const auto k = static_cast<std::size_t>(x - x0);
+    if (x < x0 || k >= 1 << 16)
+        return false;
+    if (k >= tops.size()) {
+        tops.resize(k + 1, 0);
+        bottoms.resize(k + 1, 0);
+        colors.resize(k + 1, 0);
+    }
+    tops[k] = qRound(c.rect.top());
+    bottoms[k] = qRound(c.rect.bottom());
+    colors[k] = c.color;
+    return true;
+}
+
+std::optional<PixelTarget::ColumnSpans> ColumnPainter::denseSpans(
+    const SeriesFrame& s, const Layout& L, Cache& cache, int& x)
+{
+    const std::vector<ColumnRect>* columns = denseRects(s, L, cache);
+    if (!columns || columns->size() < 2)
+        return std::nullopt;
+    SpanBuffer& spans = cache.spans;
+    spans.clear();
+    for (const auto& c : *columns)
+        if (!spans.add(c))
+            return std::nullopt;
+    x = spans.x0;
+    return PixelTarget::ColumnSpans { spans.tops, spans.bottoms, spans.colors };
+}
+
 void ColumnPainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& L, bool antialias, Cache& cache)
 {
     std::vector<ColumnRect> own;
@@ -261,38 +300,17 @@ void ColumnPainter::draw(QPainter& painter, const SeriesFrame& s, const Layout& 
     const bool dense = columns.size() > 1 && columns[0].rect.width() <= 1.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, antialias && !dense);
-    // One-pixel columns of opaque colours are written straight into the image rows, rounded
-    // as the raster engine rounds an aliased rectangle, row by row; the others go through
-    // QPainter.
+    // One-pixel columns of opaque colours are written straight into the image rows, row by row;
+    // the others go through QPainter.
     const auto target = dense ? PixelTarget::of(painter) : std::nullopt;
-    std::vector<int> tops, bottoms;
-    std::vector<QRgb> colors;
-    int x0 = 0;
-    for (const auto& c : columns) {
-        if (target && qAlpha(c.color) == 255) {
-            const int x = qRound(c.rect.left());
-            if (qRound(c.rect.right()) == x + 1) {
-                if (tops.empty())
-                    x0 = x;
-                const auto k = static_cast<std::size_t>(x - x0);
-                if (x >= x0 && k < 1 << 16) {
-                    if (k >= tops.size()) {
-                        tops.resize(k + 1, 0);
-                        bottoms.resize(k + 1, 0);
-                        colors.resize(k + 1, 0);
-                    }
-                    tops[k] = qRound(c.rect.top());
-                    bottoms[k] = qRound(c.rect.bottom());
-                    colors[k] = c.color;
-                    continue;
-                }
-            }
-        }
-        painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
-    }
-    if (target && !tops.empty()) {
-        const PixelTarget::ColumnSpans spans { tops, bottoms, colors };
-        target->fillColumns(x0, std::span(&spans, 1));
+    SpanBuffer& spans = cache.spans;
+    spans.clear();
+    for (const auto& c : columns)
+        if (!target || !spans.add(c))
+            painter.fillRect(c.rect, QColor::fromRgba(qUnpremultiply(c.color)));
+    if (target && !spans.tops.empty()) {
+        const PixelTarget::ColumnSpans layer { spans.tops, spans.bottoms, spans.colors };
+        target->fillColumns(spans.x0, std::span(&layer, 1));
     }
     painter.restore();
 }

@@ -3,11 +3,13 @@
 #include "platform/chartkit/ChartFrame.h"
 #include "platform/chartkit/Layout.h"
 #include "platform/chartkit/PixelColumns.h"
+#include "platform/chartkit/PixelTarget.h"
 
 #include <QRectF>
 #include <QRgb>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -28,6 +30,21 @@ public:
     // points each pixel column holds (while the X values and the horizontal layout stay) and,
     // for dense columns, the tallest of each pixel column (while the Y values and the vertical
     // layout stay too).
+    // One-pixel columns of opaque colours as spans from pixel column x0 on.
+    struct SpanBuffer {
+        int x0 = 0;
+        std::vector<int> tops, bottoms;
+        std::vector<QRgb> colors;
+        void clear()
+        {
+            tops.clear();
+            bottoms.clear();
+            colors.clear();
+        }
+        // Adds a column; false when it is not one of those.
+        bool add(const ColumnRect& column);
+    };
+
     struct Cache {
         PixelColumns columns;
         std::array<double, 4> xKey {};
@@ -40,6 +57,7 @@ public:
         bool yValid = false;
         bool finite = false; // every point inside the X range has a finite Y
         std::vector<ColumnRect> rects; // colours are taken afresh at every frame
+        SpanBuffer spans;
     };
 
     // The columns drawn for a column series: one per point when they are at least two pixels
@@ -47,6 +65,10 @@ public:
     static std::vector<ColumnRect> rects(const SeriesFrame& series, const Layout& layout);
     static void draw(
         QPainter& painter, const SeriesFrame& series, const Layout& layout, bool antialias, Cache& cache);
+    // Dense columns of opaque colours whose X values ascend, as spans from pixel column `x` on
+    // (kept in `cache`), for a caller that writes the image rows itself; nothing for others.
+    static std::optional<PixelTarget::ColumnSpans> denseSpans(
+        const SeriesFrame& series, const Layout& layout, Cache& cache, int& x);
 
 private:
     // rects() for dense columns whose X values ascend, from the cache; null when it cannot serve.

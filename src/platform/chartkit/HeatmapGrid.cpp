@@ -23,15 +23,16 @@ HeatmapGrid::HeatmapGrid(std::vector<double> columnXs, std::vector<double> rowYs
     const std::size_t columns = m_xs->size();
     const std::size_t rows = m_ys->size();
     m_tilesPerRow = (columns + kTileColumns - 1) / kTileColumns;
-    // Every tile starts as one shared block of zeros: memory is taken only by tiles written.
-    m_tiles.reserve(rows * m_tilesPerRow);
-    const detail::SharedBlock<float> zeros(kTileColumns, 0.0f);
-    const detail::SharedBlock<float> lastZeros(m_tilesPerRow > 0 ? tileLength(m_tilesPerRow - 1) : 0, 0.0f);
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t k = 0; k < m_tilesPerRow; ++k)
-            m_tiles.push_back(k + 1 == m_tilesPerRow ? lastZeros : zeros);
     m_layoutId = nextGeneration();
-    m_generations.assign(m_tiles.size(), m_layoutId);
+    // Every row starts as one shared row of zeros, its tiles one shared block: memory is taken
+    // only by the rows and tiles written.
+    detail::SharedRef<Row> zeros(new Row);
+    const detail::SharedBlock<float> zeroTile(kTileColumns, 0.0f);
+    for (std::size_t k = 0; k < m_tilesPerRow; ++k)
+        zeros->tiles.push_back(k + 1 == m_tilesPerRow ? detail::SharedBlock<float>(tileLength(k), 0.0f) : zeroTile);
+    zeros->generations.assign(m_tilesPerRow, m_layoutId);
+    m_ring = detail::SharedRef<Ring>(new Ring);
+    m_ring->rows.assign(rows, zeros);
 }
 
 HeatmapGrid HeatmapGrid::fromStates(std::span<const PointState> states)
@@ -74,10 +75,27 @@ std::size_t HeatmapGrid::tileLength(std::size_t k) const
     return std::min(kTileColumns, columnCount() - k * kTileColumns);
 }
 
-float* HeatmapGrid::mutableTile(std::size_t slot, std::uint64_t generation, bool overwriteAll)
+HeatmapGrid::Row& HeatmapGrid::mutableRow(std::size_t physicalRow)
 {
-    m_generations[slot] = generation;
-    return m_tiles[slot].mutableData(overwriteAll);
+    if (!m_ring.isUnique()) {
+        detail::SharedRef<Ring> fresh(new Ring);
+        fresh->rows = m_ring->rows;
+        m_ring = std::move(fresh);
+    }
+    auto& row = m_ring->rows[physicalRow];
+    if (!row.isUnique()) {
+        detail::SharedRef<Row> fresh(new Row);
+        fresh->tiles = row->tiles;
+        fresh->generations = row->generations;
+        row = std::move(fresh);
+    }
+    return *row.get();
+}
+
+float* HeatmapGrid::mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll)
+{
+    row.generations[k] = generation;
+    return row.tiles[k].mutableData(overwriteAll);
 }
 
 float HeatmapGrid::value(std::size_t cell) const
@@ -86,7 +104,7 @@ float HeatmapGrid::value(std::size_t cell) const
         return 0.0f;
     const std::size_t rows = rowCount();
     const std::size_t c = cell / rows;
-    return m_tiles[slot(physicalRow(cell % rows), c / kTileColumns)].data()[c % kTileColumns];
+    return row(physicalRow(cell % rows)).tiles[c / kTileColumns].data()[c % kTileColumns];
 }
 
 void HeatmapGrid::setValue(std::size_t cell, float value)
@@ -95,7 +113,8 @@ void HeatmapGrid::setValue(std::size_t cell, float value)
         return;
     const std::size_t rows = rowCount();
     const std::size_t c = cell / rows;
-    mutableTile(slot(physicalRow(cell % rows), c / kTileColumns), nextGeneration())[c % kTileColumns] = value;
+    Row& r = mutableRow(physicalRow(cell % rows));
+    mutableTile(r, c / kTileColumns, nextGeneration())[c % kTileColumns] = value;
 }
 
 void HeatmapGrid::setValues(std::size_t firstCell, std::span<const float> values)
@@ -110,11 +129,13 @@ void HeatmapGrid::setValues(std::size_t firstCell, std::span<const float> values
     for (std::size_t r = 0; r < rows; ++r) {
         // The first cell at or after firstCell that lies in row r.
         std::size_t cell = firstCell + (r + rows - firstCell % rows) % rows;
-        const std::size_t p = physicalRow(r);
+        if (cell >= firstCell + n)
+            continue;
+        Row& row = mutableRow(physicalRow(r));
         while (cell < firstCell + n) {
             const std::size_t c = cell / rows;
             const std::size_t k = c / kTileColumns;
-            float* tile = mutableTile(slot(p, k), generation);
+            float* tile = mutableTile(row, k, generation);
             const std::size_t end = std::min((k + 1) * kTileColumns, (firstCell + n + rows - 1 - r) / rows);
             for (std::size_t col = c; col < end; ++col, cell += rows)
                 tile[col - k * kTileColumns] = values[cell - firstCell];
@@ -150,6 +171,9 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
         columns[next[rowOf(cell, c)]++] = c;
     }
     for (std::size_t p = 0; p < rows; ++p) {
+        if (starts[p] == starts[p + 1])
+            continue;
+        Row& row = mutableRow(p);
         std::size_t block = std::numeric_limits<std::size_t>::max();
         float* tile = nullptr;
         for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
@@ -157,7 +181,7 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
             const std::size_t k = c / kTileColumns;
             if (k != block) {
                 block = k;
-                tile = mutableTile(slot(p, k), generation);
+                tile = mutableTile(row, k, generation);
             }
             tile[c - k * kTileColumns] += delta;
         }
@@ -169,9 +193,9 @@ std::vector<float> HeatmapGrid::values() const
     const std::size_t rows = rowCount();
     std::vector<float> out(cellCount());
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t p = physicalRow(r);
+        const Row& row = this->row(physicalRow(r));
         for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
-            const float* tile = m_tiles[slot(p, k)].data();
+            const float* tile = row.tiles[k].data();
             const std::size_t first = k * kTileColumns;
             for (std::size_t i = 0, n = tileLength(k); i < n; ++i)
                 out[(first + i) * rows + r] = tile[i];
@@ -199,8 +223,24 @@ void HeatmapGrid::insertFirstRow(std::span<const float> values)
         return;
     m_head = (m_head + rows - 1) % rows;
     const std::uint64_t generation = nextGeneration();
+    if (!m_ring.isUnique()) {
+        detail::SharedRef<Ring> fresh(new Ring);
+        fresh->rows = m_ring->rows;
+        m_ring = std::move(fresh);
+    }
+    // Every cell of the row is written: a row a copy still holds is replaced, not cloned.
+    auto& ref = m_ring->rows[m_head];
+    if (!ref.isUnique()) {
+        detail::SharedRef<Row> fresh(new Row);
+        fresh->tiles.resize(m_tilesPerRow);
+        for (std::size_t k = 0; k < m_tilesPerRow; ++k)
+            fresh->tiles[k] = detail::SharedBlock<float>::uninitialized(tileLength(k));
+        fresh->generations.resize(m_tilesPerRow);
+        ref = std::move(fresh);
+    }
+    Row& row = *ref.get();
     for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
-        float* tile = mutableTile(slot(m_head, k), generation, true);
+        float* tile = mutableTile(row, k, generation, true);
         const std::size_t first = k * kTileColumns;
         const std::size_t length = tileLength(k);
         const std::size_t given = first < values.size() ? std::min(length, values.size() - first) : 0;
@@ -220,13 +260,13 @@ PointState HeatmapGrid::stateAt(std::size_t cell) const
 
 std::span<const float> HeatmapGrid::tile(std::size_t row, std::size_t k) const
 {
-    const auto& t = m_tiles[slot(physicalRow(row), k)];
+    const auto& t = this->row(physicalRow(row)).tiles[k];
     return { t.data(), t.size() };
 }
 
 std::uint64_t HeatmapGrid::tileGeneration(std::size_t row, std::size_t k) const
 {
-    return m_generations[slot(physicalRow(row), k)];
+    return this->row(physicalRow(row)).generations[k];
 }
 
 } // namespace chartkit

@@ -2,7 +2,9 @@
 
 #include "platform/chartkit/PointState.h"
 #include "platform/chartkit/SharedBlock.h"
+#include "platform/chartkit/SharedRef.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +17,13 @@ namespace chartkit {
 // (4 bytes) per cell. Cells are addressed column by column: cell (column c, row r) has index
 // c * rowCount + r.
 //
-// Stored as a ring of rows, each cut into tiles of columns that copies share until written
-// (copy-on-write): copying a 12.9-million-cell grid costs nothing until one of the copies
-// changes, and then only the tiles written are cloned. insertFirstRow turns the ring, so a new
-// sweep writes one row and never moves the others. Every write gives the tiles it touches a new
-// generation (unique across all grids), which lets a renderer redo only what changed.
-// Not thread-safe by itself.
+// Stored as a ring of rows, each cut into tiles of columns, shared by copies until written
+// (copy-on-write) at three levels: the ring, each row's tile handles, and each tile. Copying a
+// 12.9-million-cell grid takes one handle; a write then clones the ring's row handles, the
+// handles of the rows it touches and the tiles it writes, nothing else. insertFirstRow turns the
+// ring, so a new sweep writes one row and never moves the others. Every write gives the tiles
+// it touches a new generation (unique across all grids), which lets a renderer redo only what
+// changed. Not thread-safe by itself; copies may be used and released on other threads.
 class HeatmapGrid {
 public:
     static constexpr std::size_t kTileColumns = 1024;
@@ -69,14 +72,29 @@ public:
     std::size_t physicalRow(std::size_t row) const { return (m_head + row) % rowCount(); }
 
 private:
-    std::size_t slot(std::size_t physicalRow, std::size_t k) const { return physicalRow * m_tilesPerRow + k; }
-    float* mutableTile(std::size_t slot, std::uint64_t generation, bool overwriteAll = false);
+    // The tiles of one row and their generations.
+    struct Row {
+        std::atomic<std::size_t> refs { 1 };
+        std::vector<detail::SharedBlock<float>> tiles;
+        std::vector<std::uint64_t> generations;
+        static void destroy(Row* row) noexcept { delete row; }
+    };
+    // The rows by physical row.
+    struct Ring {
+        std::atomic<std::size_t> refs { 1 };
+        std::vector<detail::SharedRef<Row>> rows;
+        static void destroy(Ring* ring) noexcept { delete ring; }
+    };
+
+    const Row& row(std::size_t physicalRow) const { return *m_ring->rows[physicalRow].get(); }
+    // The row for writing: the ring and the row are cloned first where a copy shares them.
+    Row& mutableRow(std::size_t physicalRow);
+    float* mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll = false);
     std::size_t tileLength(std::size_t k) const;
 
     std::shared_ptr<const std::vector<double>> m_xs;
     std::shared_ptr<const std::vector<double>> m_ys;
-    std::vector<detail::SharedBlock<float>> m_tiles; // by physical row, then column tile
-    std::vector<std::uint64_t> m_generations; // per tile
+    detail::SharedRef<Ring> m_ring;
     std::size_t m_tilesPerRow = 0;
     std::size_t m_head = 0; // physical row of row 0
     std::uint64_t m_layoutId = 0;

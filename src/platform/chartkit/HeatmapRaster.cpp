@@ -34,6 +34,14 @@ std::pair<std::size_t, std::size_t> coveredCells(const std::vector<double>& c, d
     return { 0, 0 };
 }
 
+template <typename Line> void findTranslucent(Line& line)
+{
+    line.translucent.clear();
+    for (std::size_t i = 0; i < line.colors.size(); ++i)
+        if (qAlpha(line.colors[i]) != 255)
+            line.translucent.push_back(static_cast<int>(i));
+}
+
 bool isAscending(const std::vector<double>& v)
 {
     return std::is_sorted(v.begin(), v.end());
@@ -57,13 +65,14 @@ void HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<cons
     m_y0 = ys.from;
     m_y1 = ys.to;
     m_lines.assign(grid.rowCount(), {});
-    m_stackedRows.clear();
+    m_rowLines.clear();
+    m_mergedOf.clear();
+    m_merged.clear();
+    m_unstacked.clear();
     m_drawable = false;
     m_image = QImage();
     if (width == 0 || height == 0)
         return;
-    m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
     const auto& X = grid.columnXs();
     const auto& Y = grid.rowYs();
     if (X.empty() || Y.empty() || !scale || scale->isEmpty() || !isAscending(X) || !isAscending(Y))
@@ -90,6 +99,13 @@ void HeatmapRaster::relayout(const HeatmapGrid& grid, const std::shared_ptr<cons
     }
     if (m_firstRow >= m_endRow)
         return;
+    // Pixel rows under several cell rows show the highest of them, kept as lines of their own.
+    m_mergedOf.assign(static_cast<std::size_t>(height), -1);
+    for (std::size_t j = 0; j < m_rowRanges.size(); ++j)
+        if (m_rowRanges[j].second - m_rowRanges[j].first > 1) {
+            m_mergedOf[j] = static_cast<int>(m_merged.size());
+            m_merged.emplace_back();
+        }
 
     // The pixel columns that read each tile, so a changed tile recolours only those.
     const std::size_t tiles = grid.tilesPerRow();
@@ -148,6 +164,7 @@ bool HeatmapRaster::refreshLine(const HeatmapGrid& grid, std::size_t row)
         for (std::size_t k = 0; k < tiles; ++k)
             line.generations[k] = grid.tileGeneration(row, k);
         colorPixels(grid, row, line, 0, w);
+        findTranslucent(line);
         return true;
     }
     bool changed = false;
@@ -169,60 +186,96 @@ bool HeatmapRaster::refreshLine(const HeatmapGrid& grid, std::size_t row)
             changed = true;
         }
     }
+    if (changed)
+        findTranslucent(line);
     return changed;
 }
 
-void HeatmapRaster::stack(const HeatmapGrid& grid, const std::vector<bool>& changedRows)
+void HeatmapRaster::merge(std::size_t lo, std::size_t hi, Line& line) const
 {
     const auto w = static_cast<std::size_t>(m_width);
-    std::vector<int> best;
-    for (int j = 0; j < m_height; ++j) {
-        const auto [lo, hi] = m_rowRanges[static_cast<std::size_t>(j)];
-        if (lo >= hi)
-            continue;
-        bool dirty = false;
-        for (std::size_t r = lo; r < hi && !dirty; ++r)
-            dirty = changedRows[r - m_firstRow];
-        if (!dirty)
-            continue;
-        auto* dst = reinterpret_cast<QRgb*>(m_image.scanLine(j));
-        if (hi - lo == 1) {
-            std::memcpy(dst, m_lines[grid.physicalRow(lo)].colors.data(), w * sizeof(QRgb));
-            continue;
-        }
-        best.assign(w, -1);
-        for (std::size_t r = lo; r < hi; ++r) {
-            const int* index = m_lines[grid.physicalRow(r)].index.data();
-            for (std::size_t i = 0; i < w; ++i)
-                best[i] = std::max(best[i], index[i]);
-        }
+    line.index.assign(w, -1);
+    for (std::size_t r = lo; r < hi; ++r) {
+        const int* index = m_lines[m_rowLines[r - m_firstRow]].index.data();
         for (std::size_t i = 0; i < w; ++i)
-            dst[i] = best[i] < 0 ? 0u : m_lut[static_cast<std::size_t>(best[i])];
+            line.index[i] = std::max(line.index[i], index[i]);
     }
+    line.colors.resize(w);
+    for (std::size_t i = 0; i < w; ++i)
+        line.colors[i] = line.index[i] < 0 ? 0u : m_lut[static_cast<std::size_t>(line.index[i])];
+    findTranslucent(line);
 }
 
-const QImage& HeatmapRaster::update(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
+bool HeatmapRaster::update(const HeatmapGrid& grid, const std::shared_ptr<const BrushScale>& scale,
     const AxisScale& xs, const AxisScale& ys, int width, int height)
 {
     width = std::clamp(width, 0, kMaxImageSide);
     height = std::clamp(height, 0, kMaxImageSide);
     relayout(grid, scale, xs, ys, width, height);
     if (!m_drawable)
-        return m_image;
-    // A cell row is restacked when its line changed or another row's storage took its place.
+        return false;
+    // A cell row is shown anew when its line changed or another row's storage took its place
+    // (its line is then another one, already coloured).
     const std::size_t rows = m_endRow - m_firstRow;
     std::vector<bool> changed(rows, false);
-    m_stackedRows.resize(rows, SIZE_MAX);
+    m_rowLines.resize(rows, SIZE_MAX);
     bool any = false;
     for (std::size_t r = m_firstRow; r < m_endRow; ++r) {
         const std::size_t p = grid.physicalRow(r);
-        const bool moved = m_stackedRows[r - m_firstRow] != p;
-        m_stackedRows[r - m_firstRow] = p;
+        const bool moved = m_rowLines[r - m_firstRow] != p;
+        m_rowLines[r - m_firstRow] = p;
         changed[r - m_firstRow] = refreshLine(grid, r) || moved;
         any = any || changed[r - m_firstRow];
     }
-    if (any)
-        stack(grid, changed);
+    if (!any)
+        return true;
+    for (std::size_t j = 0; j < m_mergedOf.size(); ++j) {
+        if (m_mergedOf[j] < 0)
+            continue;
+        const auto [lo, hi] = m_rowRanges[j];
+        if (std::any_of(changed.begin() + static_cast<std::ptrdiff_t>(lo - m_firstRow),
+                changed.begin() + static_cast<std::ptrdiff_t>(hi - m_firstRow), [](bool c) { return c; }))
+            merge(lo, hi, m_merged[static_cast<std::size_t>(m_mergedOf[j])]);
+    }
+    if (!m_image.isNull())
+        for (std::size_t r = 0; r < rows; ++r)
+            m_unstacked[r] = m_unstacked[r] || changed[r];
+    return true;
+}
+
+HeatmapRaster::Row HeatmapRaster::row(int j) const
+{
+    if (!m_drawable || j < 0 || j >= m_height)
+        return {};
+    const auto [lo, hi] = m_rowRanges[static_cast<std::size_t>(j)];
+    if (lo >= hi)
+        return {};
+    const Line& line = hi - lo == 1 ? m_lines[m_rowLines[lo - m_firstRow]]
+                                    : m_merged[static_cast<std::size_t>(m_mergedOf[static_cast<std::size_t>(j)])];
+    return { line.colors.data(), line.translucent };
+}
+
+const QImage& HeatmapRaster::image()
+{
+    if (!m_drawable) {
+        m_image = QImage();
+        return m_image;
+    }
+    if (m_image.isNull()) {
+        m_image = QImage(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        m_unstacked.assign(m_endRow - m_firstRow, true);
+    }
+    const auto w = static_cast<std::size_t>(m_width);
+    for (int j = 0; j < m_height; ++j) {
+        const auto [lo, hi] = m_rowRanges[static_cast<std::size_t>(j)];
+        if (lo >= hi
+            || std::none_of(m_unstacked.begin() + static_cast<std::ptrdiff_t>(lo - m_firstRow),
+                m_unstacked.begin() + static_cast<std::ptrdiff_t>(hi - m_firstRow), [](bool u) { return u; }))
+            continue;
+        std::memcpy(m_image.scanLine(j), row(j).pixels, w * sizeof(QRgb));
+    }
+    m_unstacked.assign(m_unstacked.size(), false);
     return m_image;
 }
 

@@ -13,6 +13,7 @@ struct Layout {
     struct Tick {
         double value;
         QString text;
+        bool operator==(const Tick&) const = default;
     };
 
     QRectF bounds;

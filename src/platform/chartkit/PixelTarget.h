@@ -32,6 +32,22 @@ struct PixelTarget {
     // along the image rows.
     void fillColumns(int x, std::span<const ColumnSpans> layers) const;
 
+    // A premultiplied colour laid over another, as the raster engine lays it (source over).
+    static QRgb over(QRgb source, QRgb destination)
+    {
+        const uint alpha = 255 - qAlpha(source);
+        if (alpha == 0)
+            return source;
+        auto times = [alpha](uint x) {
+            uint t = (x & 0xff00ff) * alpha;
+            t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+            uint u = ((x >> 8) & 0xff00ff) * alpha;
+            u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+            return t | u;
+        };
+        return source + times(destination);
+    }
+
     // Where the processor has wider registers the rows are written with them; tests turn that
     // off to check the other way on the same machine.
     static void allowWideRows(bool allowed);

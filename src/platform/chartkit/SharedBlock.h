@@ -28,6 +28,14 @@ public:
         std::uninitialized_fill_n(m_rep->data(), size, fill);
     }
 
+    // A block whose elements the caller writes before anything reads them.
+    static SharedBlock uninitialized(std::size_t size)
+    {
+        SharedBlock block;
+        block.m_rep = SharedRef<Rep>(allocate(size));
+        return block;
+    }
+
     explicit operator bool() const { return static_cast<bool>(m_rep); }
     std::size_t size() const { return m_rep ? m_rep->size : 0; }
     const T* data() const { return m_rep ? m_rep->data() : nullptr; }

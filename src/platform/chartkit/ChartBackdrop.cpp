@@ -1,0 +1,187 @@
+#include "platform/chartkit/ChartBackdrop.h"
+
+#include "platform/chartkit/AxisPainter.h"
+
+#include <QHashFunctions>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace chartkit::detail {
+
+namespace {
+
+bool whole(double v)
+{
+    return std::isfinite(v) && v == std::round(v) && std::abs(v) < (1 << 24);
+}
+
+QRect wholeRect(const QRectF& r)
+{
+    return QRect(QPoint(static_cast<int>(r.left()), static_cast<int>(r.top())),
+        QSize(static_cast<int>(r.width()), static_cast<int>(r.height())));
+}
+
+// An image to draw part of the backdrop on, at the target's dots per inch (text sizes follow it).
+QImage canvas(const QSize& size, int dpiX, int dpiY, QRgb fill)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+    image.fill(fill);
+    return image;
+}
+
+} // namespace
+
+bool ChartBackdrop::usable(const ChartFrame& frame, const Layout& L)
+{
+    const QRectF& b = L.bounds;
+    const QRectF& p = L.plot;
+    return qAlpha(frame.background.effectiveRgba()) == 255 && whole(b.left()) && whole(b.top())
+        && whole(b.width()) && whole(b.height()) && b.width() >= 1 && b.height() >= 1 && whole(p.left())
+        && whole(p.top()) && whole(p.width()) && whole(p.height()) && p.width() >= 1 && p.height() >= 1
+        && wholeRect(b).contains(wholeRect(p));
+}
+
+void ChartBackdrop::update(const ChartFrame& frame, const Layout& L, int dpiX, int dpiY)
+{
+    auto axis = [](const AxisFrame& a) {
+        return Look::Axis { a.color, a.textColor, a.captionColor, a.majorTickColor, a.minorTickColor, a.font,
+            a.captionFont, a.caption };
+    };
+    Look look { wholeRect(L.bounds), wholeRect(L.plot), L.x.from, L.x.to, L.x.step, L.x.anchor, L.y.from, L.y.to,
+        L.y.step, L.y.anchor, L.xTicks, L.yTicks, frame.background.effectiveRgba(), frame.antialias,
+        frame.borderVisible, frame.borderColor, frame.xAlongY, frame.yAlongX, axis(frame.x), axis(frame.y), dpiX,
+        dpiY };
+    if (m_built && look == m_look)
+        return;
+    m_look = std::move(look);
+    rebuild(frame, L);
+    m_built = true;
+}
+
+void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
+{
+    const QRect bounds = m_look.bounds;
+    m_plot = m_look.plot;
+    const QRgb background = qPremultiply(m_look.background);
+    auto painterOn = [&](QImage& image, const QPoint& origin) {
+        auto painter = std::make_unique<QPainter>(&image);
+        painter->translate(-origin);
+        painter->setRenderHint(QPainter::Antialiasing, frame.antialias);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        return painter;
+    };
+
+    // Around the plot: the background with the whole axes on it, as a frame draws them there.
+    {
+        QImage around = canvas(bounds.size(), m_look.dpiX, m_look.dpiY, background);
+        {
+            auto painter = painterOn(around, bounds.topLeft());
+            AxisPainter::drawAxes(*painter, frame, L);
+        }
+        m_runs.clear();
+        m_around.clear();
+        auto keep = [&](int x, int y, int count) {
+            if (count <= 0)
+                return;
+            const auto* row = reinterpret_cast<const QRgb*>(around.constScanLine(y - bounds.top()));
+            m_runs.push_back({ x, y, count, m_around.size() });
+            m_around.insert(m_around.end(), row + (x - bounds.left()), row + (x - bounds.left()) + count);
+        };
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            if (y < m_plot.top() || y > m_plot.bottom()) {
+                keep(bounds.left(), y, bounds.width());
+                continue;
+            }
+            keep(bounds.left(), y, m_plot.left() - bounds.left());
+            keep(m_plot.right() + 1, y, bounds.right() - m_plot.right());
+        }
+    }
+
+    // Over the plot: the border and axis lines alone, on nothing, where they reach into it.
+    {
+        QImage over = canvas(m_plot.size(), m_look.dpiX, m_look.dpiY, 0);
+        {
+            auto painter = painterOn(over, m_plot.topLeft());
+            AxisPainter::drawAxisLines(*painter, frame, L);
+        }
+        m_over.clear();
+        for (int y = 0; y < over.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(over.constScanLine(y));
+            for (int x = 0; x < over.width(); ++x)
+                if (row[x] != 0)
+                    m_over.push_back({ x, y, row[x] });
+        }
+    }
+
+    // Inside the plot: the background and grid lines. Most rows are alike (the vertical grid
+    // lines on the background); the rows a horizontal grid line crosses are kept whole.
+    {
+        QImage base = canvas(m_plot.size(), m_look.dpiX, m_look.dpiY, background);
+        {
+            auto painter = painterOn(base, m_plot.topLeft());
+            AxisPainter::drawGrid(*painter, frame, L);
+        }
+        m_rowWidth = static_cast<std::size_t>(base.width());
+        const std::size_t bytes = m_rowWidth * sizeof(QRgb);
+        auto row = [&](int y) { return reinterpret_cast<const QRgb*>(base.constScanLine(y)); };
+        std::unordered_map<std::size_t, int> counts;
+        int plain = 0, most = 0;
+        for (int y = 0; y < base.height(); ++y) {
+            const int n = ++counts[qHashBits(row(y), bytes)];
+            if (n > most) {
+                most = n;
+                plain = y;
+            }
+        }
+        m_plainRow.assign(row(plain), row(plain) + m_rowWidth);
+        m_rowKinds.assign(static_cast<std::size_t>(base.height()), -1);
+        m_otherRows.clear();
+        int others = 0;
+        for (int y = 0; y < base.height(); ++y) {
+            if (std::memcmp(row(y), m_plainRow.data(), bytes) == 0)
+                continue;
+            m_rowKinds[static_cast<std::size_t>(y)] = others++;
+            m_otherRows.insert(m_otherRows.end(), row(y), row(y) + m_rowWidth);
+        }
+    }
+}
+
+void ChartBackdrop::drawAround(const PixelTarget& target) const
+{
+    const qsizetype stride = target.image->bytesPerLine();
+    uchar* const bits = target.image->bits();
+    for (const Run& run : m_runs) {
+        const int y = run.y + target.dy;
+        const int from = std::max(run.x + target.dx, target.clip.left());
+        const int to = std::min(run.x + target.dx + run.count, target.clip.right() + 1);
+        if (y < target.clip.top() || y > target.clip.bottom() || from >= to)
+            continue;
+        auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + from;
+        std::memcpy(dst, m_around.data() + run.offset + (from - run.x - target.dx),
+            static_cast<std::size_t>(to - from) * sizeof(QRgb));
+    }
+}
+
+void ChartBackdrop::drawOverPlot(const PixelTarget& target) const
+{
+    const qsizetype stride = target.image->bytesPerLine();
+    uchar* const bits = target.image->bits();
+    const QPoint origin = m_plot.topLeft() + QPoint(target.dx, target.dy);
+    const bool whole = target.clip.contains(m_plot.translated(target.dx, target.dy));
+    for (const OverPixel& p : m_over) {
+        const QPoint at = origin + QPoint(p.x, p.y);
+        if (!whole && !target.clip.contains(at))
+            continue;
+        auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(at.y()) * stride) + at.x();
+        *dst = PixelTarget::over(p.color, *dst);
+    }
+}
+
+} // namespace chartkit::detail

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/chartkit/ChartFrame.h"
+#include "platform/chartkit/GridLineStyle.h"
+#include "platform/chartkit/Layout.h"
+#include "platform/chartkit/PixelTarget.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <vector>
+
+namespace chartkit::detail {
+
+// What a frame shows besides its series, kept between frames while the layout and the look
+// stay: the background and the axes around the plot (ticks, labels, captions), the background
+// and grid lines inside it, and the pixels the border and axis lines lay over the plot's edges.
+// Drawn again only when the size, a range, the ticks or the style change; a frame then copies
+// the strips around the plot and takes the plot's rows as the ground to compose its series on.
+class ChartBackdrop {
+public:
+    // Whether frames of this look and layout can be composed on a backdrop: an opaque
+    // background and a plot of whole pixels inside bounds of whole pixels.
+    static bool usable(const ChartFrame& frame, const Layout& layout);
+
+    // Brings the backdrop up to date for a usable frame drawn on a device of these dots per inch.
+    void update(const ChartFrame& frame, const Layout& layout, int dpiX, int dpiY);
+
+    // The plot, in logical pixels.
+    const QRect& plot() const { return m_plot; }
+    // The background and grid of plot row j (0 at the plot's top), from the plot's left.
+    const QRgb* plotRow(int j) const
+    {
+        const int kind = m_rowKinds[static_cast<std::size_t>(j)];
+        return kind < 0 ? m_plainRow.data() : m_otherRows.data() + static_cast<std::size_t>(kind) * m_rowWidth;
+    }
+    // Writes the background and axes around the plot.
+    void drawAround(const PixelTarget& target) const;
+    // Lays the border and axis lines over the edges of the plot, after its series.
+    void drawOverPlot(const PixelTarget& target) const;
+
+private:
+    // Everything the backdrop's pixels depend on.
+    struct Look {
+        QRect bounds, plot;
+        double xFrom = 0, xTo = 0, xStep = 0, xAnchor = 0;
+        double yFrom = 0, yTo = 0, yStep = 0, yAnchor = 0;
+        std::vector<Layout::Tick> xTicks, yTicks;
+        QRgb background = 0;
+        bool antialias = false;
+        bool borderVisible = false;
+        QColor borderColor;
+        GridLineStyle xAlongY, yAlongX;
+        struct Axis {
+            QColor color, textColor, captionColor, majorTickColor, minorTickColor;
+            QFont font, captionFont;
+            QString caption;
+            bool operator==(const Axis&) const = default;
+        } x, y;
+        int dpiX = 0, dpiY = 0;
+        bool operator==(const Look&) const = default;
+    };
+    // A run of pixels of the strips around the plot.
+    struct Run {
+        int x, y, count;
+        std::size_t offset; // into m_around
+    };
+    struct OverPixel {
+        int x, y; // from the plot's top left
+        QRgb color; // premultiplied
+    };
+
+    void rebuild(const ChartFrame& frame, const Layout& layout);
+
+    bool m_built = false;
+    Look m_look;
+    QRect m_plot;
+    std::vector<Run> m_runs;
+    std::vector<QRgb> m_around;
+    std::vector<OverPixel> m_over;
+    std::size_t m_rowWidth = 0;
+    std::vector<QRgb> m_plainRow; // the row most plot rows have
+    std::vector<int> m_rowKinds; // per plot row: -1 for the plain row, else the index of its own
+    std::vector<QRgb> m_otherRows; // the rows that differ from the plain one, one after another
+};
+
+} // namespace chartkit::detail

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/chartkit/PixelTarget.h"
+
+#include <span>
+#include <vector>
+
+namespace chartkit::detail {
+
+class ChartBackdrop;
+class HeatmapRaster;
+
+// Writes a frame's plot row by row: each row starts as the backdrop's (background and grid) and
+// takes every layer in turn while it is in the cache, so that the image is written in one pass
+// instead of once for the background and again for each layer.
+class PlotComposer {
+public:
+    // One layer: spans of pixel columns (several series, in order) or a heat map's picture.
+    struct Layer {
+        int x = 0; // logical pixel column of the spans' column 0
+        std::vector<PixelTarget::ColumnSpans> spans;
+        const HeatmapRaster* raster = nullptr; // its pixel row j at plot row j
+    };
+
+    static void compose(const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers);
+};
+
+} // namespace chartkit::detail
