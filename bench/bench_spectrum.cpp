@@ -1,6 +1,6 @@
 // Sub-scans per second through the spectrum chart manager and its five data sources, on one
 // thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
-// scans of 1,000 to 250,000 points fed as 112-point sub-scans (the waterfall and density take
+// scans of 1,000 to 1,000,000 points fed as 112-point sub-scans (the waterfall and density take
 // the stitched scan at the last one; a scan's cost should grow in proportion to its points),
 // and the end of a 125,000-point scan alone. Run pinned to one core:
 // taskset -c 0 bench_spectrum --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -10,7 +10,9 @@
 #include "platform/chartkit/ChartView.h"
 #include "spectrum/SAChartManager.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -66,15 +68,33 @@ BENCHMARK(BM_OnlySubscanIntoAllFiveCharts)->Unit(benchmark::kMicrosecond);
 void BM_CompleteScan(benchmark::State& state)
 {
     Charts charts(state.range(0));
-    for (auto _ : state)
+    // The first scan of a new view against the steady ones: the first takes memory the later
+    // ones reuse.
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (const auto& sweep : charts.sweeps)
             charts.manager->chartSubscan(sweep);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (seconds.size() > 1) {
+        std::vector<double> steady(seconds.begin() + 1, seconds.end());
+        std::nth_element(steady.begin(), steady.begin() + static_cast<std::ptrdiff_t>(steady.size() / 2), steady.end());
+        state.counters["first_to_median"] = seconds.front() / steady[steady.size() / 2];
+    }
     // Items are sub-scans: items_per_second is the sustained sub-scan rate.
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(charts.sweeps.size()));
     state.counters["subscans_per_scan"] = static_cast<double>(charts.sweeps.size());
     state.SetLabel("sub-scans");
 }
-BENCHMARK(BM_CompleteScan)->Arg(1'000)->Arg(10'000)->Arg(23'787)->Arg(125'000)->Arg(250'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteScan)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(23'787)
+    ->Arg(125'000)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The end of a scan alone: the last sub-scan, whose handler stitches the scan and feeds the
 // whole of it to the waterfall and density besides the in-progress charts. The sub-scans before
