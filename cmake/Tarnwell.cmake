@@ -1,6 +1,6 @@
 # The layers of src/, lowest first; each may use only the layers below it. Stated once here and
 # used by the libraries (tarnwell_library refuses an upward DEPS) and by the include check.
-set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports shell)
+set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports shell unattended)
 
 # Gives `target` an include root of its own in the build tree that holds one link, `name`, to
 # `dir`, so that its headers are reached as "name/X.h" only by whoever links `target`. A shared

@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DisplayGuard.h"
 #include "shell/SystemServices.h"
+#include "unattended/UnattendedRun.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,6 +22,9 @@ int print(const QString& text, std::FILE* stream, int status)
 
 int main(int argc, char* argv[])
 {
+    // A log kept without a window needs no display: decided before any GUI object exists.
+    if (const std::optional<int> status = UnattendedRun::runIfAsked(argc, argv))
+        return *status;
     // Read before any GUI object exists: help and version need no display.
     const CommandLine line = CommandLine::parse(CommandLine::arguments(argc, argv));
     switch (line.action()) {

@@ -3,7 +3,8 @@
 #include "modes/DefaultStartStop.h"
 #include "modes/ModeParent.h"
 #include "monitoring/LoggingChartManager.h"
-#include "monitoring/MonitoredLimits.h"
+#include "monitoring/LoggingProgressText.h"
+#include "monitoring/LoggingRange.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/PostToMain.h"
@@ -20,7 +21,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 const QString LoggingController::missingPathMessage = QStringLiteral("Missing Path");
 const QString LoggingController::missingPathInformativeText
@@ -174,7 +174,7 @@ void LoggingController::setStartStopFrequencies(std::uint64_t startHz, std::uint
 
 bool LoggingController::isStartStopValid(std::uint64_t startHz, std::uint64_t stopHz) const
 {
-    return MonitoredLimits::isBandValid(rfeProperties(), startHz, stopHz);
+    return LoggingRange::fits(rfeProperties(), { startHz, stopHz });
 }
 
 void LoggingController::limitsArrived()
@@ -193,9 +193,8 @@ void LoggingController::takeDefaultRangeUnlessValid()
     const auto limits = rfeProperties();
     if (!limits || isRangeValid())
         return;
-    // Whole MHz, unlike spectrum analysis's key.
-    if (const auto range
-        = DefaultStartStop::storedRange(defaultStartStopPath_, DefaultStartStop::wholeMegahertzKey(*limits)))
+    if (const auto range = LoggingRange::fitted(
+            *limits, { startFrequencyHz().value_or(0), stopFrequencyHz().value_or(0) }, defaultStartStopPath_))
         setStartStopFrequencies(range->first, range->second);
 }
 
@@ -295,16 +294,10 @@ void LoggingController::updateFileSize()
 
 QString LoggingController::elapsedText(double seconds)
 {
-    if (!(seconds > 0))
-        seconds = 0;
-    const auto whole = static_cast<std::uint64_t>(std::floor(std::min(seconds, 1e15)));
-    const std::uint64_t hours = whole / 3600;
-    const std::uint64_t minutes = whole % 3600 / 60;
-    return QString::asprintf("%llu:%02llu:%02llu", static_cast<unsigned long long>(hours),
-        static_cast<unsigned long long>(minutes), static_cast<unsigned long long>(whole % 60));
+    return LoggingProgressText::elapsedText(seconds);
 }
 
 QString LoggingController::fileSizeText(std::int64_t bytes)
 {
-    return QString::number(std::max<std::int64_t>(bytes, 0) / 1000) + QStringLiteral(" kB");
+    return LoggingProgressText::fileSizeText(bytes);
 }

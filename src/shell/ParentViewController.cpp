@@ -11,10 +11,8 @@
 #include <QShowEvent>
 #include <QStackedLayout>
 
-const QString ParentViewController::analyzerNotDetectedMessage
-    = QStringLiteral("An RF Explorer device was not detected. The application will now exit.");
-const QString ParentViewController::analyzerDisconnectedMessage
-    = QStringLiteral("The RF Explorer device was disconnected. The application will now exit.");
+const QString ParentViewController::analyzerNotDetectedMessage = AnalyzerPorts::notDetectedMessage();
+const QString ParentViewController::analyzerDisconnectedMessage = AnalyzerPorts::disconnectedMessage();
 
 ParentViewController::ParentViewController(Services services, QWidget* parent)
     : QWidget(parent)
@@ -129,13 +127,10 @@ void ParentViewController::setLink(std::shared_ptr<RFEDataSource> link, const QS
 
 bool ParentViewController::checkIfRfExplorerAttached()
 {
-    const QList<SerialPortInfo> ports
-        = services_.ports ? services_.ports->availablePorts() : QList<SerialPortInfo> {};
-    for (const SerialPortInfo& port : ports) {
-        if (port.vendorId == AnalyzerPorts::analyzerVendorID) {
-            setLink(services_.makeSerialLink ? services_.makeSerialLink(port) : nullptr, port.systemLocation);
-            return true;
-        }
+    if (const std::optional<SerialPortInfo> port
+        = services_.ports ? services_.ports->firstAnalyzerPort() : std::nullopt) {
+        setLink(services_.makeSerialLink ? services_.makeSerialLink(*port) : nullptr, port->systemLocation);
+        return true;
     }
     if (!isDemoMode_)
         setLink(nullptr, {});
@@ -148,13 +143,7 @@ void ParentViewController::serialPortsWereDisconnected()
     if (isDemoMode_ || fatalAlertShown_)
         return;
     // Only whether the working link's own port is gone: the link itself is never replaced.
-    isRfExplorerAttached_ = false;
-    if (services_.ports && !linkPortName_.isEmpty()) {
-        for (const SerialPortInfo& port : services_.ports->availablePorts()) {
-            if (port.systemLocation == linkPortName_)
-                isRfExplorerAttached_ = true;
-        }
-    }
+    isRfExplorerAttached_ = services_.ports && services_.ports->isAvailable(linkPortName_);
     if (isRfExplorerAttached_)
         return;
     pauseDataCollection();

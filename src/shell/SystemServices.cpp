@@ -49,11 +49,17 @@ ModeReportWindows& SystemServices::reportWindows()
     return windows;
 }
 
+AnalyzerPorts* SystemServices::makePorts(QObject* owner)
+{
+    auto* ports = new SystemPorts;
+    ports->setParent(owner);
+    return ports;
+}
+
 ParentViewController::Services SystemServices::make(QObject* owner)
 {
     ParentViewController::Services services;
-    services.ports = new SystemPorts;
-    services.ports->setParent(owner);
+    services.ports = makePorts(owner);
     services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
     services.makeSerialLink
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };

@@ -1,6 +1,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/SystemPortEnumerator.h"
 #include "support/DeviceTestSupport.h"
+#include "support/RunningProgram.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,40 +11,8 @@
 // pointed at it through the extra-port variable, watched from outside.
 namespace {
 
-constexpr int kTimeoutMs = 60000;
-
-class Program {
-public:
-    Program(const QString& path, const QStringList& arguments, const QProcessEnvironment& environment)
-    {
-        process.setProgram(path);
-        process.setArguments(arguments);
-        process.setProcessEnvironment(environment);
-        QObject::connect(&process, &QProcess::readyReadStandardOutput,
-            [this] { out += process.readAllStandardOutput(); });
-        QObject::connect(&process, &QProcess::readyReadStandardError,
-            [this] { err += process.readAllStandardError(); });
-        process.start();
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kTimeoutMs);
-        }
-    }
-    bool started() { return process.waitForStarted(kTimeoutMs); }
-    bool finished() { return waitUntil([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs); }
-    QString diagnostics() const
-    {
-        return QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out), QString::fromUtf8(err));
-    }
-
-    // Read as it comes, so that waits can look for a line.
-    QProcess process;
-    QByteArray out;
-    QByteArray err;
-};
+constexpr int kTimeoutMs = RunningProgram::kTimeoutMs;
+using Program = RunningProgram;
 
 // The program ended by itself, with status 1, after `alert` on standard error.
 void expectEndedAfterAlert(Program& program, const QByteArray& alert)

@@ -1,0 +1,76 @@
+#include "unattended/SignalPipe.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The write end, read by the handler; -1 while no instance listens.
+volatile std::sig_atomic_t writeFd = -1;
+
+extern "C" void handleSignal(int signalNumber)
+{
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe already holds a signal the loop has yet to read.
+    [[maybe_unused]] const ssize_t written = ::write(writeFd, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+SignalPipe::SignalPipe(std::initializer_list<int> signalNumbers, QObject* parent)
+    : QObject(parent)
+{
+    if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_fds[0] = m_fds[1] = -1;
+        return;
+    }
+    writeFd = m_fds[1];
+    m_notifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SignalPipe::readPipe);
+    struct sigaction action {};
+    action.sa_handler = handleSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : signalNumbers) {
+        if (::sigaction(signalNumber, &action, nullptr) == 0)
+            m_signals.push_back(signalNumber);
+    }
+}
+
+SignalPipe::~SignalPipe()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : m_signals)
+        ::sigaction(signalNumber, &action, nullptr);
+    writeFd = -1;
+    for (const int fd : m_fds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+QString SignalPipe::name(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    default:
+        return QStringLiteral("signal %1").arg(signalNumber);
+    }
+}
+
+void SignalPipe::readPipe()
+{
+    unsigned char byte = 0;
+    while (::read(m_fds[0], &byte, 1) == 1)
+        emit received(byte);
+}

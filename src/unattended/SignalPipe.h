@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <initializer_list>
+#include <vector>
+
+class QSocketNotifier;
+
+// Delivers the given signals to the event loop as `received`: the handler only writes the
+// signal's number into a pipe, which the loop reads. One instance at a time; it restores the
+// previous handlers when it goes.
+class SignalPipe : public QObject {
+    Q_OBJECT
+public:
+    explicit SignalPipe(std::initializer_list<int> signalNumbers, QObject* parent = nullptr);
+    ~SignalPipe() override;
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    // Whether the pipe and the handlers are in place.
+    bool isListening() const { return m_notifier != nullptr; }
+
+    // "SIGINT", "SIGTERM", or the number.
+    static QString name(int signalNumber);
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPipe();
+
+    int m_fds[2] = { -1, -1 };
+    QSocketNotifier* m_notifier = nullptr;
+    std::vector<int> m_signals;
+};

@@ -1,0 +1,223 @@
+#include "unattended/UnattendedLogger.h"
+
+#include "device/ScanProperties.h"
+#include "device/SubscanDelegate.h"
+#include "modes/ModeController.h"
+#include "monitoring/LoggingChartManager.h"
+#include "platform/csv/RegularFile.h"
+#include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/ThreadChecks.h"
+#include "settings/MHzText.h"
+#include "settings/UserDefaultsManager.h"
+#include "shell/AnalyzerPorts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <atomic>
+
+// What the link calls: the logging mode's chart handling, without its window.
+class UnattendedLogger::Delegate final : public SubscanDelegate {
+public:
+    Delegate(std::shared_ptr<LoggingChartManager> manager, QPointer<UnattendedLogger> logger)
+        : m_manager(std::move(manager))
+        , m_logger(std::move(logger))
+    {
+    }
+
+    void setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,
+        std::int64_t totalSubscans, std::int64_t pointsPerSubscan) override
+    {
+        m_manager->prepareChartsForNewScan(
+            std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
+    }
+
+    void processSubscan(std::shared_ptr<const Subscan> subscan) override
+    {
+        m_manager->chartSubscan(subscan);
+        // A complete scan is one row.
+        if (subscan->index() + 1 >= subscan->totalSubscans())
+            ++m_rows;
+    }
+
+    void setRFEProperties(const RFEProperties& properties) override
+    {
+        postToMain(QCoreApplication::instance(), [logger = m_logger, properties] {
+            if (logger)
+                logger->limitsArrived(properties);
+        });
+    }
+
+    std::uint64_t rows() const { return m_rows; }
+
+private:
+    const std::shared_ptr<LoggingChartManager> m_manager;
+    const QPointer<UnattendedLogger> m_logger;
+    std::atomic<std::uint64_t> m_rows { 0 };
+};
+
+UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent)
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_services(std::move(services))
+    , m_status(status)
+{
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, [this] { m_status.progress(figures()); });
+}
+
+UnattendedLogger::~UnattendedLogger()
+{
+    endLink();
+}
+
+QString UnattendedLogger::refusal(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("No log file given.");
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    if (!folder.exists())
+        return QStringLiteral("Cannot log to %1: the folder %2 does not exist.").arg(path, folder.path());
+    // What is there, if anything, must be a regular file: the header replaces it.
+    if (file.exists() && !file.isFile())
+        return QStringLiteral("Cannot log to %1: %2").arg(path, RegularFile::notRegular(path));
+    return {};
+}
+
+QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)
+{
+    return QStringLiteral("Cannot log %1 MHz to %2 MHz: %3 The analyzer covers %4 MHz to %5 MHz, spans of %6 MHz to %7 MHz.")
+        .arg(MHzText::frequencyText(range.first), MHzText::frequencyText(range.second),
+            ModeController::invalidRangeInformativeText, MHzText::frequencyText(limits.minimumFrequencyHz),
+            MHzText::frequencyText(limits.maximumFrequencyHz), MHzText::frequencyText(limits.minimumSpanHz),
+            MHzText::frequencyText(limits.maximumSpanHz));
+}
+
+LogStatus::Figures UnattendedLogger::figures() const
+{
+    LogStatus::Figures figures;
+    figures.rows = m_delegate ? m_delegate->rows() : 0;
+    const QFileInfo file(m_request.path);
+    figures.bytes = file.isFile() ? file.size() : 0;
+    figures.seconds = m_sinceStart.isValid() ? static_cast<double>(m_sinceStart.elapsed()) / 1000.0 : 0;
+    return figures;
+}
+
+void UnattendedLogger::start()
+{
+    ASSERT_MAIN_THREAD();
+    if (const QString refused = refusal(m_request.path); !refused.isEmpty()) {
+        finish(refusedStatus, refused);
+        return;
+    }
+    if (m_request.demo) {
+        m_link = m_services.makeDemoLink ? m_services.makeDemoLink() : nullptr;
+    } else {
+        const std::optional<SerialPortInfo> port
+            = m_services.ports ? m_services.ports->firstAnalyzerPort() : std::nullopt;
+        if (!port) {
+            finish(failedStatus, AnalyzerPorts::notDetectedMessage());
+            return;
+        }
+        m_portName = port->systemLocation;
+        connect(m_services.ports, &AnalyzerPorts::portsDisconnected, this, &UnattendedLogger::portsDisconnected);
+        m_services.ports->startWatching();
+        m_link = m_services.makeSerialLink ? m_services.makeSerialLink(*port) : nullptr;
+    }
+    if (!m_link) {
+        finish(failedStatus, AnalyzerPorts::notDetectedMessage());
+        return;
+    }
+    m_link->setFailureHandler([self = QPointer(this)](const QString& description) {
+        if (self)
+            self->finish(failedStatus, description);
+    });
+
+    m_manager = std::make_shared<LoggingChartManager>(0, 0, kXValCount, nullptr);
+    m_manager->setFileURL(m_request.path);
+    m_manager->setLogFailed([self = QPointer(this), manager = std::weak_ptr(m_manager)](
+                                const LoggingWriteQueue::Failure& failure) {
+        postToMain(QCoreApplication::instance(), [self, manager, failure] {
+            const auto current = manager.lock();
+            if (!self || !current || !current->isCurrentLog(failure.log))
+                return;
+            self->finish(failedStatus,
+                QStringLiteral("The log file %1 could not be written: %2").arg(failure.path, failure.reason));
+        });
+    });
+    m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this));
+    m_link->setSubscanDelegate(m_delegate);
+    // The demo link knows its limits from the start; a serial link learns them from the analyzer.
+    if (const std::optional<RFEProperties> limits = m_link->rfeProperties())
+        limitsArrived(*limits);
+}
+
+void UnattendedLogger::limitsArrived(const RFEProperties& limits)
+{
+    ASSERT_MAIN_THREAD();
+    if (m_scanning || m_finished || !m_link)
+        return;
+    std::optional<LoggingRange::Range> range;
+    if (m_request.rangeHz) {
+        // A range asked for is scanned as it is, or not at all.
+        if (!LoggingRange::fits(limits, *m_request.rangeHz)) {
+            finish(refusedStatus, rangeRefusal(*m_request.rangeHz, limits));
+            return;
+        }
+        range = m_request.rangeHz;
+    } else {
+        const auto& settings = UserDefaultsManager::sharedInstance();
+        range = LoggingRange::fitted(
+            limits, { settings.saStartFrequencyHz(), settings.saStopFrequencyHz() }, m_services.defaultStartStopPath);
+        if (!range || !LoggingRange::fits(limits, *range)) {
+            finish(failedStatus, ModeController::invalidRangeInformativeText);
+            return;
+        }
+    }
+    m_scanning = true;
+    m_sinceStart.start();
+    m_status.started(m_request.path, range->first, range->second);
+    m_tick.start();
+    // The analyzer's own resolution: one sub-scan per scan, one row per sweep.
+    m_link->startNewScan(range->first, range->second, 0, [] { });
+}
+
+void UnattendedLogger::portsDisconnected()
+{
+    if (m_finished || m_services.ports->isAvailable(m_portName))
+        return;
+    finish(failedStatus, AnalyzerPorts::disconnectedMessage());
+}
+
+void UnattendedLogger::stop(const QString& reason)
+{
+    finish(stoppedStatus, reason);
+}
+
+void UnattendedLogger::endLink()
+{
+    if (!m_link)
+        return;
+    // No row is queued after this; the ones already queued are written whole.
+    m_link->detach();
+    m_link.reset();
+    if (m_manager)
+        m_manager->waitForLogWrites();
+}
+
+void UnattendedLogger::finish(int status, const QString& reason)
+{
+    ASSERT_MAIN_THREAD();
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_tick.stop();
+    endLink();
+    if (m_scanning)
+        m_status.stopped(figures(), reason);
+    else
+        m_status.line(reason);
+    emit finished(status);
+}

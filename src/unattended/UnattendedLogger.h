@@ -1,0 +1,82 @@
+#pragma once
+
+#include "device/RFEDataSource.h"
+#include "monitoring/LoggingRange.h"
+#include "platform/serial/SerialPortInfo.h"
+#include "unattended/LogStatus.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnalyzerPorts;
+class LoggingChartManager;
+
+// A scan log kept with no window: finds the analyzer as the window does (or takes the demo
+// link), scans the given range, else the logging mode's own (the stored spectrum range, else the
+// analyzer's default), and writes the log through the logging mode's chart manager. It ends with
+// `finished` and the program's exit status: stopped (0), the analyzer missing or gone or the log
+// not written (1), or a request it cannot follow (2, before anything is created).
+//
+// Threads: main thread; the link's queues reach it only through posts.
+class UnattendedLogger : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int stoppedStatus = 0;
+    static constexpr int failedStatus = 1;
+    static constexpr int refusedStatus = 2;
+    static constexpr std::int64_t kXValCount = 100;
+
+    struct Request {
+        QString path;
+        std::optional<LoggingRange::Range> rangeHz; // none: the logging mode's rule
+        bool demo = false;
+    };
+    struct Services {
+        AnalyzerPorts* ports = nullptr; // not owned; may be null in demo mode
+        std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
+        std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo&)> makeSerialLink;
+        QString defaultStartStopPath;
+    };
+
+    UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent = nullptr);
+    ~UnattendedLogger() override;
+
+    // Why no log may be kept at `path`, naming it; empty when one may. Nothing is created.
+    static QString refusal(const QString& path);
+    static QString rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits);
+
+    void start();
+    // Stops the log for `reason`, writes the rows already queued and finishes with status 0.
+    void stop(const QString& reason);
+
+    bool isFinished() const { return m_finished; }
+    LogStatus::Figures figures() const;
+
+signals:
+    void finished(int status);
+
+private:
+    class Delegate;
+
+    void limitsArrived(const RFEProperties& limits);
+    void portsDisconnected();
+    void finish(int status, const QString& reason);
+    void endLink();
+
+    const Request m_request;
+    const Services m_services;
+    LogStatus& m_status;
+    std::shared_ptr<RFEDataSource> m_link;
+    QString m_portName;
+    std::shared_ptr<LoggingChartManager> m_manager;
+    std::shared_ptr<Delegate> m_delegate;
+    bool m_scanning = false;
+    bool m_finished = false;
+    QElapsedTimer m_sinceStart;
+    QTimer m_tick;
+};

@@ -1,0 +1,241 @@
+#include "platform/serial/SystemPortEnumerator.h"
+#include "settings/CSVReaderWriter.h"
+#include "shell/AnalyzerPorts.h"
+#include "support/DeviceTestSupport.h"
+#include "support/RunningProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+// `tarnwell --log` as a service runs it: no display at all, the demo link or the emulator on a
+// pseudo-terminal as its analyzer, watched from outside.
+namespace {
+
+constexpr int kTimeoutMs = RunningProgram::kTimeoutMs;
+
+// A log file as the logging mode writes it: three empty lines, the header, then rows.
+struct LogFile {
+    QList<QByteArray> header;
+    QList<QByteArray> rows;
+    bool wholeLines = false;
+
+    static LogFile read(const QString& path)
+    {
+        LogFile log;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return log;
+        QByteArray bytes = file.readAll();
+        static const QByteArray lead = "\r\n\r\n\r\n";
+        if (!bytes.startsWith(lead))
+            return log;
+        log.wholeLines = bytes.endsWith('\n');
+        QList<QByteArray> lines = bytes.mid(lead.size()).split('\n');
+        lines.removeLast(); // after the last newline
+        if (lines.isEmpty())
+            return log;
+        log.header = lines.takeFirst().split(',');
+        log.rows = lines;
+        return log;
+    }
+    // Every row is stamped and has as many fields as the header.
+    bool rowsMatchHeader() const
+    {
+        static const QRegularExpression row(QStringLiteral("^\\d{1,2} \\S+ \\d{4} \\d\\d:\\d\\d,  (, -?\\d+)+$"));
+        for (const QByteArray& line : rows) {
+            if (!row.match(QString::fromUtf8(line)).hasMatch() || line.split(',').size() != header.size())
+                return false;
+        }
+        return true;
+    }
+};
+
+class UnattendedLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(logs.isValid());
+    }
+
+    // No display of any kind and no platform plugin chosen: what a system service gets.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
+        env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
+        return env;
+    }
+
+    QStringList logsFolder() const { return QDir(logs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
+
+    // The log has rows on disk.
+    bool hasRows(int rows) const { return LogFile::read(path).rows.size() >= rows; }
+
+    QTemporaryDir home;
+    QTemporaryDir logs;
+    const QString path = logs.filePath(QStringLiteral("scan log.csv"));
+};
+
+void expectExit(RunningProgram& program, int status)
+{
+    ASSERT_TRUE(program.finished()) << program.diagnostics().toStdString();
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << program.diagnostics().toStdString();
+    EXPECT_EQ(program.process.exitCode(), status) << program.diagnostics().toStdString();
+}
+
+// The emulator on its pseudo-terminal, and the environment that offers it as the analyzer.
+class Emulator {
+public:
+    explicit Emulator(QStringList arguments = {})
+        : program(QStringLiteral(TARNWELL_EMULATOR_PROGRAM), arguments << QStringLiteral("--interval-ms") << QStringLiteral("20"),
+            QProcessEnvironment::systemEnvironment())
+    {
+    }
+    // The port's path once the emulator printed it; empty on failure.
+    QString port()
+    {
+        if (!program.started() || !waitUntil([&] { return program.out.contains('\n'); }, kTimeoutMs))
+            return {};
+        return QString::fromUtf8(program.out.left(program.out.indexOf('\n')));
+    }
+    RunningProgram program;
+};
+
+TEST_F(UnattendedLog, ASignalStopsTheDemoLogWithWholeRowsAndStatusZero)
+{
+    for (const int signalNumber : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(path);
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
+            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
+        ASSERT_TRUE(tarnwell.started());
+        // A few rows, then the signal, as a service manager sends it.
+        ASSERT_TRUE(waitUntil([&] { return hasRows(3); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), signalNumber);
+        expectExit(tarnwell, 0);
+
+        const LogFile log = LogFile::read(path);
+        EXPECT_TRUE(log.wholeLines);
+        ASSERT_GE(log.rows.size(), 3);
+        EXPECT_TRUE(log.rowsMatchHeader()) << tarnwell.diagnostics().toStdString();
+        ASSERT_GE(log.header.size(), 3);
+        EXPECT_EQ(log.header[2], " 100.00");
+        // Off a terminal: one line per event, the figures on disk at the end.
+        const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT");
+        const QString expected = QStringLiteral(
+            "^Logging from 100\\.0 MHz to 200\\.0 MHz into %1\nLogging stopped: %2 rows, %3 kB, 0:00:\\d\\d\nStopped by %4\\.\n$")
+                                     .arg(QRegularExpression::escape(path), QString::number(log.rows.size()),
+                                         QString::number(QFileInfo(path).size() / 1000), name);
+        EXPECT_TRUE(QRegularExpression(expected).match(QString::fromUtf8(tarnwell.err)).hasMatch())
+            << tarnwell.diagnostics().toStdString();
+    }
+}
+
+TEST_F(UnattendedLog, WithoutAnAnalyzerItSaysSoAndCreatesNothing)
+{
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path }, environment());
+    expectExit(tarnwell, 1);
+    EXPECT_EQ(tarnwell.err, AnalyzerPorts::notDetectedMessage().toUtf8() + '\n');
+    EXPECT_TRUE(logsFolder().isEmpty());
+}
+
+TEST_F(UnattendedLog, UnplugKeepsTheRowsAndEndsWithStatusOne)
+{
+    Emulator emulator;
+    const QString port = emulator.port();
+    ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+    QProcessEnvironment env = environment();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "400", "--stop", "500" }, env);
+    ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs))
+        << tarnwell.diagnostics().toStdString() << emulator.program.diagnostics().toStdString();
+
+    // The cable is pulled: the emulator ends, its pseudo-terminal goes.
+    emulator.program.process.terminate();
+    ASSERT_TRUE(emulator.program.finished());
+    expectExit(tarnwell, 1);
+    EXPECT_TRUE(tarnwell.err.endsWith("\n" + AnalyzerPorts::disconnectedMessage().toUtf8() + "\n"))
+        << tarnwell.diagnostics().toStdString();
+    const LogFile log = LogFile::read(path);
+    EXPECT_TRUE(log.wholeLines);
+    EXPECT_GE(log.rows.size(), 2);
+    EXPECT_TRUE(log.rowsMatchHeader());
+    EXPECT_EQ(log.header[2], " 400.00");
+}
+
+TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
+{
+    Emulator emulator({ "--min-mhz", "240", "--max-mhz", "960" });
+    const QString port = emulator.port();
+    ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+    QProcessEnvironment env = environment();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "100", "--stop", "200" }, env);
+    expectExit(tarnwell, 2);
+    EXPECT_TRUE(tarnwell.err.startsWith("Cannot log 100.0 MHz to 200.0 MHz: ")) << tarnwell.diagnostics().toStdString();
+    EXPECT_TRUE(logsFolder().isEmpty());
+}
+
+// A log that cannot grow (the file size limit stands in for a full disk) stops at the write that
+// failed, keeps the rows before it, and says which file and why.
+TEST_F(UnattendedLog, AWriteFailureKeepsTheRowsAndEndsWithStatusOne)
+{
+    const auto limitFileSize = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--demo", "--log", path }, environment(), limitFileSize);
+    expectExit(tarnwell, 1);
+    EXPECT_TRUE(tarnwell.err.contains(QStringLiteral("The log file %1 could not be written: ").arg(path).toUtf8()))
+        << tarnwell.diagnostics().toStdString();
+    EXPECT_TRUE(tarnwell.err.contains("File too large")) << tarnwell.diagnostics().toStdString();
+    const LogFile log = LogFile::read(path);
+    EXPECT_TRUE(log.wholeLines);
+    EXPECT_GE(log.rows.size(), 1);
+    EXPECT_TRUE(log.rowsMatchHeader());
+}
+
+// What cannot be followed is refused before anything is made: the usage or the path, status 2.
+TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
+{
+    ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("folder")));
+    const QString missing = logs.filePath(QStringLiteral("no such folder/log.csv"));
+    const QString folder = logs.filePath(QStringLiteral("folder"));
+    const struct {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        { { "--demo", "--log", missing }, missing },
+        { { "--demo", "--log", folder }, folder },
+        { { "--demo", "--log" }, "'--log' needs a value" },
+        { { "--demo", "--log", path, "--start", "100" }, "--start and --stop" },
+        { { "--demo", "--log", path, "--start", "abc", "--stop", "200" }, "'abc'" },
+        { { "--demo", "--log", path, "--start", "200", "--stop", "100" }, "'200' to '100'" },
+        { { "--demo", "--log", path, "--frobnicate" }, "'--frobnicate'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), c.arguments, environment());
+        expectExit(tarnwell, 2);
+        EXPECT_TRUE(tarnwell.err.contains(c.said.toUtf8())) << tarnwell.diagnostics().toStdString();
+        EXPECT_EQ(logsFolder(), QStringList { QStringLiteral("folder") });
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+}
+
+} // namespace
