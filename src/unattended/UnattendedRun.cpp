@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -67,7 +68,11 @@ std::optional<int> UnattendedRun::runIfAsked(int& argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (!arguments.contains(QStringLiteral("--log")))
+    const bool asked = std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
+        return argument == QLatin1String("--log") || argument == QLatin1String("--start")
+            || argument == QLatin1String("--stop");
+    });
+    if (!asked)
         return std::nullopt;
     const auto refuse = [](const QString& what) {
         LogStatus(stderr, false).line(QStringLiteral("tarnwell: %1\nTry 'tarnwell --help' for the options it takes.").arg(what));

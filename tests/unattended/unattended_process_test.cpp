@@ -227,6 +227,7 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
         { { "--demo", "--log", path, "--start", "abc", "--stop", "200" }, "'abc'" },
         { { "--demo", "--log", path, "--start", "200", "--stop", "100" }, "'200' to '100'" },
         { { "--demo", "--log", path, "--frobnicate" }, "'--frobnicate'" },
+        { { "--start", "100", "--stop", "200" }, "No log file given." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

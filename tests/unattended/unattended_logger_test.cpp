@@ -1,0 +1,116 @@
+#include "device/DemoCommunicator.h"
+#include "modes/DefaultStartStop.h"
+#include "settings/UserDefaultsManager.h"
+#include "support/DeviceTestSupport.h"
+#include "unattended/LogStatus.h"
+#include "unattended/UnattendedLogger.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// What a status wrote, read back from its stream.
+class StatusOutput {
+public:
+    StatusOutput()
+        : m_stream(std::tmpfile())
+    {
+    }
+    ~StatusOutput() { std::fclose(m_stream); }
+    std::FILE* stream() const { return m_stream; }
+    QByteArray text() const
+    {
+        std::fflush(m_stream);
+        std::rewind(m_stream);
+        QByteArray bytes;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, m_stream))
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        return bytes;
+    }
+
+private:
+    std::FILE* const m_stream;
+};
+
+TEST(LogStatus, ATerminalGetsOneLineRedrawnAnythingElseOneLinePerEvent)
+{
+    const LogStatus::Figures early { 1, 999, 7.9 };
+    const LogStatus::Figures late { 12, 12'345'678, 3600 };
+    const struct {
+        bool terminal;
+        QByteArray expected;
+    } cases[] = {
+        { true,
+            "\rLogging to /logs/a.csv: 0 rows, 0 kB, 0:00:00\033[K"
+            "\rLogging to /logs/a.csv: 1 row, 0 kB, 0:00:07\033[K"
+            "\rLogging to /logs/a.csv: 12 rows, 12345 kB, 1:00:00\033[K\n"
+            "Stopped by SIGTERM.\n" },
+        { false,
+            "Logging from 433.92 MHz to 868.0 MHz into /logs/a.csv\n"
+            "Logging stopped: 12 rows, 12345 kB, 1:00:00\n"
+            "Stopped by SIGTERM.\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        StatusOutput output;
+        LogStatus status(output.stream(), c.terminal);
+        status.started(QStringLiteral("/logs/a.csv"), 433'920'000, 868'000'000);
+        status.progress(early);
+        status.stopped(late, QStringLiteral("Stopped by SIGTERM."));
+        EXPECT_EQ(output.text(), c.expected);
+    }
+}
+
+// A reason while the status line stands starts a line of its own.
+TEST(LogStatus, AReasonOnATerminalEndsTheStatusLineFirst)
+{
+    StatusOutput output;
+    LogStatus status(output.stream(), true);
+    status.started(QStringLiteral("a.csv"), 1'000'000, 2'000'000);
+    status.line(QStringLiteral("Cannot log"));
+    EXPECT_EQ(output.text(), QByteArray("\rLogging to a.csv: 0 rows, 0 kB, 0:00:00\033[K\nCannot log\n"));
+}
+
+// The range the logger scans without one given is the logging mode's: the stored spectrum range
+// when it fits the analyzer, else the stored default range for the analyzer's limits.
+TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzersDefault)
+{
+    const RFEProperties limits = RFEProperties::demo();
+    const auto fallback = DefaultStartStop::storedRange(DefaultStartStop::bundledPath, DefaultStartStop::wholeMegahertzKey(limits));
+    ASSERT_TRUE(fallback);
+    const struct {
+        LoggingRange::Range stored;
+        LoggingRange::Range scanned;
+    } cases[] = {
+        { { 100'000'000, 200'000'000 }, { 100'000'000, 200'000'000 } },
+        { { 200'000'000, 100'000'000 }, *fallback },
+        { { 1'000'000, 3'000'000'000 }, *fallback },
+    };
+    auto& settings = UserDefaultsManager::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.first);
+        settings.setSaStartFrequencyHz(c.stored.first);
+        settings.setSaStopFrequencyHz(c.stored.second);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.csv"));
+        StatusOutput output;
+        LogStatus status(output.stream(), false);
+        UnattendedLogger::Services services;
+        services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+        services.defaultStartStopPath = DefaultStartStop::bundledPath;
+        UnattendedLogger logger({ path, std::nullopt, true }, services, status);
+        logger.start();
+        EXPECT_TRUE(output.text().startsWith(LogStatus::startedText(path, c.scanned.first, c.scanned.second).toUtf8()))
+            << output.text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 1; }));
+        logger.stop(QStringLiteral("Stopped."));
+        EXPECT_TRUE(logger.isFinished());
+    }
+}
+
+} // namespace
