@@ -17,6 +17,8 @@ public:
     static constexpr int32_t analyzerVendorID = 0x10C4;
 
     using QObject::QObject;
+    // The system's ports, watched through udev; they belong to `owner`.
+    static AnalyzerPorts* makeSystem(QObject* owner);
     // The available ports, in the system's order.
     virtual QList<SerialPortInfo> availablePorts() const = 0;
     // Begins the notices below; nothing is watched before (demo mode never starts it).

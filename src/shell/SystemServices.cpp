@@ -49,7 +49,7 @@ ModeReportWindows& SystemServices::reportWindows()
     return windows;
 }
 
-AnalyzerPorts* SystemServices::makePorts(QObject* owner)
+AnalyzerPorts* AnalyzerPorts::makeSystem(QObject* owner)
 {
     auto* ports = new SystemPorts;
     ports->setParent(owner);
@@ -59,7 +59,7 @@ AnalyzerPorts* SystemServices::makePorts(QObject* owner)
 ParentViewController::Services SystemServices::make(QObject* owner)
 {
     ParentViewController::Services services;
-    services.ports = makePorts(owner);
+    services.ports = AnalyzerPorts::makeSystem(owner);
     services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
     services.makeSerialLink
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };

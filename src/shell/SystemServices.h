@@ -12,6 +12,4 @@ public:
     static ParentViewController::Services make(QObject* owner);
     // The report windows of the application's modes.
     static ModeReportWindows& reportWindows();
-    // The system's serial ports, watched through udev; they belong to `owner`.
-    static AnalyzerPorts* makePorts(QObject* owner);
 };

@@ -2,7 +2,6 @@
 
 #include "device/ScanProperties.h"
 #include "device/SubscanDelegate.h"
-#include "modes/ModeController.h"
 #include "monitoring/LoggingChartManager.h"
 #include "platform/csv/RegularFile.h"
 #include "platform/dispatch/PostToMain.h"
@@ -88,9 +87,9 @@ QString UnattendedLogger::refusal(const QString& path)
 
 QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)
 {
-    return QStringLiteral("Cannot log %1 MHz to %2 MHz: %3 The analyzer covers %4 MHz to %5 MHz, spans of %6 MHz to %7 MHz.")
+    return QStringLiteral("Cannot log %1 MHz to %2 MHz: the analyzer covers %3 MHz to %4 MHz, in spans of %5 MHz to %6 MHz.")
         .arg(MHzText::frequencyText(range.first), MHzText::frequencyText(range.second),
-            ModeController::invalidRangeInformativeText, MHzText::frequencyText(limits.minimumFrequencyHz),
+            MHzText::frequencyText(limits.minimumFrequencyHz),
             MHzText::frequencyText(limits.maximumFrequencyHz), MHzText::frequencyText(limits.minimumSpanHz),
             MHzText::frequencyText(limits.maximumSpanHz));
 }
@@ -172,7 +171,9 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
         range = LoggingRange::fitted(
             limits, { settings.saStartFrequencyHz(), settings.saStopFrequencyHz() }, m_services.defaultStartStopPath);
         if (!range || !LoggingRange::fits(limits, *range)) {
-            finish(failedStatus, ModeController::invalidRangeInformativeText);
+            finish(refusedStatus,
+                QStringLiteral("The stored spectrum range does not fit the analyzer, and it has no default range: "
+                               "give one with --start and --stop."));
             return;
         }
     }
@@ -221,3 +222,8 @@ void UnattendedLogger::finish(int status, const QString& reason)
         m_status.line(reason);
     emit finished(status);
 }
+
+// The logger runs with no display: no widget header may reach it.
+#ifdef QWIDGET_H
+#error "the unattended logger includes a widget header"
+#endif

@@ -6,7 +6,7 @@
 #include "settings/MHzConversion.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/BundleInfo.h"
-#include "shell/SystemServices.h"
+#include "shell/AnalyzerPorts.h"
 #include "unattended/SignalPipe.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ int UnattendedRun::exec(int& argc, char** argv, const UnattendedLogger::Request&
     LogStatus status(stderr, LogStatus::isTerminal(stderr));
     UnattendedLogger::Services services;
     if (!request.demo)
-        services.ports = SystemServices::makePorts(&app);
+        services.ports = AnalyzerPorts::makeSystem(&app);
     services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
     services.makeSerialLink
         = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
@@ -107,3 +107,8 @@ std::optional<int> UnattendedRun::runIfAsked(int& argc, char** argv)
     }
     return exec(argc, argv, request);
 }
+
+// The logger runs with no display: no widget header may reach it.
+#ifdef QWIDGET_H
+#error "the unattended logger includes a widget header"
+#endif
