@@ -80,6 +80,13 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.demo_ = true;
             continue;
         }
+        // A log's options; a run with them is read and kept by the unattended logger before this
+        // parse, which sees them only beside --help.
+        if (argument == QLatin1String("--log") || argument == QLatin1String("--start")
+            || argument == QLatin1String("--stop")) {
+            ++i;
+            continue;
+        }
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
             return refuse(QStringLiteral("unexpected argument '%1'").arg(argument));
 

@@ -72,7 +72,11 @@ std::optional<int> UnattendedRun::runIfAsked(int& argc, char** argv)
         return argument == QLatin1String("--log") || argument == QLatin1String("--start")
             || argument == QLatin1String("--stop");
     });
-    if (!asked)
+    // --help is answered by the program's own help, which names these options.
+    const bool help = std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
+        return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+    });
+    if (!asked || help)
         return std::nullopt;
     const auto refuse = [](const QString& what) {
         LogStatus(stderr, false).line(QStringLiteral("tarnwell: %1\nTry 'tarnwell --help' for the options it takes.").arg(what));
