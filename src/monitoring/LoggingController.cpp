@@ -30,10 +30,17 @@ const QString LoggingController::logStoppedMessage = QStringLiteral("Logging Sto
 
 QString LoggingController::logStoppedInformativeText(const LoggingWriteQueue::Failure& failure)
 {
+    // The reason stands inside a sentence, which ends once.
+    QString reason = failure.reason;
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
     if (failure.header)
-        return QStringLiteral("The log file %1 could not be started: %2.").arg(failure.path, failure.reason);
+        return QStringLiteral("The log file %1 could not be started: %2.").arg(failure.path, reason);
+    if (failure.fileGone)
+        return QStringLiteral("A row could not be added to the log file %1: %2. The file is no longer there.")
+            .arg(failure.path, reason);
     return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept.")
-        .arg(failure.path, failure.reason);
+        .arg(failure.path, reason);
 }
 
 LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "settings/ConsoleOutput.h"
 #include "settings/LogDateFormatter.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <memory>
 
@@ -95,7 +96,7 @@ void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& p
     }
     m_writable = 0;
     if (m_failed)
-        m_failed({ log, header, path, result.message });
+        m_failed({ log, header, path, result.message, !header && !QFileInfo(path).isFile() });
 }
 
 void LoggingWriteQueue::waitForWrites()

@@ -40,6 +40,7 @@ public:
         bool header; // the header, else a row
         QString path;
         QString reason; // the system's, in plain words
+        bool fileGone = false; // a row's file was no longer there: its earlier rows are gone too
     };
     // Runs on the queue's worker, once a log.
     using Failed = std::function<void(const Failure& failure)>;

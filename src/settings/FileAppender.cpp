@@ -46,6 +46,9 @@ FileResult FileAppender::appendToExistingFile(const QByteArray& bytes, const QSt
 
 FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bool mayCreate)
 {
+    // Not even opened: opening a device can do something of its own.
+    if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
+        return FileResult::failure(refused);
     const QByteArray nativePath = QFile::encodeName(path);
     bool created = false;
     // O_NONBLOCK: a FIFO at the path must not block the caller; it is refused below.

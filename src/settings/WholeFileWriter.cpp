@@ -1,10 +1,16 @@
 #include "settings/WholeFileWriter.h"
 
+#include "platform/csv/RegularFile.h"
+
 #include <QSaveFile>
 #include <algorithm>
 
 FileResult WholeFileWriter::write(const QString& path, const QByteArray& bytes)
 {
+    // QSaveFile renames a new file over the target, through a link: a FIFO, socket or device there
+    // would be replaced by a regular file. Only a regular file, or nothing, is written.
+    if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
+        return FileResult::failure(refused);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace monitoringtest;
@@ -163,6 +166,22 @@ protected:
         return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept.")
             .arg(path, reason(error));
     }
+    // The file was removed, or a folder took its place: its rows went with it.
+    QString rowLostWithTheFile(const QString& why) const
+    {
+        return QStringLiteral("A row could not be added to the log file %1: %2. The file is no longer there.")
+            .arg(path, why);
+    }
+    QString notRegular() const { return QStringLiteral("%1 is not a regular file").arg(path); }
+
+    void startAfresh()
+    {
+        dialogs.sheets.clear();
+        parent.started.clear();
+        parent.stops = 0;
+        controller->enableScanControls();
+        start();
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scan log.csv"));
@@ -185,23 +204,96 @@ TEST_F(LogFailure, AFolderInPlaceOfTheLogStopsAtTheHeader)
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
 
+// A log path that leads (through a link or not) to something other than a regular file is
+// refused at the header, and left as it was: the header is written by renaming a new file over the
+// target, which would replace a FIFO, a socket or a device by a regular file.
+TEST_F(LogFailure, APathToAFifoOrSocketIsRefusedAndLeftAsItWas)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QString socketPath = dir.filePath(QStringLiteral("socket"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    const auto typeOf = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0u;
+    };
+
+    const struct {
+        const char* name;
+        QString target;
+        bool link;
+    } cases[] = {
+        { "a FIFO", fifo, false },
+        { "a link to a FIFO", fifo, true },
+        { "a link to a socket", socketPath, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(c.target, path));
+        } else {
+            ASSERT_TRUE(QFile::rename(c.target, path));
+        }
+        const QString placed = c.link ? c.target : path;
+        const auto type = typeOf(placed);
+        startAfresh();
+        scans(2);
+        expectStoppedSaying(QStringLiteral("The log file %1 could not be started: %2.")
+                                .arg(path,
+                                    c.link ? QStringLiteral("%1 links to %2, which is not a regular file")
+                                                 .arg(path, QFileInfo(c.target).canonicalFilePath())
+                                           : notRegular()));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.link);
+        EXPECT_EQ(typeOf(placed), type) << "replaced";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+            c.link ? 3 : 2)
+            << "nothing else is made";
+        if (!c.link) {
+            ASSERT_TRUE(QFile::rename(path, c.target));
+        }
+    }
+    ::close(socket);
+}
+
+// A link to a regular file is written through, and stays a link.
+TEST_F(LogFailure, ALinkToARegularFileIsWrittenThroughAndStaysALink)
+{
+    const QString target = dir.filePath(QStringLiteral("kept elsewhere.csv"));
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier log\n");
+    earlier.close();
+    ASSERT_TRUE(QFile::link(target, path));
+    start();
+    scans(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.sheets.empty()) << dialogs.shown().toStdString();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    const QByteArray log = bytesOf(target);
+    EXPECT_TRUE(log.startsWith("\r\n\r\n\r\n  ,  , 100.00,")) << log.toStdString();
+    EXPECT_EQ(log.count('\n'), 4 + 2) << "the header's four lines and two rows";
+}
+
 // Removed, or replaced by a folder, while logging: no new file without a header is made.
 TEST_F(LogFailure, ALogRemovedOrReplacedWhileLoggingStopsAtTheNextRow)
 {
     for (const bool byFolder : { false, true }) {
         SCOPED_TRACE(byFolder ? "replaced by a folder" : "removed");
-        dialogs.sheets.clear();
-        parent.started.clear();
-        parent.stops = 0;
-        controller->enableScanControls();
-        start();
+        startAfresh();
         scans(1);
         ASSERT_TRUE(QFile::remove(path));
         if (byFolder) {
             ASSERT_TRUE(QDir().mkdir(path));
         }
         scans(2);
-        expectStoppedSaying(rowLost(byFolder ? EISDIR : ENOENT));
+        expectStoppedSaying(rowLostWithTheFile(byFolder ? notRegular() : reason(ENOENT)));
         EXPECT_EQ(QFileInfo(path).isDir(), byFolder);
         EXPECT_EQ(QFileInfo::exists(path), byFolder);
         if (byFolder) {
@@ -223,7 +315,7 @@ TEST_F(LogFailure, ARowFailingAfterTheManagerWasReplacedIsStillShown)
     controller->viewWillAppear();
     ASSERT_TRUE(scantest::processEventsUntil([&] { return !dialogs.sheets.empty(); }));
     EXPECT_EQ(dialogs.sheets[0].message, QStringLiteral("Logging Stopped"));
-    EXPECT_EQ(dialogs.sheets[0].informativeText, rowLost(EISDIR));
+    EXPECT_EQ(dialogs.sheets[0].informativeText, rowLostWithTheFile(notRegular()));
     EXPECT_EQ(parent.stops, 0) << "nothing was collecting any more";
     ASSERT_TRUE(QDir(path).removeRecursively());
 }

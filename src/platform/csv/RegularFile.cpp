@@ -13,6 +13,17 @@ QString RegularFile::notRegular(const QString& path)
     return QStringLiteral("%1 is not a regular file.").arg(path);
 }
 
+QString RegularFile::notRegularTarget(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("%1 links to %2, which is not a regular file.").arg(path, info.canonicalFilePath());
+    return notRegular(path);
+}
+
 QString RegularFile::tooLarge(const QString& path, std::int64_t maximumSize)
 {
     if (maximumSize >= (1 << 20) && maximumSize % (1 << 20) == 0)

@@ -19,5 +19,8 @@ public:
     static QByteArray readAll(const QString& path, std::int64_t maximumSize, QString& reason);
     // The reasons given for what is not a regular file and for a file over `maximumSize` bytes.
     static QString notRegular(const QString& path);
+    // Why nothing may be written at `path`: what is there (through any link) exists and is not a
+    // regular file. Empty when it is one, or when nothing is there.
+    static QString notRegularTarget(const QString& path);
     static QString tooLarge(const QString& path, std::int64_t maximumSize);
 };
