@@ -2,15 +2,31 @@
 
 #include "monitoring/MonitoredListModel.h"
 #include "monitoring/MonitoredListTableView.h"
+#include "platform/dialogs/Dialogs.h"
+#include "settings/MonitoredItemDictionary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+const QString MonitoredListEditor::shortenedMessage = QStringLiteral("Texts Shortened");
+
+QString MonitoredListEditor::shortenedInformativeText(const QStringList& IDs)
+{
+    const QString limit = QLocale(QLocale::English).toString(MonitoredItemDictionary::maximumTextLength);
+    QString items = IDs.value(0);
+    if (IDs.size() > 1)
+        items = IDs.mid(0, IDs.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + IDs.last();
+    return QStringLiteral("Only the first %1 characters of a text are kept: longer texts were cut in %2 %3.")
+        .arg(limit, IDs.size() > 1 ? QStringLiteral("items") : QStringLiteral("item"), items);
+}
+
 MonitoredListEditor::MonitoredListEditor(
-    const QString& title, const QStringList& valueHeaders, QWidget* parent)
+    const QString& title, const QStringList& valueHeaders, QWidget* parent, Dialogs* dialogs)
     : QDialog(parent)
+    , dialogs_(dialogs ? dialogs : &Dialogs::system())
 {
     setWindowTitle(title);
     model_ = new MonitoredListModel(valueHeaders, this);
@@ -56,6 +72,15 @@ void MonitoredListEditor::saveButtonClicked()
     tableView_->commitOpenEditor();
     save();
     QDialog::accept();
+    if (!shortenedIDs_.isEmpty())
+        dialogs_->showInformationSheet(parentWidget() ? parentWidget()->window() : nullptr, shortenedMessage,
+            shortenedInformativeText(shortenedIDs_));
+}
+
+void MonitoredListEditor::noteShortened(const QString& ID)
+{
+    if (!shortenedIDs_.contains(ID))
+        shortenedIDs_.push_back(ID);
 }
 
 void MonitoredListEditor::cancelButtonClicked()

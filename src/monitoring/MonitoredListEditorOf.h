@@ -14,15 +14,17 @@
 // has a record, numbered by its row (ID row + 1, slot = row; rows are never compacted), stores
 // the enabled items the limits do not admit switched off and reports those to the delegate; with
 // no limits every enabled item is refused. Text is stored as the settings store keeps it
-// (MonitoredItemDictionary::storableText). Cancel stores nothing.
+// (MonitoredItemDictionary::storableText), and the user is told which items' texts were cut.
+// Cancel stores nothing.
 template <class Kind> class MonitoredListEditorOf final : public MonitoredListEditor {
 public:
     using Record = typename Kind::Record;
     using Delegate = typename Kind::Delegate;
 
-    // `delegate` may be null; it must outlive the editor.
-    MonitoredListEditorOf(Delegate* delegate, std::optional<RFEProperties> limits, QWidget* parent = nullptr)
-        : MonitoredListEditor(Kind::title(), Kind::valueHeaders(), parent)
+    // `delegate` may be null; it must outlive the editor. `dialogs` null: the system's.
+    MonitoredListEditorOf(Delegate* delegate, std::optional<RFEProperties> limits, QWidget* parent = nullptr,
+        Dialogs* dialogs = nullptr)
+        : MonitoredListEditor(Kind::title(), Kind::valueHeaders(), parent, dialogs)
         , delegate_(delegate)
         , rfeProperties_(std::move(limits))
     {
@@ -39,9 +41,9 @@ public:
 
     // Opens a new editor as a window-modal sheet on `window`; it deletes itself when it closes.
     static MonitoredListEditorOf* show(
-        QWidget* window, Delegate* delegate, std::optional<RFEProperties> limits)
+        QWidget* window, Delegate* delegate, std::optional<RFEProperties> limits, Dialogs* dialogs = nullptr)
     {
-        auto* editor = new MonitoredListEditorOf(delegate, std::move(limits), window);
+        auto* editor = new MonitoredListEditorOf(delegate, std::move(limits), window, dialogs);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->setWindowModality(Qt::WindowModal);
         editor->open();
@@ -60,10 +62,14 @@ protected:
                 continue;
             // Text pasted from a terminal may hold characters the settings file cannot; they go here,
             // so that what is stored and what is reported agree.
+            const QString ID = QString::number(slot + 1);
             QStringList values = rows[slot]->values;
-            for (QString& value : values)
+            for (QString& value : values) {
+                if (value.size() > MonitoredItemDictionary::maximumTextLength)
+                    noteShortened(ID);
                 value = MonitoredItemDictionary::storableText(value);
-            Record item = Kind::make(rows[slot]->enabled, QString::number(slot + 1), values);
+            }
+            Record item = Kind::make(rows[slot]->enabled, ID, values);
             if (item.enabled && !Kind::isValid(item, rfeProperties_)) {
                 item.enabled = false;
                 rejected.push_back(item);

@@ -90,7 +90,10 @@ protected:
         return { plan.range->startHz, plan.range->stopHz, plan.range->rbwHz, std::nullopt };
     }
 
-    void openEditor() override { MonitoredListEditorOf<Kind>::show(window(), this, rfeProperties()); }
+    void openEditor() override
+    {
+        MonitoredListEditorOf<Kind>::show(window(), this, rfeProperties(), &dialogs());
+    }
     std::int64_t storedThreshold() const override { return Kind::storedThreshold(); }
     void storeThreshold(std::int64_t value) override { Kind::storeThreshold(value); }
     void chartThreshold(std::int64_t value) override

@@ -2,7 +2,9 @@
 #include "monitoring/EditMonFreqsViewController.h"
 #include "monitoring/MonitoredListEditorSheets.h"
 #include "monitoring/MonitoredListTableView.h"
+#include "settings/MonitoredItemDictionary.h"
 #include "settings/UserDefaultsManager.h"
+#include "support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -277,6 +279,50 @@ TYPED_TEST(MonitoredListEditorTable, ATextStillBeingTypedIsSaved)
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->enabled);
     EXPECT_EQ(TypeParam::values(*stored).front(), QStringLiteral("3000"));
+}
+
+// A cell takes far more than the settings store keeps of a text: Save stores the beginning of a
+// longer text and names, once the editor has closed, the items whose texts it cut.
+TYPED_TEST(MonitoredListEditorTable, SaveNamesTheItemsWhoseTextsItCut)
+{
+    constexpr qsizetype limit = MonitoredItemDictionary::maximumTextLength;
+    FakeDialogs dialogs;
+    QPointer<MonitoredListEditor> editor
+        = MonitoredListEditorOf<TypeParam>::show(&this->window, &this->delegate, demo, &dialogs);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    MonitoredListModel* model = editor->model();
+    const int first = MonitoredListModel::kFirstValueColumn;
+    const int description = model->columnCount() - 1;
+    const auto type = [&](int row, int column, const QString& text) {
+        ASSERT_TRUE(model->setData(model->index(row, column), text, Qt::EditRole));
+    };
+    type(2, description, QString(limit + 1, QLatin1Char('a')));
+    type(4, description, QString(limit, QLatin1Char('b'))); // fits
+    type(9, first, QString(32767, QLatin1Char('9')));
+    type(9, description, QString(limit + 5, QLatin1Char('c')));
+    type(12, first, QStringLiteral("433.92"));
+    editor->saveButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 5000));
+
+    ASSERT_EQ(dialogs.sheets.size(), 1u) << dialogs.shown().toStdString();
+    const FakeDialogs::Alert& sheet = dialogs.sheets[0];
+    EXPECT_EQ(sheet.kind, FakeDialogs::Kind::informationSheet);
+    EXPECT_EQ(sheet.window, &this->window);
+    EXPECT_EQ(sheet.message, QStringLiteral("Texts Shortened"));
+    EXPECT_EQ(sheet.informativeText,
+        QStringLiteral("Only the first 4,096 characters of a text are kept: longer texts were cut in items 3 and 10."));
+    const auto stored = [](int slot) { return TypeParam::values(*TypeParam::load(slot)); };
+    EXPECT_EQ(stored(2).last(), QString(limit, QLatin1Char('a')));
+    EXPECT_EQ(stored(4).last(), QString(limit, QLatin1Char('b')));
+    EXPECT_EQ(stored(9).first(), QString(limit, QLatin1Char('9')));
+    EXPECT_EQ(stored(9).last(), QString(limit, QLatin1Char('c')));
+    EXPECT_EQ(stored(12).first(), QStringLiteral("433.92"));
+
+    // Nothing cut, nothing said.
+    dialogs.sheets.clear();
+    editor = MonitoredListEditorOf<TypeParam>::show(&this->window, &this->delegate, demo, &dialogs);
+    editor->saveButton()->click();
+    EXPECT_TRUE(dialogs.sheets.empty()) << dialogs.shown().toStdString();
 }
 
 TYPED_TEST(MonitoredListEditorTable, TheIDColumnCannotBeEdited)
