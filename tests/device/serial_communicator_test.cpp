@@ -356,6 +356,49 @@ TEST(SerialCommunicator, TheNextRangeGoesOutWhileTheWritingQueueIsBusy)
     EXPECT_NE(delivery.thread, QCoreApplication::instance()->thread());
 }
 
+// Work dropped while a sweep's delivery waits on the busy reading queue (a mode switch, or a Start)
+// takes that delivery with it; the sweeps after it are delivered all the same, not left waiting
+// for a delivery that will never run.
+TEST(SerialCommunicator, SweepsStillArriveAfterAWaitingDeliveryWasDropped)
+{
+    for (const bool byStart : { false, true }) {
+        SCOPED_TRACE(byStart ? "a Start" : "a mode switch");
+        Link l;
+        l.receive(report(15000));
+        l.start(2400 * kMHz, 2500 * kMHz, 0);
+        l.receive(report(2400000));
+
+        std::promise<void> busy;
+        std::promise<void> release;
+        l.link->readingQueue().addOperation([&busy, f = release.get_future().share()] {
+            busy.set_value();
+            f.wait();
+        });
+        busy.get_future().wait();
+        l.port->receive(sweep(112));
+        ASSERT_EQ(l.link->readingQueue().operationCount(), 2) << "the delivery waits";
+        bool started = false;
+        if (byStart)
+            l.link->startNewScan(2400 * kMHz, 2500 * kMHz, 0, [&] { started = true; });
+        else
+            l.link->cancelAllQueueOperations();
+        EXPECT_TRUE(waitUntil([&] { return l.link->readingQueue().operationCount() == 1; }));
+        release.set_value();
+        if (byStart) {
+            ASSERT_TRUE(waitUntil([&] { return started; }));
+        } else {
+            l.start(2400 * kMHz, 2500 * kMHz, 0);
+        }
+        l.settle();
+        EXPECT_EQ(l.modes->subscanCount(), 0u);
+
+        l.receive(report(2400000));
+        l.receive(sweep(112));
+        l.receive(sweep(112));
+        EXPECT_EQ(l.modes->subscanCount(), 2u);
+    }
+}
+
 // A sweep of the current range that comes while the mode is still busy with that range's
 // previous sweep is of a sub-scan the scan leaves as soon as the mode is done: never delivered.
 TEST(SerialCommunicator, ASweepAcceptedWhileTheModeWorksOnItsSubscanIsNotDeliveredTwice)

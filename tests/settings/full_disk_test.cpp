@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/UserDefaultsManager.h"
+#include "settings/WholeFileWriter.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -62,6 +63,25 @@ TEST(FullDisk, WholeFileWritesFailAndKeepTheEarlierFile)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files)
             << "a temporary file was left behind";
     }
+}
+
+// A write far past what fits: the system takes the part that fits and reports no error, and no
+// buffer is left for a flush to fail on; only the count of bytes written tells.
+TEST(FullDisk, AWholeFileWriteCutShortFailsAndKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.plist");
+    const QByteArray earlier = "earlier contents\n";
+    writeFile(path, earlier);
+    FileResult result;
+    {
+        FileSizeLimit limit(50 * 1024);
+        result = WholeFileWriter::write(path, QByteArray(200 * 1024, 'x'));
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Only 51200 of 204800 bytes could be written; the disk may be full.");
+    EXPECT_EQ(contents(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "settings.plist" });
 }
 
 // A row is appended whole or not at all, and the one lost is reported on the console.
