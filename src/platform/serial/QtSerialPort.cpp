@@ -29,8 +29,14 @@ QtSerialPort::QtSerialPort(QString path)
 QtSerialPort::~QtSerialPort()
 {
     delegate_ = nullptr;
-    // Closing happens on the I/O thread; the deferred deletion at its end frees the port there.
-    onIoThread([this] { closeNow(); });
+    // The port is closed on the I/O thread, and this waits for it: every event of the port was
+    // handled before, and nothing after it touches this object (the deferred deletion at the
+    // thread's end frees the port there). The wait is also the join ThreadSanitizer can see:
+    // QThread::wait() on a thread that has already finished orders only through Qt's own futex.
+    if (QThread::currentThread() == &thread_)
+        closeNow();
+    else
+        QMetaObject::invokeMethod(context_, [this] { closeNow(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
