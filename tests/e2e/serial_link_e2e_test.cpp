@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -172,21 +174,102 @@ TEST(SerialLinkEndToEnd, AStoppedLinkLeavesTheLineUnreadAndTheNextStartReadsAfre
     expectSubscansFromTheirOwnRanges(*b.mode);
 }
 
+namespace {
+
+// Standard output, captured while this lives for the console lines a case expects. GoogleTest
+// writes a failure's text to standard output as well: when the test failed meanwhile, what was
+// captured is printed, under the case's name, instead of being thrown away.
+class CapturedConsole {
+public:
+    explicit CapturedConsole(std::string caseName)
+        : caseName_(std::move(caseName))
+        , failedBefore_(testing::Test::HasFailure())
+    {
+        testing::internal::CaptureStdout();
+    }
+    ~CapturedConsole() { end(); }
+    CapturedConsole(const CapturedConsole&) = delete;
+    CapturedConsole& operator=(const CapturedConsole&) = delete;
+
+    // Ends the capture; what was printed.
+    const std::string& end()
+    {
+        if (capturing_) {
+            capturing_ = false;
+            text_ = testing::internal::GetCapturedStdout();
+            if (testing::Test::HasFailure() && !failedBefore_)
+                std::cout << "Fault case \"" << caseName_ << "\" failed; its output:\n" << text_ << std::flush;
+        }
+        return text_;
+    }
+
+private:
+    std::string caseName_;
+    bool failedBefore_;
+    bool capturing_ = true;
+    std::string text_;
+};
+
+enum class Expect { Progress, NoDelivery };
+struct FaultCase {
+    const char* name;
+    AnalyzerEmulator::Faults faults;
+    Expect expect;
+    const char* console;
+};
+
+// What the link and the analyzer have done, for a failure's message.
+std::string linkState(const Bench& b)
+{
+    const auto counts = b.link->sweepCounts();
+    std::ostringstream text;
+    text << (b.link->hasPort() ? "" : "the port was taken for removed; ") << "sub-scans " << b.mode->subscanCount() << ", complete scans " << b.mode->completeScans()
+         << "; the link received " << counts.received << " sweeps: " << counts.delivered << " delivered, "
+         << counts.otherRange << " of another range, " << counts.wrongLength << " of a wrong length, "
+         << counts.superseded << " superseded; the analyzer sent " << b.emulator.sweepsSent() << " sweeps ("
+         << b.emulator.sweepsLost() << " lost) and " << b.emulator.reportsSent() << " reports; commands:";
+    for (const std::string& command : b.emulator.commands())
+        text << ' ' << command;
+    return text.str();
+}
+
+void runFaultCase(const FaultCase& c)
+{
+    Bench b(emulatorOptions(c.faults));
+    CapturedConsole console(c.name);
+    ASSERT_NO_FATAL_FAILURE(b.connect());
+    EXPECT_EQ(*b.link->rfeProperties(), RFEProperties(15 * kMHz, 2700 * kMHz, 2 * kMHz, 600 * kMHz, 112));
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    if (c.expect == Expect::Progress) {
+        EXPECT_TRUE(waitUntil([&] { return b.mode->completeScans() >= 2; })) << linkState(b);
+    } else {
+        const uint64_t sent = b.emulator.sweepsSent();
+        EXPECT_TRUE(waitUntil([&] { return b.emulator.sweepsSent() >= sent + 60; })) << linkState(b);
+        EXPECT_EQ(b.mode->subscanCount(), 0u);
+    }
+    b.link->stopReadingData();
+    b.link.reset();
+    const std::string& printed = console.end();
+    if (c.console) {
+        EXPECT_NE(printed.find(c.console), std::string::npos) << printed;
+    }
+    expectSubscansFromTheirOwnRanges(*b.mode, c.faults.carriageReturnPoint ? 56 : -1);
+    if (c.faults.carriageReturnPoint) {
+        for (const auto& subscan : b.mode->subscans())
+            EXPECT_EQ(subscan->amplitudes()[56], -6);
+    }
+}
+
+} // namespace
+
 TEST(SerialLinkEndToEnd, FaultsOfTheAnalyzerAndTheLine)
 {
-    enum class Expect { Progress, NoDelivery };
-    struct Case {
-        const char* name;
-        AnalyzerEmulator::Faults faults;
-        Expect expect;
-        const char* console;
-    };
     const auto faults = [](auto set) {
         AnalyzerEmulator::Faults f;
         set(f);
         return f;
     };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         { "stale sweeps after each range change", faults([](auto& f) { f.staleSweepsAfterRangeChange = 3; }),
             Expect::Progress, nullptr },
         { "reported start 49 kHz off", faults([](auto& f) { f.reportedStartOffsetHz = 49000; }),
@@ -202,31 +285,9 @@ TEST(SerialLinkEndToEnd, FaultsOfTheAnalyzerAndTheLine)
         { "bad reports before each good one", faults([](auto& f) { f.badReportsBeforeGood = 4; }),
             Expect::Progress, nullptr },
     };
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench b(emulatorOptions(c.faults));
-        testing::internal::CaptureStdout();
-        b.connect();
-        EXPECT_EQ(*b.link->rfeProperties(), RFEProperties(15 * kMHz, 2700 * kMHz, 2 * kMHz, 600 * kMHz, 112));
-        b.start();
-        if (c.expect == Expect::Progress) {
-            EXPECT_TRUE(waitUntil([&] { return b.mode->completeScans() >= 2; }));
-        } else {
-            const uint64_t sent = b.emulator.sweepsSent();
-            EXPECT_TRUE(waitUntil([&] { return b.emulator.sweepsSent() >= sent + 60; }));
-            EXPECT_EQ(b.mode->subscanCount(), 0u);
-        }
-        b.link->stopReadingData();
-        b.link.reset();
-        const std::string console = testing::internal::GetCapturedStdout();
-        if (c.console) {
-            EXPECT_NE(console.find(c.console), std::string::npos) << console;
-        }
-        expectSubscansFromTheirOwnRanges(*b.mode, c.faults.carriageReturnPoint ? 56 : -1);
-        if (c.faults.carriageReturnPoint) {
-            for (const auto& subscan : b.mode->subscans())
-                EXPECT_EQ(subscan->amplitudes()[56], -6);
-        }
+        runFaultCase(c);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/serial/SerialPortDelegate.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -220,12 +221,14 @@ void QtSerialPort::readNow()
             *this, packet.bytes, descriptors.at(static_cast<size_t>(packet.descriptorIndex)));
 }
 
-bool QtSerialPort::hungUp() const
+bool QtSerialPort::lineGone() const
 {
-    // A pseudo-terminal whose other side closed reads as end of file (a read error to
-    // QSerialPort) and polls as hung up; an unplugged adapter gives a resource error instead.
+    // A pseudo-terminal whose other side closed, and an unplugged adapter, poll as hung up; the
+    // adapter's device node goes away as well.
     pollfd descriptor { static_cast<int>(port_->handle()), POLLIN, 0 };
-    return descriptor.fd >= 0 && ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR));
+    const bool hungUp
+        = descriptor.fd >= 0 && ::poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR));
+    return hungUp || !QFileInfo::exists(path_);
 }
 
 void QtSerialPort::handleError(int code)
@@ -235,11 +238,20 @@ void QtSerialPort::handleError(int code)
         return; // open failures are reported by openNow
     const QString text = port_->errorString();
     port_->clearError();
-    if (error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && hungUp())) {
+    const bool readOrResource = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+    if (readOrResource && lineGone()) {
         // The device went away (unplugged adapter, closed pseudo-terminal).
         closeNow();
         if (SerialPortDelegate* delegate = delegate_)
             delegate->serialPortWasRemovedFromSystem(*this);
+        return;
+    }
+    if (error == QSerialPort::ResourceError) {
+        // A read that found nothing (a resume flushed the input after the line was seen
+        // readable) is named after the error number the thread was left with; "try again" makes
+        // it a resource error, and QSerialPort stops watching the line. The line is still there:
+        // reading watches it again.
+        readNow();
         return;
     }
     if (SerialPortDelegate* delegate = delegate_)

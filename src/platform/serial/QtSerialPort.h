@@ -43,7 +43,8 @@ private:
     void holdLine();
     void releaseLine();
     void handleError(int error);
-    bool hungUp() const;
+    // The device is gone, not only unwilling for a moment.
+    bool lineGone() const;
 
     const QString path_;
     QThread thread_;

@@ -1,0 +1,142 @@
+#include "platform/serial/QtSerialPort.h"
+#include "platform/serial/SerialPortDelegate.h"
+#include "support/DeviceTestSupport.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A pseudo-terminal whose master side stands for the device.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            return;
+        char name[128] = {};
+        if (::ptsname_r(master_, name, sizeof name) != 0)
+            return;
+        path_ = QString::fromLocal8Bit(name);
+        // Held open, so that the master never reads as hung up between the port's opens.
+        slave_ = ::open(name, O_RDWR | O_NOCTTY);
+        termios raw {};
+        if (slave_ >= 0 && ::tcgetattr(slave_, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(slave_, TCSANOW, &raw);
+        }
+    }
+    ~PseudoTerminal()
+    {
+        if (slave_ >= 0)
+            ::close(slave_);
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool isOpen() const { return slave_ >= 0; }
+    const QString& path() const { return path_; }
+    bool send(const QByteArray& bytes) const
+    {
+        return ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+};
+
+class RecordingDelegate : public SerialPortDelegate {
+public:
+    void serialPortWasOpened(SerialPort&) override { opened = true; }
+    void serialPortDidFailToOpen(SerialPort&, const QString&) override { }
+    void serialPortWasRemovedFromSystem(SerialPort&) override { removed = true; }
+    void serialPortDidEncounterError(SerialPort&, const QString&) override { }
+    void serialPortDidReceivePacket(SerialPort&, const QByteArray& packet, const PacketDescriptor&) override
+    {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(mutex);
+            packets.push_back(packet);
+            hook = std::exchange(onPacket, nullptr);
+        }
+        if (hook)
+            hook();
+    }
+    std::vector<QByteArray> received()
+    {
+        std::lock_guard lock(mutex);
+        return packets;
+    }
+
+    std::atomic<bool> opened { false };
+    std::atomic<bool> removed { false };
+    std::mutex mutex;
+    std::vector<QByteArray> packets;
+    std::function<void()> onPacket; // runs once, on the port's thread
+};
+
+} // namespace
+
+// A resume flushes what came while paused. When bytes arrived just before, the port's thread goes
+// on to read the line it saw readable and finds nothing; QSerialPort names that failure after
+// whatever error number the thread was left with, a resource error when that says "try again".
+// The port is still there, and keeps reading.
+TEST(QtSerialPort, AReadThatFindsTheLineFlushedIsNoRemoval)
+{
+    PseudoTerminal line;
+    ASSERT_TRUE(line.isOpen());
+    RecordingDelegate delegate;
+    QtSerialPort port(line.path());
+    port.setDelegate(&delegate);
+    port.startListeningForPackets(PacketDescriptor("$", "\r", 16));
+    port.open();
+    ASSERT_TRUE(waitUntil([&] { return delegate.opened.load(); }));
+
+    delegate.onPacket = [&] {
+        // On the port's thread: paused, then, before it waits again, bytes arrive and the resume
+        // is posted to it.
+        port.setPaused(true);
+        line.send("$old\r");
+        std::thread([&] { port.setPaused(false); }).join();
+        // The line's bytes reach the reading side a moment after they were written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        errno = EAGAIN;
+    };
+    ASSERT_TRUE(line.send("$first\r"));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.received().empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(line.send("$next\r"));
+    EXPECT_TRUE(waitUntil([&] { return delegate.received().size() >= 2; }, 5000));
+    EXPECT_FALSE(delegate.removed.load());
+    EXPECT_EQ(delegate.received(), (std::vector<QByteArray> { "$first\r", "$next\r" }));
+    port.setDelegate(nullptr);
+}
+
+// The other side gone is a removal.
+TEST(QtSerialPort, ALineWhoseOtherSideClosedIsRemoved)
+{
+    auto line = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(line->isOpen());
+    RecordingDelegate delegate;
+    QtSerialPort port(line->path());
+    port.setDelegate(&delegate);
+    port.open();
+    ASSERT_TRUE(waitUntil([&] { return delegate.opened.load(); }));
+    line.reset();
+    EXPECT_TRUE(waitUntil([&] { return delegate.removed.load(); }, 5000));
+    EXPECT_FALSE(port.isOpen());
+    port.setDelegate(nullptr);
+}
