@@ -79,9 +79,13 @@ TEST_P(LinkContract, SetupThenSubscansInPlanOrderAndOneCompletionOnTheMainThread
     std::vector<QThread*> completionThreads;
 
     for (const Request& request : { t.first, t.second }) {
-        const size_t before = mode->subscanCount();
+        const size_t starts = completionThreads.size();
         t.link->startNewScan(request.startHz, request.stopHz, request.rbwHz,
             [&] { completionThreads.push_back(QThread::currentThread()); });
+        // Counted from the Start's completion on: until the set-up runs, the earlier scan's
+        // sub-scans still arrive.
+        ASSERT_TRUE(waitUntil([&] { return completionThreads.size() > starts; }));
+        const size_t before = mode->subscanCount();
         ASSERT_TRUE(waitUntil([&] { return mode->subscanCount() >= before + 2 * request.subscans + 1; }));
     }
     t.link->stopReadingData();
