@@ -2,14 +2,17 @@
 
 #include "platform/csv/RegularFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
 FileResult WholeFileWriter::write(const QString& path, const QByteArray& bytes)
 {
     // QSaveFile renames a new file over the target, through a link: a FIFO, socket or device there
-    // would be replaced by a regular file. Only a regular file, or nothing, is written.
-    if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
+    // would be replaced by a regular file. Only a regular file, or nothing, is written. A folder
+    // is left to QSaveFile, which refuses it with the system's own words.
+    if (const QString refused = RegularFile::notRegularTarget(path);
+        !refused.isEmpty() && !QFileInfo(path).isDir())
         return FileResult::failure(refused);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
