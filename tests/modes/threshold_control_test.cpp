@@ -2,8 +2,10 @@
 #include "modes/ThresholdControl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -137,6 +139,36 @@ TEST(ThresholdControl, FieldShowsTheValueInEffectOnceEditingEnds)
         EXPECT_EQ(field->text().toStdString(), c.shownAfter);
         EXPECT_FALSE(owned.control.isTextMarked());
     }
+}
+
+// The field's context menu takes the focus on its way up; its Paste must still go into the field
+// as the user left it, not into a field already reset to the value in effect.
+TEST(ThresholdControl, ContextMenuPasteGoesIntoTheFieldBeingEdited)
+{
+    Owned owned;
+    QLineEdit* field = owned.control.field();
+    field->selectAll();
+    field->insert(QStringLiteral("abc"));
+    ASSERT_TRUE(owned.control.isTextMarked());
+
+    // As the field's own context menu comes up: a popup of the field takes the focus.
+    owned.control.show();
+    QMenu menu(field);
+    menu.addAction(QStringLiteral("Paste"));
+    menu.popup(QPoint());
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(field, &toMenu);
+    menu.close();
+    EXPECT_EQ(field->text(), "abc") << "the menu coming up ends nothing";
+    EXPECT_TRUE(owned.control.isTextMarked());
+
+    QApplication::clipboard()->setText(QStringLiteral("-45"));
+    field->selectAll();
+    field->paste();
+    EXPECT_EQ(owned.inEffect, -45);
+    EXPECT_EQ(field->text(), "-45");
+    EXPECT_FALSE(owned.control.isTextMarked());
 }
 
 TEST(ThresholdControl, MarkIsDrawnAndCleared)
