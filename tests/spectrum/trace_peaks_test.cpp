@@ -1,0 +1,84 @@
+#include "spectrum/TracePeaks.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 21 points, 100.00 to 101.00 MHz, on a floor of -100 dBm with the given levels set.
+struct Trace {
+    std::vector<double> frequencies;
+    std::vector<double> levels;
+};
+
+Trace floorWith(std::vector<std::pair<std::size_t, double>> set)
+{
+    Trace t;
+    for (std::size_t i = 0; i < 21; ++i) {
+        t.frequencies.push_back(100.0 + 0.05 * static_cast<double>(i));
+        t.levels.push_back(-100.0);
+    }
+    for (const auto& [i, level] : set)
+        t.levels[i] = level;
+    return t;
+}
+
+constexpr double kBelowAll = -std::numeric_limits<double>::infinity();
+constexpr double kAboveAll = std::numeric_limits<double>::infinity();
+using Index = std::optional<std::size_t>;
+
+} // namespace
+
+TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
+{
+    struct Case {
+        std::string name;
+        Trace trace;
+        Index highest;
+        std::vector<std::size_t> standingOut;
+    };
+    const Case cases[] = {
+        { "flat trace", floorWith({}), std::nullopt, {} },
+        { "one peak", floorWith({ { 9, -80 }, { 10, -60 }, { 11, -80 } }), 10, { 10 } },
+        // Only the peak 7 dB above its valleys stands out; the 5 dB one is passed over.
+        { "peaks 5 dB and 7 dB above their valleys", floorWith({ { 5, -95 }, { 15, -93 } }), 15, { 15 } },
+        { "peaks at the edges", floorWith({ { 0, -60 }, { 20, -70 } }), 0, { 0, 20 } },
+        // Exactly 6 dB is enough; a flat top is marked at its middle.
+        { "6 dB plateau", floorWith({ { 12, -94 }, { 13, -94 }, { 14, -94 } }), 13, { 13 } },
+        // A shallow dip on one side does not matter while the other side falls deep enough.
+        { "shoulder", floorWith({ { 8, -70 }, { 9, -73 }, { 10, -72 }, { 11, -90 } }), 8, { 8, 10 } },
+        { "rise at one end only", floorWith({ { 20, -96 } }), 20, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& f = c.trace.frequencies;
+        const auto& l = c.trace.levels;
+        EXPECT_EQ(TracePeaks::highest(l), c.highest);
+        EXPECT_EQ(TracePeaks::standingOut(l), c.standingOut);
+        // Stepping right from below the trace visits every peak in order, then none; left, in reverse.
+        std::vector<std::size_t> right, left;
+        for (Index next = TracePeaks::nextRight(f, l, kBelowAll); next; next = TracePeaks::nextRight(f, l, f[*next]))
+            right.push_back(*next);
+        for (Index next = TracePeaks::nextLeft(f, l, kAboveAll); next; next = TracePeaks::nextLeft(f, l, f[*next]))
+            left.insert(left.begin(), *next);
+        EXPECT_EQ(right, c.standingOut);
+        EXPECT_EQ(left, c.standingOut);
+    }
+}
+
+TEST(TracePeaks, NextPeakIsTheNearestOnThatSideOfAMarkerBetweenPoints)
+{
+    const Trace t = floorWith({ { 4, -60 }, { 10, -50 }, { 16, -70 } });
+    // A marker placed by a click lies between points: 100.52 MHz is between points 10 and 11.
+    EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, 100.52), Index(16));
+    EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, 100.52), Index(10));
+    EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, t.frequencies[10]), Index(4));
+    EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, t.frequencies[16]), std::nullopt);
+    // Levels beyond the frequencies given are not looked at.
+    EXPECT_EQ(TracePeaks::nextRight(std::span(t.frequencies).first(12), t.levels, 100.52), std::nullopt);
+    EXPECT_EQ(TracePeaks::highest({}), std::nullopt);
+}
