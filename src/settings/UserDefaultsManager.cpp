@@ -28,6 +28,8 @@ const QString& saShowThresholdKey = SettingKeys::saShowThreshold;
 const QString& saShowMaxTraceKey = SettingKeys::saShowMaxTrace;
 const QString& monitoredFrequencyThresholdKey = SettingKeys::monitoredFrequencyThreshold;
 const QString& monitoredBandThresholdKey = SettingKeys::monitoredBandThreshold;
+const QString& monitoredFrequencyAlarmKey = SettingKeys::monitoredFrequencyAlarm;
+const QString& monitoredBandAlarmKey = SettingKeys::monitoredBandAlarm;
 const QString& logStartFrequencyHzKey = SettingKeys::logStartFrequencyHz;
 const QString& logStopFrequencyHzKey = SettingKeys::logStopFrequencyHz;
 const QString& logRbwHzKey = SettingKeys::logRbwHz;
@@ -264,6 +266,23 @@ void UserDefaultsManager::setMonitoredBandThreshold(std::int64_t value)
     store(monitoredBandThresholdKey, QVariant::fromValue<qint64>(value));
 }
 
+bool UserDefaultsManager::monitoredFrequencyAlarm() const
+{
+    return boolSetting(monitoredFrequencyAlarmKey, false);
+}
+void UserDefaultsManager::setMonitoredFrequencyAlarm(bool value)
+{
+    store(monitoredFrequencyAlarmKey, value);
+}
+bool UserDefaultsManager::monitoredBandAlarm() const
+{
+    return boolSetting(monitoredBandAlarmKey, false);
+}
+void UserDefaultsManager::setMonitoredBandAlarm(bool value)
+{
+    store(monitoredBandAlarmKey, value);
+}
+
 std::uint64_t UserDefaultsManager::logStartFrequencyHz() const
 {
     return unsignedSetting(logStartFrequencyHzKey, 0);
@@ -328,7 +347,14 @@ FileResult UserDefaultsManager::loadProfile(const QString& path, QStringList* ch
         salvaged->root, salvaged->skipped > 0, monitoredFrequencyKeys(), monitoredBandKeys());
     std::lock_guard lock(mutex);
     const QVariantMap before = storedValues();
-    replaceStoredValues(read.values);
+    QVariantMap values = read.values;
+    // The alarms are no part of a profile: loading one keeps them as they are.
+    for (const QString& key : { monitoredFrequencyAlarmKey, monitoredBandAlarmKey }) {
+        values.remove(key);
+        if (before.contains(key))
+            values.insert(key, before.value(key));
+    }
+    replaceStoredValues(values);
     const FileResult written = sync();
     if (!written) {
         // A profile that cannot be kept is not loaded: the store goes back to what it held, so that

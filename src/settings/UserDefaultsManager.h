@@ -60,6 +60,11 @@ public:
     std::optional<MonitoredBand> getMonitoredBand(std::int64_t index) const;
     std::int64_t monitoredBandThreshold() const;
     void setMonitoredBandThreshold(std::int64_t value);
+    // The monitoring modes' threshold alarms; kept across profile loads, never in a profile.
+    bool monitoredFrequencyAlarm() const;
+    void setMonitoredFrequencyAlarm(bool value);
+    bool monitoredBandAlarm() const;
+    void setMonitoredBandAlarm(bool value);
 
     std::uint64_t logStartFrequencyHz() const;
     void setLogStartFrequencyHz(std::uint64_t value);

@@ -487,3 +487,22 @@ TEST_F(ProfileTest, TextTheSettingsFileCannotHoldIsRemovedAsTheProfileLoads)
 }
 
 } // namespace
+
+TEST_F(ProfileTest, TheAlarmsStayOutOfProfilesAndOutliveTheirLoading)
+{
+    EXPECT_FALSE(store.monitoredFrequencyAlarm());
+    EXPECT_FALSE(store.monitoredBandAlarm());
+    store.setMonitoredFrequencyAlarm(true);
+    const QString path = dir.filePath("alarm.profile");
+    ASSERT_TRUE(store.saveProfileToPlist(path).ok);
+    EXPECT_FALSE(contentsOrEmpty(path).contains("Alarm"));
+
+    // Loading keeps the stored choice, even against a profile that names the keys.
+    const QString naming = write("naming.profile",
+        *PropertyList::toXml(QVariantMap { { "monitoredFrequencyAlarm", false }, { "monitoredBandAlarm", true } }));
+    for (const QString& profile : { path, naming }) {
+        ASSERT_TRUE(store.loadProfile(profile).ok);
+        EXPECT_TRUE(store.monitoredFrequencyAlarm());
+        EXPECT_FALSE(store.monitoredBandAlarm());
+    }
+}

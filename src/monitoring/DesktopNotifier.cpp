@@ -1,0 +1,45 @@
+#include "monitoring/DesktopNotifier.h"
+
+#include "platform/dispatch/ThreadChecks.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QStringList>
+#include <QVariantMap>
+
+const QString DesktopNotifier::serviceName = QStringLiteral("org.freedesktop.Notifications");
+
+DesktopNotifier::DesktopNotifier(QObject* parent)
+    : DesktopNotifier(QDBusConnection::sessionBus(), parent)
+{
+}
+
+DesktopNotifier::DesktopNotifier(const QDBusConnection& connection, QObject* parent)
+    : QObject(parent)
+    , connection_(connection)
+{
+}
+
+void DesktopNotifier::notify(const QString& summary, const QString& body)
+{
+    ASSERT_MAIN_THREAD();
+    if (!connection_.isConnected()) {
+        emit unavailable(summary, body);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName,
+        QStringLiteral("/org/freedesktop/Notifications"), serviceName, QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarnwell"));
+    call << QStringLiteral("Tarnwell") << 0u << QStringLiteral("tarnwell") << summary << body << QStringList()
+         << hints << -1;
+    auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call, kReplyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, summary, body] {
+        watcher->deleteLater();
+        if (watcher->isError())
+            emit unavailable(summary, body);
+        else
+            emit delivered(summary, body);
+    });
+}
