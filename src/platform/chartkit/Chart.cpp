@@ -45,6 +45,7 @@ CHART_PROPERTY(background, setBackground, const Brush&, m_background)
 CHART_PROPERTY(userInteractionMode, setUserInteractionMode, UserInteractionMode, m_interaction)
 CHART_PROPERTY(isLegendVisible, setLegendVisible, bool, m_legendVisible)
 CHART_PROPERTY(legendMaxSize, setLegendMaxSize, double, m_legendMaxSize)
+CHART_PROPERTY(legendEntries, setLegendEntries, std::vector<LegendEntry>, m_legendEntries)
 CHART_PROPERTY(isHoverEnabled, setHoverEnabled, bool, m_hover)
 CHART_PROPERTY(isPointSelectionEnabled, setPointSelectionEnabled, bool, m_selection)
 #undef CHART_PROPERTY
@@ -160,6 +161,7 @@ void Chart::publish()
         frame->background = m_background;
         frame->interaction = m_interaction;
         frame->hover = m_hover;
+        frame->legend = m_legendEntries;
         frame->delegate = m_delegate;
         m_cartesian.fillFrame(*frame);
         // A series that has not changed since the last frame keeps its copy, so a publish

@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/Brush.h"
 #include "platform/chartkit/CartesianSystem.h"
+#include "platform/chartkit/LegendEntry.h"
 #include "platform/chartkit/Margin.h"
 
 #include <QImage>
@@ -66,6 +67,9 @@ public:
     bool isLegendVisible() const;
     void setLegendMaxSize(double size); // stored
     double legendMaxSize() const;
+    // The legend drawn in the plot's top right corner; none while empty.
+    void setLegendEntries(std::vector<LegendEntry> entries);
+    std::vector<LegendEntry> legendEntries() const;
     void setHoverEnabled(bool on);
     bool isHoverEnabled() const;
     void setPointSelectionEnabled(bool on); // stored
@@ -134,6 +138,7 @@ private:
     UserInteractionMode m_interaction = UserInteractionMode::All;
     bool m_legendVisible = true;
     double m_legendMaxSize = 0;
+    std::vector<LegendEntry> m_legendEntries;
     bool m_hover = false;
     bool m_selection = false;
     std::weak_ptr<ChartDelegate> m_delegate;

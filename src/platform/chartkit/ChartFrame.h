@@ -4,6 +4,7 @@
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/GridLineStyle.h"
 #include "platform/chartkit/HeatmapGrid.h"
+#include "platform/chartkit/LegendEntry.h"
 #include "platform/chartkit/Marker.h"
 #include "platform/chartkit/PointStore.h"
 #include "platform/chartkit/Series.h"
@@ -75,6 +76,7 @@ struct ChartFrame {
     AxisFrame y;
     std::vector<std::shared_ptr<const SeriesFrame>> series;
     std::vector<std::shared_ptr<Crosshair>> crosshairs;
+    std::vector<LegendEntry> legend;
     std::weak_ptr<ChartDelegate> delegate;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/chartkit/AxisPainter.h"
 #include "platform/chartkit/ColumnPainter.h"
 #include "platform/chartkit/Crosshair.h"
+#include "platform/chartkit/LegendPainter.h"
 #include "platform/chartkit/LinePainter.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/PlotComposer.h"
@@ -101,6 +102,7 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
 
 void ChartRenderer::drawOverlays(QPainter& painter, const ChartFrame& frame, const Layout& L)
 {
+    LegendPainter::draw(painter, frame.legend, L.plot);
     TooltipPainter::draw(painter, frame, L);
 }
 
