@@ -5,13 +5,20 @@
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "spectrum/TraceLegend.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
+
+bool isPlacedMarker(const chartkit::PointState& state)
+{
+    return ChartConventions::truncated(state.y()) >= -120;
+}
 
 chartkit::PointData pointAt(double x, double y)
 {
@@ -19,6 +26,8 @@ chartkit::PointData pointAt(double x, double y)
 }
 
 } // namespace
+
+const QString TraceDataSource::allMarkersInUse = QStringLiteral("All 100 markers are in use");
 
 TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
@@ -126,6 +135,8 @@ void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t
 void TraceDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position)
 {
     streamChange([&] {
+        if (position == Position::Only || position == Position::Last)
+            m_hasCompleteScan = true;
         if (position == Position::Only) {
             updatePreviousSeries(a, s, e);
             updateMaxSeries(a, s, e);
@@ -237,12 +248,15 @@ void TraceDataSource::updateThresholdSeries(std::int64_t thresholdValue)
     });
 }
 
-void TraceDataSource::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
+void TraceDataSource::addReferenceTrace(
+    std::vector<double> frequenciesMHz, std::vector<int> amplitudes, QString name)
 {
     ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies = std::move(frequenciesMHz);
     m_referenceSeriesAmplitudes = std::move(amplitudes);
+    m_referenceName = std::move(name);
+    updateLegend();
     resetChart();
 }
 
@@ -252,11 +266,12 @@ void TraceDataSource::removeReferenceTrace()
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies.reset();
     m_referenceSeriesAmplitudes.reset();
+    updateLegend();
     resetChart();
 }
 
 void TraceDataSource::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
-    std::vector<double> frequencies2, std::vector<int> amplitudes2)
+    std::vector<double> frequencies2, std::vector<int> amplitudes2, QString name1, QString name2)
 {
     ASSERT_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
@@ -264,6 +279,9 @@ void TraceDataSource::compareTraces(std::vector<double> frequencies1, std::vecto
     m_compareSeries1Amplitudes = std::move(amplitudes1);
     m_compareSeries2Frequencies = std::move(frequencies2);
     m_compareSeries2Amplitudes = std::move(amplitudes2);
+    m_compareName1 = std::move(name1);
+    m_compareName2 = std::move(name2);
+    updateLegend();
     resetChart();
 }
 
@@ -274,6 +292,7 @@ void TraceDataSource::removeTraceComparison()
     m_compareSeries1Amplitudes.reset();
     m_compareSeries2Frequencies.reset();
     m_compareSeries2Amplitudes.reset();
+    updateLegend();
     resetChart();
 }
 
@@ -285,6 +304,38 @@ void TraceDataSource::setRestorePoints(std::optional<std::vector<chartkit::Point
     m_previousSeriesPoints = std::move(previous);
     m_maxSeriesPoints = std::move(max);
     m_markerSeriesPoints = std::move(markers);
+}
+
+void TraceDataSource::copyStoredTraces(const TraceDataSource& live)
+{
+    ASSERT_MAIN_THREAD();
+    // Read under the live source's lock, then written under this one's: never both at once.
+    auto stored = live.whileLocked([&] {
+        return std::tuple(live.m_referenceSeriesFrequencies, live.m_referenceSeriesAmplitudes, live.m_referenceName,
+            live.m_compareSeries1Frequencies, live.m_compareSeries1Amplitudes, live.m_compareName1,
+            live.m_compareSeries2Frequencies, live.m_compareSeries2Amplitudes, live.m_compareName2);
+    });
+    std::lock_guard lock(m_mutex);
+    std::tie(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes, m_referenceName, m_compareSeries1Frequencies,
+        m_compareSeries1Amplitudes, m_compareName1, m_compareSeries2Frequencies, m_compareSeries2Amplitudes,
+        m_compareName2)
+        = std::move(stored);
+    updateLegend();
+}
+
+void TraceDataSource::updateLegend()
+{
+    std::lock_guard lock(m_mutex);
+    auto shown = [](const auto& frequencies, const auto& amplitudes, const QString& name) {
+        return storedTrace(frequencies, amplitudes).empty() ? std::nullopt : std::optional(name);
+    };
+    m_chart->setLegendEntries(TraceLegend::entries(m_previousSeries->brush().color(), m_maxSeries->brush().color(),
+        { { shown(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes, m_referenceName),
+              m_referenceSeries->brush().color() },
+            { shown(m_compareSeries1Frequencies, m_compareSeries1Amplitudes, m_compareName1),
+                m_compareSeries1->brush().color() },
+            { shown(m_compareSeries2Frequencies, m_compareSeries2Amplitudes, m_compareName2),
+                m_compareSeries2->brush().color() } }));
 }
 
 void TraceDataSource::raiseMaxDataPointValue(std::int64_t value)
@@ -349,6 +400,7 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
     case MaxTag:
         return m_maxSeriesPoints ? restoredPoints(*m_maxSeriesPoints, m_maxY, false) : freshGrid(m_maxY);
     case PreviousTag:
+        m_hasCompleteScan = m_previousSeriesPoints.has_value();
         return m_previousSeriesPoints ? restoredPoints(*m_previousSeriesPoints, m_previousY, false)
                                       : freshGrid(m_previousY);
     case CurrentTag: {
@@ -372,8 +424,14 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
     case ReferenceTag:
         return storedTrace(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes);
     case MarkerTag: {
-        if (m_markerSeriesPoints)
-            return restoredPoints(*m_markerSeriesPoints, unused, true);
+        m_markerOrder.clear();
+        if (m_markerSeriesPoints) {
+            auto points = restoredPoints(*m_markerSeriesPoints, unused, true);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (isPlacedMarker(points[i].state))
+                    m_markerOrder.push_back(i);
+            return points;
+        }
         std::vector<chartkit::PointData> points;
         points.reserve(kMarkerSlots);
         for (int i = 0; i < kMarkerSlots; ++i)
@@ -446,15 +504,86 @@ void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
     const double y = crosshair.yHairValue();
     std::lock_guard lock(m_mutex);
     if (removeNearbyMarker(x, y))
-        return;
+        showMarkerDifference();
+    else
+        placeMarker(x, y); // every slot in use: nothing happens
+}
+
+bool TraceDataSource::placeMarker(double x, double y)
+{
+    ASSERT_MAIN_THREAD();
+    std::lock_guard lock(m_mutex);
     const auto states = m_markerSeries->states();
     for (std::size_t i = 0; i < states.size(); ++i) {
-        if (ChartConventions::truncated(states[i].y()) < -120) {
+        if (!isPlacedMarker(states[i])) {
             updateMarker(m_markerSeries->point(i), x, y);
-            return;
+            m_markerOrder.push_back(i);
+            showMarkerDifference();
+            return true;
         }
     }
-    // Every slot is in use: nothing happens.
+    return false;
+}
+
+void TraceDataSource::removeAllMarkers()
+{
+    ASSERT_MAIN_THREAD();
+    std::lock_guard lock(m_mutex);
+    const auto states = m_markerSeries->states();
+    m_chart->beginTransaction();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (isPlacedMarker(states[i])) {
+            auto point = m_markerSeries->point(i);
+            point.setY(kFreeMarkerY);
+            point.setLabel(QString());
+            point.setTooltip(nullptr);
+        }
+    }
+    m_chart->endTransaction();
+    m_markerOrder.clear();
+    showMarkerMessage(QString());
+}
+
+std::vector<chartkit::PointState> TraceDataSource::markersNewestFirst() const
+{
+    std::lock_guard lock(m_mutex);
+    const auto states = m_markerSeries->states();
+    std::vector<chartkit::PointState> markers;
+    for (auto it = m_markerOrder.rbegin(); it != m_markerOrder.rend(); ++it)
+        if (*it < states.size() && isPlacedMarker(states[*it]))
+            markers.push_back(states[*it]);
+    return markers;
+}
+
+TraceDataSource::Trace TraceDataSource::peakTrace() const
+{
+    std::lock_guard lock(m_mutex);
+    Trace trace;
+    for (const auto& state : (m_hasCompleteScan ? m_previousSeries : m_currentSeries)->states()) {
+        trace.frequencies.push_back(state.x());
+        trace.levels.push_back(state.y());
+    }
+    return trace;
+}
+
+void TraceDataSource::showMarkerMessage(const QString& text)
+{
+    ASSERT_MAIN_THREAD();
+    showCoordinates(text);
+}
+
+void TraceDataSource::showMarkerDifference()
+{
+    const auto markers = markersNewestFirst();
+    if (markers.size() >= 2)
+        showMarkerMessage(markerDifferenceText(markers[0], markers[1]));
+}
+
+QString TraceDataSource::markerDifferenceText(const chartkit::PointState& newest, const chartkit::PointState& before)
+{
+    return QStringLiteral(u"\u0394 ")
+        + QString::asprintf("%.2f MHz, %lld dB", newest.x() - before.x(),
+            static_cast<long long>(ChartConventions::truncated(newest.y()) - ChartConventions::truncated(before.y())));
 }
 
 bool TraceDataSource::removeNearbyMarker(double clickedX, double clickedY)
@@ -471,6 +600,7 @@ bool TraceDataSource::removeNearbyMarker(double clickedX, double clickedY)
         const double px = states[i].x();
         const double py = states[i].y();
         if (px >= left && px < left + w && py >= bottom && py < bottom + h) {
+            std::erase(m_markerOrder, i);
             auto point = m_markerSeries->point(i);
             point.setY(kFreeMarkerY);
             point.setLabel(QString());

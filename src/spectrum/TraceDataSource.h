@@ -69,11 +69,13 @@ public:
     // Returns at once; the change runs on the control queue, in the order made.
     void updateThresholdSeries(std::int64_t thresholdValue);
 
-    // Main thread; each reloads the chart.
-    void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes);
+    // Main thread; each reloads the chart. The names are the files' for the legend.
+    void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes,
+        QString name = QStringLiteral("Reference"));
     void removeReferenceTrace();
     void compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
-        std::vector<double> frequencies2, std::vector<int> amplitudes2);
+        std::vector<double> frequencies2, std::vector<int> amplitudes2, QString name1 = QStringLiteral("Trace 1"),
+        QString name2 = QStringLiteral("Trace 2"));
     // Also on the writing queue: a new scan drops the comparison.
     void removeTraceComparison();
 
@@ -83,6 +85,9 @@ public:
     void setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
         std::optional<std::vector<chartkit::PointData>> max,
         std::optional<std::vector<chartkit::PointData>> markers);
+    // Report copies: the reference and compared traces of `live`, with their names, drawn at the
+    // next reload.
+    void copyStoredTraces(const TraceDataSource& live);
     // Raises maxDataPointValue to `value` when it lies above it.
     void raiseMaxDataPointValue(std::int64_t value);
     // The crosshair stops reporting to this data source: no coordinates, no markers.
@@ -94,6 +99,26 @@ public:
     static std::shared_ptr<chartkit::Tooltip> createMarkerTooltip(
         double frequencyMHz, std::int64_t amplitude);
     static QString coordinatesText(double xHairMHz, double yHairDbm);
+
+    // Markers placed from the Analysis menu (main thread). A marker goes to the first free slot,
+    // as a click would place it; with every slot in use nothing is placed and the coordinates
+    // text says so.
+    static const QString allMarkersInUse;
+    bool placeMarker(double x, double y);
+    void removeAllMarkers();
+    // The placed markers, the newest first.
+    std::vector<chartkit::PointState> markersNewestFirst() const;
+    // The trace markers are set on: the last complete scan, or the scan in progress before the
+    // first is complete.
+    struct Trace {
+        std::vector<double> frequencies;
+        std::vector<double> levels;
+    };
+    Trace peakTrace() const;
+    // Shown where the coordinates are.
+    void showMarkerMessage(const QString& text);
+    // The newest marker less the one before: "Δ 0.25 MHz, 12 dB" (whole dB as the tooltips show them).
+    static QString markerDifferenceText(const chartkit::PointState& newest, const chartkit::PointState& before);
 
     // Crosshair events (main thread).
     void crosshairDidBeginMoving(chartkit::Crosshair& crosshair) override;
@@ -151,6 +176,9 @@ private:
         const std::optional<std::vector<int>>& amplitudes);
     void showCoordinates(const QString& text) const;
     void writeCoordinates(const chartkit::Crosshair& crosshair);
+    // While two markers or more are placed, the coordinates text shows their difference.
+    void showMarkerDifference();
+    void updateLegend();
 
     const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;
     const std::shared_ptr<chartkit::BubbleSeries> m_markerSeries;
@@ -181,6 +209,13 @@ private:
     std::vector<double> m_maxY;
     std::vector<double> m_currentX;
     std::vector<double> m_scratch;
+    // Marker slots in the order they were placed; rebuilt at every reload.
+    std::vector<std::size_t> m_markerOrder;
+    // Whether the last complete trace holds a scan (or a report's copy of one).
+    bool m_hasCompleteScan = false;
+    QString m_referenceName;
+    QString m_compareName1;
+    QString m_compareName2;
 
     // Read by the kit's callbacks and the cursor on other threads.
     std::atomic<std::int64_t> m_thresholdValue;

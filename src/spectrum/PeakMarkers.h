@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class TraceDataSource;
+
+// The Analysis menu's peak items on the trace chart: a marker at the highest point of the trace,
+// or at the nearest peak left or right of the newest marker (of the trace's left or right end
+// when there is none), placed as a click there would place it. What cannot be done is said in
+// the coordinates text. Main thread.
+class PeakMarkers {
+public:
+    static const QString noPeakFound;
+
+    static void markHighestPeak(TraceDataSource& trace);
+    static void markNextPeakLeft(TraceDataSource& trace);
+    static void markNextPeakRight(TraceDataSource& trace);
+};

@@ -1,0 +1,117 @@
+#include "SAChartFixture.h"
+#include "spectrum/PeakMarkers.h"
+
+#include <gtest/gtest.h>
+
+using namespace spectrumtest;
+
+namespace {
+
+std::vector<chartkit::PointState> markersOf(TraceDataSource& source)
+{
+    std::vector<chartkit::PointState> placed;
+    for (const auto& s : source.markerSeries()->states())
+        if (s.y() >= -120)
+            placed.push_back(s);
+    return placed;
+}
+
+// 112 points from 100 MHz, 0.1 MHz apart, on a -100 dBm floor: peaks at points 20 (-40 dBm),
+// 50 (-70 dBm, 30 dB up) and 80 (-96 dBm: 4 dB up, passed over).
+std::vector<std::int64_t> knownPeaks()
+{
+    auto sweep = flat(112, -100);
+    sweep[20] = -40;
+    sweep[50] = -70;
+    sweep[80] = -96;
+    return sweep;
+}
+
+} // namespace
+
+TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+
+    PeakMarkers::markHighestPeak(ds);
+    auto placed = markersOf(ds);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_DOUBLE_EQ(placed[0].x(), 102.0);
+    EXPECT_EQ(placed[0].y(), -40.0);
+    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
+
+    PeakMarkers::markNextPeakRight(ds);
+    ASSERT_EQ(markersOf(ds).size(), 2u);
+    EXPECT_EQ(ds.markerSeries()->point(1).tooltip()->text(), "105.00 MHz, -70 dBm");
+    // The newest marker less the one before.
+    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
+    // Past the last peak that stands out: nothing placed, and the field says so.
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(markersOf(ds).size(), 2u);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+    PeakMarkers::markNextPeakLeft(ds);
+    EXPECT_EQ(ds.markerSeries()->point(2).tooltip()->text(), "102.00 MHz, -40 dBm");
+    EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
+
+    // Removing the marker in slot 0 frees it; the next marker goes there and is the newest,
+    // though in the lowest slot.
+    ASSERT_TRUE(ds.removeNearbyMarker(102.0, -40.0));
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "105.00 MHz, -70 dBm");
+    const auto newest = ds.markersNewestFirst();
+    ASSERT_EQ(newest.size(), 3u);
+    EXPECT_DOUBLE_EQ(newest[0].x(), 105.0);
+    EXPECT_DOUBLE_EQ(newest[1].x(), 102.0);
+    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
+
+    ds.removeAllMarkers();
+    EXPECT_TRUE(markersOf(ds).empty());
+    // Without a marker the next peak right is the first from the left end, and left from the right end.
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 102.0);
+    ds.removeAllMarkers();
+    PeakMarkers::markNextPeakLeft(ds);
+    EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 105.0);
+}
+
+TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    // Three sub-scans of 40 points: after the first, only the live trace holds data.
+    f.manager->prepareChartsForNewScan(scanOf(120, 40, 3));
+    auto first = flat(40, -100);
+    first[10] = -55;
+    f.manager->chartSubscan(subscan(first, 0, 3));
+    PeakMarkers::markHighestPeak(ds);
+    ASSERT_EQ(markersOf(ds).size(), 1u);
+    EXPECT_DOUBLE_EQ(markersOf(ds)[0].x(), 101.0);
+
+    // Once the scan is complete its trace serves, though the live one starts again.
+    f.manager->chartSubscan(subscan(flat(40, -100), 1, 3));
+    auto last = flat(40, -100);
+    last[30] = -50;
+    f.manager->chartSubscan(subscan(last, 2, 3));
+    ds.removeAllMarkers();
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_DOUBLE_EQ(markersOf(ds).at(0).x(), 111.0);
+
+    // A flat trace has no peak.
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    f.manager->chartSubscan(subscan(flat(112, -90), 0));
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_TRUE(markersOf(ds).empty());
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+
+    // Every slot taken: nothing moves, and the field says so.
+    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+    for (int i = 0; i < TraceDataSource::kMarkerSlots; ++i)
+        ASSERT_TRUE(ds.placeMarker(100.0 + i * 0.1, -110.0));
+    const auto before = ds.markerSeries()->states();
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(ds.markerSeries()->states(), before);
+    EXPECT_EQ(f.coordinates.text(), TraceDataSource::allMarkersInUse);
+}
