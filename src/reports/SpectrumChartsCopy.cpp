@@ -28,7 +28,10 @@ std::unique_ptr<SAChartManager> SpectrumChartsCopy::make(const SAChartManager& l
         SAChartManager::Charts { traceChartView->chart(), waterfallChartView->chart(),
             densityChartView->chart(), deltaChartView->chart(), thresholdChartView->chart() },
         live.thresholdValue(), live.yAxisMaxValue(), live.isAutoscaling());
-    if (l.pointCount > 0)
+    if (l.pointCount > 0) {
+        // The report shows the stored traces and the legend as the live chart does.
+        copy->traceDataSource()->copyStoredTraces(*live.traceDataSource());
         copy->setChartPoints(live.chartPoints());
+    }
     return copy;
 }

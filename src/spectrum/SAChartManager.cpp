@@ -161,10 +161,10 @@ void SAChartManager::waitForControlChanges()
     m_controlQueue->waitUntilAllOperationsAreFinished();
 }
 
-void SAChartManager::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes)
+void SAChartManager::addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes, QString name)
 {
     ASSERT_MAIN_THREAD();
-    m_traceDataSource->addReferenceTrace(std::move(frequenciesMHz), std::move(amplitudes));
+    m_traceDataSource->addReferenceTrace(std::move(frequenciesMHz), std::move(amplitudes), std::move(name));
 }
 
 void SAChartManager::removeReferenceTrace()
@@ -174,11 +174,11 @@ void SAChartManager::removeReferenceTrace()
 }
 
 void SAChartManager::compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
-    std::vector<double> frequencies2, std::vector<int> amplitudes2)
+    std::vector<double> frequencies2, std::vector<int> amplitudes2, QString name1, QString name2)
 {
     ASSERT_MAIN_THREAD();
-    m_traceDataSource->compareTraces(
-        std::move(frequencies1), std::move(amplitudes1), std::move(frequencies2), std::move(amplitudes2));
+    m_traceDataSource->compareTraces(std::move(frequencies1), std::move(amplitudes1), std::move(frequencies2),
+        std::move(amplitudes2), std::move(name1), std::move(name2));
 }
 
 void SAChartManager::removeTracecomparison()

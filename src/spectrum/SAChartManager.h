@@ -65,10 +65,13 @@ public:
     // Blocks until every change made so far has been applied (tests, tear-down, reports).
     void waitForControlChanges();
 
-    void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes);
+    // The names (the files') go to the trace chart's legend.
+    void addReferenceTrace(std::vector<double> frequenciesMHz, std::vector<int> amplitudes,
+        QString name = QStringLiteral("Reference"));
     void removeReferenceTrace();
     void compareTraces(std::vector<double> frequencies1, std::vector<int> amplitudes1,
-        std::vector<double> frequencies2, std::vector<int> amplitudes2);
+        std::vector<double> frequencies2, std::vector<int> amplitudes2, QString name1 = QStringLiteral("Trace 1"),
+        QString name2 = QStringLiteral("Trace 2"));
     void removeTracecomparison();
 
     // Null without a scan record. The last trace only once a complete scan has been stitched.

@@ -14,6 +14,7 @@
 #include "spectrum/SpectrumControlsPanel.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
 
@@ -119,17 +120,17 @@ void TraceFileActions::addReferenceTrace()
             return;
         CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
             *path,
-            [self](
+            [self, name = QFileInfo(*path).fileName()](
                 std::optional<std::vector<double>> frequencies, std::optional<std::vector<int>> amplitudes) {
                 if (self)
-                    self->referenceTraceRead(frequencies, amplitudes);
+                    self->referenceTraceRead(frequencies, amplitudes, name);
             },
             self);
     });
 }
 
-void TraceFileActions::referenceTraceRead(
-    const std::optional<std::vector<double>>& frequencies, const std::optional<std::vector<int>>& amplitudes)
+void TraceFileActions::referenceTraceRead(const std::optional<std::vector<double>>& frequencies,
+    const std::optional<std::vector<int>>& amplitudes, const QString& name)
 {
     if (!isUsableTrace(frequencies, amplitudes)) {
         showSheet(invalidReferenceMessage, invalidReferenceInformativeText);
@@ -146,7 +147,7 @@ void TraceFileActions::referenceTraceRead(
     mode_.controlsPanel()->setStartText(MHzText::megahertzText(frequencies->front()));
     mode_.controlsPanel()->setStopText(MHzText::megahertzText(frequencies->back()));
     if (const std::shared_ptr<SAChartManager> manager = mode_.chartManager())
-        manager->addReferenceTrace(*frequencies, *amplitudes);
+        manager->addReferenceTrace(*frequencies, *amplitudes, name);
     showRemoveReferenceTraceMenuItem();
 }
 
@@ -223,7 +224,7 @@ void TraceFileActions::traceURLs(
     const QString second = *trace2URL;
     CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
         *trace1URL,
-        [this, second](
+        [this, names = std::pair(QFileInfo(*trace1URL).fileName(), QFileInfo(second).fileName()), second](
             std::optional<std::vector<double>> frequencies1, std::optional<std::vector<int>> amplitudes1) {
             if (!isUsableTrace(frequencies1, amplitudes1)) {
                 showSheet(invalidTraceMessage, invalidFirstTraceInformativeText);
@@ -232,14 +233,14 @@ void TraceFileActions::traceURLs(
             // The second file is read only once the first has proved usable.
             CSVReaderWriter::sharedInstance().readFrequenciesAndAmplitudesFromCSV(
                 second,
-                [this, frequencies1 = std::move(*frequencies1), amplitudes1 = std::move(*amplitudes1)](
+                [this, names, frequencies1 = std::move(*frequencies1), amplitudes1 = std::move(*amplitudes1)](
                     std::optional<std::vector<double>> frequencies2,
                     std::optional<std::vector<int>> amplitudes2) {
                     if (!isUsableTrace(frequencies2, amplitudes2)) {
                         showSheet(invalidTraceMessage, invalidSecondTraceInformativeText);
                         return;
                     }
-                    chartComparison(frequencies1, amplitudes1, *frequencies2, *amplitudes2);
+                    chartComparison(frequencies1, amplitudes1, *frequencies2, *amplitudes2, names);
                 },
                 this);
         },
@@ -248,7 +249,7 @@ void TraceFileActions::traceURLs(
 
 void TraceFileActions::chartComparison(const std::vector<double>& frequencies1,
     const std::vector<int>& amplitudes1, const std::vector<double>& frequencies2,
-    const std::vector<int>& amplitudes2)
+    const std::vector<int>& amplitudes2, const std::pair<QString, QString>& names)
 {
     const std::uint64_t start = std::min(*MHzText::hertzOfFileFrequency(frequencies1.front()),
         *MHzText::hertzOfFileFrequency(frequencies2.front()));
@@ -263,7 +264,7 @@ void TraceFileActions::chartComparison(const std::vector<double>& frequencies1,
         return;
     manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(
         start, stop, stop - start, SpectrumAnalysisController::kIdlePointsPerSubscan, 1));
-    manager->compareTraces(frequencies1, amplitudes1, frequencies2, amplitudes2);
+    manager->compareTraces(frequencies1, amplitudes1, frequencies2, amplitudes2, names.first, names.second);
 }
 
 CompareTracesWindowController* TraceFileActions::compareTracesWC() const

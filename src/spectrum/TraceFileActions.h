@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CompareTracesWindowController;
@@ -48,11 +49,13 @@ private:
     void showSheet(const QString& message, const QString& informativeText);
     // The last or the max-hold trace of the charts, or a sheet saying there is none.
     void exportChartedTrace(bool maxHold);
+    // `name`: the file's, for the chart's legend.
     void referenceTraceRead(const std::optional<std::vector<double>>& frequencies,
-        const std::optional<std::vector<int>>& amplitudes);
+        const std::optional<std::vector<int>>& amplitudes, const QString& name);
     void showRemoveReferenceTraceMenuItem();
     void chartComparison(const std::vector<double>& frequencies1, const std::vector<int>& amplitudes1,
-        const std::vector<double>& frequencies2, const std::vector<int>& amplitudes2);
+        const std::vector<double>& frequencies2, const std::vector<int>& amplitudes2,
+        const std::pair<QString, QString>& names);
 
     SpectrumAnalysisController& mode_;
     Dialogs& dialogs_;

@@ -184,3 +184,17 @@ TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierO
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("spectrum-report.pdf") })
         << "a temporary file was left behind";
 }
+
+TEST(SAReportWindow, ShowsTheComparedTracesAndTheLegendAsTheLiveChartDoes)
+{
+    LiveSpectrum live;
+    live.manager->compareTraces({ 400.0, 450.0 }, { -60, -50 }, { 420.0, 480.0 }, { -70, -65 }, "a.csv", "b.csv");
+    SAReportWindowController report;
+    report.loadExistingChartData(*live.manager);
+    const auto& copy = *report.saChartManager()->traceDataSource();
+    EXPECT_EQ(copy.compareSeries1()->pointCount(), 2u);
+    EXPECT_EQ(copy.compareSeries2()->pointCount(), 2u);
+    EXPECT_EQ(copy.chart()->legendEntries(), live.manager->traceDataSource()->chart()->legendEntries());
+    ASSERT_EQ(copy.chart()->legendEntries().size(), 4u);
+    EXPECT_EQ(copy.chart()->legendEntries()[2].name, "a.csv");
+}
