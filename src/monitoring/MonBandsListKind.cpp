@@ -21,6 +21,21 @@ std::int64_t MonBandsListKind::storedThreshold()
     return UserDefaultsManager::sharedInstance().monitoredBandThreshold();
 }
 
+bool MonBandsListKind::storedAlarm()
+{
+    return UserDefaultsManager::sharedInstance().monitoredBandAlarm();
+}
+
+void MonBandsListKind::storeAlarm(bool on)
+{
+    UserDefaultsManager::sharedInstance().setMonitoredBandAlarm(on);
+}
+
+QString MonBandsListKind::alarmItem(const Record& item)
+{
+    return QStringLiteral("ID %1, %2 - %3 MHz").arg(item.ID, item.startFrequency, item.stopFrequency);
+}
+
 void MonBandsListKind::storeThreshold(std::int64_t value)
 {
     UserDefaultsManager::sharedInstance().setMonitoredBandThreshold(value);

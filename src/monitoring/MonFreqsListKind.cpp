@@ -21,6 +21,21 @@ std::int64_t MonFreqsListKind::storedThreshold()
     return UserDefaultsManager::sharedInstance().monitoredFrequencyThreshold();
 }
 
+bool MonFreqsListKind::storedAlarm()
+{
+    return UserDefaultsManager::sharedInstance().monitoredFrequencyAlarm();
+}
+
+void MonFreqsListKind::storeAlarm(bool on)
+{
+    UserDefaultsManager::sharedInstance().setMonitoredFrequencyAlarm(on);
+}
+
+QString MonFreqsListKind::alarmItem(const Record& item)
+{
+    return QStringLiteral("ID %1, %2 MHz").arg(item.ID, item.frequency);
+}
+
 void MonFreqsListKind::storeThreshold(std::int64_t value)
 {
     UserDefaultsManager::sharedInstance().setMonitoredFrequencyThreshold(value);

@@ -26,6 +26,10 @@ struct MonFreqsListKind {
     // The mode's threshold in the settings store.
     static std::int64_t storedThreshold();
     static void storeThreshold(std::int64_t value);
+    // The threshold alarm's check box in the settings store, and how an alarm names an item.
+    static bool storedAlarm();
+    static void storeAlarm(bool on);
+    static QString alarmItem(const Record& item);
     static QStringList valueHeaders();
     static QStringList values(const Record& item);
     static Record make(bool enabled, const QString& ID, const QStringList& values);

@@ -88,6 +88,17 @@ void MonitoredChartManager<Item, ColumnDataSource>::measureAndChart(ScanProperti
     m_column->updateMonitoredItems(m_amplitudeDict);
     if (m_waterfall)
         m_waterfall->updateMonitoredWaterfall(m_amplitudeDict);
+    if (m_scanMeasured) {
+        if (const auto items = m_column->monitoredItems())
+            m_scanMeasured(*items, m_amplitudeDict);
+    }
+}
+
+template <class Item, class ColumnDataSource>
+void MonitoredChartManager<Item, ColumnDataSource>::setScanMeasured(ScanMeasured measured)
+{
+    std::lock_guard lock(m_mutex);
+    m_scanMeasured = std::move(measured);
 }
 
 template <class Item, class ColumnDataSource>

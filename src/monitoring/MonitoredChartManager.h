@@ -9,6 +9,7 @@
 #include "platform/chartkit/PointData.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,11 @@ public:
     void updateThreshold(std::int64_t thresholdValue);
     // Blocks until every threshold change made so far has been applied.
     void waitForControlChanges();
+
+    // Told after each complete scan, on the reading queue, which items were measured and what
+    // they read. Set on the main thread before scanning.
+    using ScanMeasured = std::function<void(const Items& items, const MonitoredAmplitudes& readings)>;
+    void setScanMeasured(ScanMeasured measured);
 
     // Measures every item of the current scan into the readings (the last complete scan).
     void updateMonitoredFrequencies();
@@ -100,4 +106,5 @@ private:
     // base's scanProperties(), the items the column chart's), and while the readings are written.
     mutable std::recursive_mutex m_mutex;
     MonitoredAmplitudes m_amplitudeDict; // guarded by m_mutex
+    ScanMeasured m_scanMeasured; // guarded by m_mutex
 };

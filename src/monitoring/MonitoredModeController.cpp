@@ -3,6 +3,7 @@
 #include "modes/CustomDividerSplitView.h"
 #include "modes/ChartManager.h"
 #include "modes/ThresholdControl.h"
+#include "monitoring/MonitoredAlarm.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/ThreadChecks.h"
@@ -15,16 +16,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MonitoredModeController::MonitoredModeController(
-    const QString& name, const QString& editButtonTitle, Dialogs* dialogs, QWidget* parent)
+MonitoredModeController::MonitoredModeController(const QString& name, const QString& editButtonTitle,
+    std::function<bool()> storedAlarm, std::function<void(bool)> storeAlarm, Dialogs* dialogs, QWidget* parent)
     : ModeController(name, dialogs, parent)
 {
-    buildView(editButtonTitle);
+    buildView(editButtonTitle, std::move(storedAlarm), std::move(storeAlarm));
 }
 
 MonitoredModeController::~MonitoredModeController() = default;
 
-void MonitoredModeController::buildView(const QString& editButtonTitle)
+void MonitoredModeController::buildView(
+    const QString& editButtonTitle, std::function<bool()> storedAlarm, std::function<void(bool)> storeAlarm)
 {
     useDarkPalette();
 
@@ -39,6 +41,8 @@ void MonitoredModeController::buildView(const QString& editButtonTitle)
     threshold_ = ThresholdControl::threshold(thresholdBox);
     thresholdRow->addWidget(threshold_);
     controlsLayout->addWidget(thresholdBox);
+    alarm_ = new MonitoredAlarm(std::move(storedAlarm), std::move(storeAlarm), controls);
+    controlsLayout->addWidget(alarm_->checkBox());
     connect(threshold_, &ThresholdControl::valueChosen, this, &MonitoredModeController::setThresholdControls);
     // The parent controller focuses the mode's view when it shows the mode.
     setFocusProxy(threshold_->field());
@@ -76,7 +80,12 @@ void MonitoredModeController::buildView(const QString& editButtonTitle)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(controls);
-    root->addWidget(customDividerSplitView_, 1);
+    // The last alarm, when the desktop took none, shows under the charts.
+    auto* charts = new QVBoxLayout;
+    charts->setContentsMargins(0, 0, 0, 0);
+    charts->addWidget(customDividerSplitView_, 1);
+    charts->addWidget(alarm_->lastAlarmLabel());
+    root->addLayout(charts, 1);
 }
 
 void MonitoredModeController::showEvent(QShowEvent* event)
@@ -120,6 +129,7 @@ void MonitoredModeController::prepareForScan()
 {
     ASSERT_MAIN_THREAD();
     const Plan plan = planScan();
+    alarm_->restart();
     if (plan.refusal) {
         refuseStart(plan.refusal->message, plan.refusal->informativeText);
         return;
@@ -134,6 +144,7 @@ void MonitoredModeController::refreshSettings()
 {
     ASSERT_MAIN_THREAD();
     setThresholdControls(storedThreshold());
+    alarm_->refreshSettings();
 }
 
 void MonitoredModeController::saveCurrentSettings()

@@ -5,9 +5,11 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class CustomDividerSplitView;
+class MonitoredAlarm;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -50,6 +52,7 @@ public:
     Stepper* thresholdStepper() const;
     QLineEdit* thresholdTextField() const;
     QPushButton* editButton() const { return editButton_; }
+    MonitoredAlarm* alarm() const { return alarm_; }
     QProgressBar* subscanProgressIndicator() const { return subscanProgressIndicator_; }
     CustomDividerSplitView* customDividerSplitView() const { return customDividerSplitView_; }
     chartkit::ChartView* firstColumnChartView() const { return firstColumnChartView_; }
@@ -57,9 +60,10 @@ public:
 
 protected:
     // `dialogs` shows the alerts (the system's when null). Builds the view; the subclass loads
-    // the threshold and its charts.
-    MonitoredModeController(
-        const QString& name, const QString& editButtonTitle, Dialogs* dialogs, QWidget* parent);
+    // the threshold and its charts. The alarm's check box is read and kept through the two
+    // functions.
+    MonitoredModeController(const QString& name, const QString& editButtonTitle,
+        std::function<bool()> storedAlarm, std::function<void(bool)> storeAlarm, Dialogs* dialogs, QWidget* parent);
 
     // What a Start makes of the list: the range to ask for, or the alert that refuses it.
     struct Plan {
@@ -83,10 +87,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildView(const QString& editButtonTitle);
+    void buildView(const QString& editButtonTitle, std::function<bool()> storedAlarm, std::function<void(bool)> storeAlarm);
 
     ThresholdControl* threshold_ = nullptr;
     QPushButton* editButton_ = nullptr;
+    MonitoredAlarm* alarm_ = nullptr;
     QProgressBar* subscanProgressIndicator_ = nullptr;
     CustomDividerSplitView* customDividerSplitView_ = nullptr;
     chartkit::ChartView* firstColumnChartView_ = nullptr;

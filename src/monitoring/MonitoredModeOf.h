@@ -3,8 +3,11 @@
 #include "device/ScanProperties.h"
 #include "modes/PDFReportSource.h"
 #include "monitoring/MonitoredListEditorOf.h"
+#include "monitoring/MonitoredAlarm.h"
+#include "monitoring/MonitoredItemTraits.h"
 #include "monitoring/MonitoredModeController.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/dispatch/PostToMain.h"
 #include "settings/UserDefaultsManager.h"
 
 #include <memory>
@@ -54,13 +57,26 @@ public:
 
 protected:
     MonitoredModeOf(const QString& name, Dialogs* dialogs, QWidget* parent)
-        : MonitoredModeController(name, Kind::editButtonTitle(), dialogs, parent)
+        : MonitoredModeController(name, Kind::editButtonTitle(), Kind::storedAlarm, Kind::storeAlarm, dialogs, parent)
     {
         // The threshold first: the manager starts with it.
         setThresholdControls(Kind::storedThreshold());
         setChartManager(std::make_shared<Manager>(firstColumnChartView()->chart(),
                             firstHeatmapChartView()->chart(), thresholdValue().value_or(0)),
             subscanProgressIndicator());
+        // Each complete scan's readings reach the alarm on the main thread, named as the items are.
+        chartManager()->setScanMeasured([this](const std::vector<Record>& items, const MonitoredAmplitudes& readings) {
+            std::vector<ThresholdAlarm::Reading> named;
+            for (const Record& item : items) {
+                const std::int64_t number = monitoredItemNumber(item);
+                if (const auto it = readings.find(number); it != readings.end())
+                    named.push_back({ number, Kind::alarmItem(item), it->second });
+            }
+            postToMain(this, [this, named = std::move(named)] {
+                if (thresholdValue())
+                    alarm()->scanMeasured(named, *thresholdValue());
+            });
+        });
     }
 
     ~MonitoredModeOf() override

@@ -1,6 +1,7 @@
 #include "monitoring/DesktopNotifier.h"
 #include "monitoring/MonitoredAlarm.h"
 #include "monitoring/ThresholdAlarm.h"
+#include "NotificationBusFixture.h"
 
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -22,15 +23,6 @@ namespace {
 
 using Reading = ThresholdAlarm::Reading;
 
-// A clock the test moves by hand.
-struct AlarmTestClock {
-    QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(6, 0, 0));
-    ThresholdAlarm::Clock clock()
-    {
-        return [this] { return now; };
-    }
-};
-
 std::vector<QString> textsOf(const std::vector<ThresholdAlarm::Alarm>& alarms)
 {
     std::vector<QString> texts;
@@ -38,90 +30,6 @@ std::vector<QString> textsOf(const std::vector<ThresholdAlarm::Alarm>& alarms)
         texts.push_back(a.text);
     return texts;
 }
-
-// A session bus of the test's own: a dbus-daemon that lives as long as this object.
-class PrivateSessionBus {
-public:
-    PrivateSessionBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!m_daemon.waitForStarted(5000))
-            return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) { }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateSessionBus()
-    {
-        for (const QString& name : m_connections)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    bool isRunning() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString& name)
-    {
-        m_connections.push_back(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
-};
-
-// The notification service of a desktop, as far as Notify goes: it keeps what it is sent.
-class FakeNotificationService : public QDBusVirtualObject {
-public:
-    struct Notification {
-        QString appName;
-        QString icon;
-        QString summary;
-        QString body;
-    };
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.interface() != DesktopNotifier::serviceName || message.member() != QLatin1String("Notify")
-            || message.arguments().size() != 8)
-            return false;
-        const QVariantList args = message.arguments();
-        received.push_back({ args[0].toString(), args[2].toString(), args[3].toString(), args[4].toString() });
-        connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(received.size()))));
-        return true;
-    }
-
-    std::vector<Notification> received;
-};
-
-// A private bus with the fake service on a connection of its own, and the connection the alarm uses.
-struct NotificationBus {
-    NotificationBus(bool withService)
-    {
-        if (!bus.isRunning())
-            return;
-        serviceConnection = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("fakeNotificationService")));
-        if (withService) {
-            serviceConnection->registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service);
-            serviceConnection->registerService(DesktopNotifier::serviceName);
-        }
-        clientConnection = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("alarmClient")));
-    }
-    ~NotificationBus()
-    {
-        if (serviceConnection)
-            serviceConnection->unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    }
-
-    PrivateSessionBus bus;
-    FakeNotificationService service;
-    std::unique_ptr<QDBusConnection> serviceConnection;
-    std::unique_ptr<QDBusConnection> clientConnection;
-};
 
 // A mode's alarm with a check box kept in memory, the test's clock, and the given notifier.
 struct AlarmUnderTest {
