@@ -10,4 +10,8 @@ public:
     virtual void compareTraces() = 0;
     virtual void addReferenceTrace() = 0;
     virtual void removeReferenceTrace() = 0;
+    virtual void markHighestPeak() = 0;
+    virtual void markNextPeakLeft() = 0;
+    virtual void markNextPeakRight() = 0;
+    virtual void removeAllMarkers() = 0;
 };

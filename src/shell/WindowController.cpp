@@ -76,6 +76,9 @@ void WindowController::buildMenus(MenuActions& actions)
     compareTracesAction_ = analysis->addAction(AnalysisMenuTitle::compareTraces);
     addReferenceTraceAction_ = analysis->addAction(AnalysisMenuTitle::addReferenceTrace);
     analysis->addSeparator();
+    for (const auto& [title, key] : markerItems())
+        analysis->addAction(title)->setShortcut(key);
+    analysis->addSeparator();
     analysis->addAction(actions.combinedReportAction());
     analysis->addAction(actions.chartThumbnailsAction());
 
@@ -104,6 +107,16 @@ void WindowController::buildMenus(MenuActions& actions)
     toTraceTarget(exportMaxTraceAction_, &TraceMenuTarget::exportMaxTrace);
     toTraceTarget(compareTracesAction_, &TraceMenuTarget::compareTraces);
     toTraceTarget(addReferenceTraceAction_, &TraceMenuTarget::addReferenceTrace);
+    const std::pair<QLatin1String, void (TraceMenuTarget::*)()> markerMethods[] = {
+        { AnalysisMenuTitle::markerAtHighestPeak, &TraceMenuTarget::markHighestPeak },
+        { AnalysisMenuTitle::markerAtNextPeakLeft, &TraceMenuTarget::markNextPeakLeft },
+        { AnalysisMenuTitle::markerAtNextPeakRight, &TraceMenuTarget::markNextPeakRight },
+        { AnalysisMenuTitle::removeAllMarkers, &TraceMenuTarget::removeAllMarkers },
+    };
+    for (QAction* item : analysis->actions())
+        for (const auto& [title, method] : markerMethods)
+            if (item->text() == title)
+                toTraceTarget(item, method);
     connect(aboutAction_, &QAction::triggered, this, &WindowController::aboutRequested);
     connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // No mode is shown yet.
@@ -173,6 +186,14 @@ void WindowController::setCollectingData(bool collecting)
     applyModeRule();
 }
 
+std::vector<std::pair<QLatin1String, QKeySequence>> WindowController::markerItems()
+{
+    return { { AnalysisMenuTitle::markerAtHighestPeak, QKeySequence(Qt::CTRL | Qt::Key_Up) },
+        { AnalysisMenuTitle::markerAtNextPeakLeft, QKeySequence(Qt::CTRL | Qt::Key_Left) },
+        { AnalysisMenuTitle::markerAtNextPeakRight, QKeySequence(Qt::CTRL | Qt::Key_Right) },
+        { AnalysisMenuTitle::removeAllMarkers, QKeySequence(Qt::CTRL | Qt::Key_Delete) } };
+}
+
 void WindowController::applyModeRule()
 {
     const bool idle = !isCollectingData_;
@@ -184,6 +205,8 @@ void WindowController::applyModeRule()
     // A comparison replaces the charted plan, so it also waits until no scan runs.
     setAnalysisItemEnabled(AnalysisMenuTitle::compareTraces, traces && idle);
     setAnalysisItemEnabled(AnalysisMenuTitle::addReferenceTrace, traces && idle);
+    for (const auto& item : markerItems())
+        setAnalysisItemEnabled(item.first, traces);
     // Snapshots of every mode's charts, like the mode's own report, are taken between scans.
     setAnalysisItemEnabled(AnalysisMenuTitle::combinedReport, idle);
     setAnalysisItemEnabled(AnalysisMenuTitle::chartThumbnails, idle);

@@ -3,9 +3,13 @@
 #include "modes/MainWindowControls.h"
 #include "shell/MenuActions.h"
 
+#include <QKeySequence>
+#include <QLatin1String>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ChildViewController;
 class SegmentedControl;
@@ -42,6 +46,8 @@ public:
     // target does nothing); while collecting, the report, reference and comparison items stay off.
     // Runs whenever the shown mode changes and when a collection ends.
     void applyModeRule();
+    // The Analysis menu's marker items and their shortcuts.
+    static std::vector<std::pair<QLatin1String, QKeySequence>> markerItems();
     void enableStartStopButton() override;
     void disableStartStopButton() override;
 

@@ -12,6 +12,7 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
+#include "spectrum/PeakMarkers.h"
 #include "spectrum/SAChartManager.h"
 #include "spectrum/SpectrumChartsView.h"
 #include "spectrum/SpectrumControlsPanel.h"
@@ -440,6 +441,30 @@ void SpectrumAnalysisController::addReferenceTrace()
 void SpectrumAnalysisController::removeReferenceTrace()
 {
     traceFiles_->removeReferenceTrace();
+}
+
+void SpectrumAnalysisController::markHighestPeak()
+{
+    if (const auto manager = chartManager())
+        PeakMarkers::markHighestPeak(*manager->traceDataSource());
+}
+
+void SpectrumAnalysisController::markNextPeakLeft()
+{
+    if (const auto manager = chartManager())
+        PeakMarkers::markNextPeakLeft(*manager->traceDataSource());
+}
+
+void SpectrumAnalysisController::markNextPeakRight()
+{
+    if (const auto manager = chartManager())
+        PeakMarkers::markNextPeakRight(*manager->traceDataSource());
+}
+
+void SpectrumAnalysisController::removeAllMarkers()
+{
+    if (const auto manager = chartManager())
+        manager->traceDataSource()->removeAllMarkers();
 }
 
 CompareTracesWindowController* SpectrumAnalysisController::compareTracesWC() const

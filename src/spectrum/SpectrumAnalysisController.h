@@ -76,6 +76,11 @@ public:
     void compareTraces() override;
     void addReferenceTrace() override;
     void removeReferenceTrace() override;
+    // The marker items: on the trace chart of the charts in use.
+    void markHighestPeak() override;
+    void markNextPeakLeft() override;
+    void markNextPeakRight() override;
+    void removeAllMarkers() override;
     CompareTracesWindowController* compareTracesWC() const;
 
     // Validation against the analyzer's limits (all false without limits).

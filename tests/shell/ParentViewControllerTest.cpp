@@ -347,6 +347,44 @@ TEST_F(Shell, AnalysisItemsGoToTheShownModeWhenItServesThem)
     EXPECT_THAT(log, IsEmpty());
 }
 
+TEST_F(Shell, TheMarkerItemsHaveShortcutsAndGoToTheShownModeWhenItServesThem)
+{
+    start(true);
+    QMenu* menu = MainWindowControls::analysisMenu(window.get());
+    ASSERT_TRUE(menu);
+    const std::pair<const char*, QKeySequence> items[] = {
+        { "Marker at Highest Peak", QKeySequence(Qt::CTRL | Qt::Key_Up) },
+        { "Marker at Next Peak Left", QKeySequence(Qt::CTRL | Qt::Key_Left) },
+        { "Marker at Next Peak Right", QKeySequence(Qt::CTRL | Qt::Key_Right) },
+        { "Remove All Markers", QKeySequence(Qt::CTRL | Qt::Key_Delete) },
+    };
+    std::vector<QAction*> found;
+    for (const auto& [title, key] : items) {
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(title))
+                item = a;
+        ASSERT_TRUE(item) << title;
+        EXPECT_EQ(item->shortcut(), key) << title;
+        EXPECT_TRUE(item->isEnabled()) << title;
+        found.push_back(item);
+    }
+    log.clear();
+    for (QAction* item : found)
+        item->trigger();
+    EXPECT_THAT(log,
+        ElementsAre("mode 0: markHighestPeak", "mode 0: markNextPeakLeft", "mode 0: markNextPeakRight",
+            "mode 0: removeAllMarkers"));
+
+    clickSegment(3);
+    log.clear();
+    for (QAction* item : found) {
+        EXPECT_FALSE(item->isEnabled());
+        item->trigger();
+    }
+    EXPECT_THAT(log, IsEmpty());
+}
+
 TEST_F(Shell, ModesReachTheWindowAndTheParentOnlyWhileInThem)
 {
     start(true);

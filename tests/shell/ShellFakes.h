@@ -197,6 +197,10 @@ public:
     void compareTraces() override { record("compareTraces"); }
     void addReferenceTrace() override { record("addReferenceTrace"); }
     void removeReferenceTrace() override { record("removeReferenceTrace"); }
+    void markHighestPeak() override { record("markHighestPeak"); }
+    void markNextPeakLeft() override { record("markNextPeakLeft"); }
+    void markNextPeakRight() override { record("markNextPeakRight"); }
+    void removeAllMarkers() override { record("removeAllMarkers"); }
 };
 
 class FakePorts : public AnalyzerPorts {
