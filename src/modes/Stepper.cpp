@@ -97,3 +97,9 @@ QSize Stepper::sizeHint() const
 {
     return { 18, 26 };
 }
+
+void Stepper::setLabel(const QString& label)
+{
+    up_->setAccessibleName(label + tr(" up"));
+    down_->setAccessibleName(label + tr(" down"));
+}

@@ -27,6 +27,9 @@ public:
     void stepUp();
     void stepDown();
 
+    // Names the arrows for assistive technology after the value they step.
+    void setLabel(const QString& label);
+
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 

@@ -45,8 +45,10 @@ ThresholdControl::ThresholdControl(const QString& name, std::int64_t minimum, st
 
 ThresholdControl* ThresholdControl::threshold(QWidget* parent)
 {
-    return new ThresholdControl(QStringLiteral("threshold"), UserDefaultsManager::minimumThreshold,
+    auto* control = new ThresholdControl(QStringLiteral("threshold"), UserDefaultsManager::minimumThreshold,
         UserDefaultsManager::maximumThreshold, parent);
+    control->setLabel(tr("Threshold (dBm)"));
+    return control;
 }
 
 std::optional<std::int64_t> ThresholdControl::valueFromText(
@@ -111,6 +113,11 @@ void ThresholdControl::setMarked(bool marked)
     if (marked == marked_)
         return;
     marked_ = marked;
+    markField(field_, marked);
+}
+
+void ThresholdControl::markField(QLineEdit* field, bool marked, const QString& why)
+{
     // A light red ground and dark red text: readable, and plainly not the value in effect. An
     // unmarked field inherits its colours again.
     QPalette colors;
@@ -118,5 +125,14 @@ void ThresholdControl::setMarked(bool marked)
         colors.setColor(QPalette::Base, QColor(255, 205, 205));
         colors.setColor(QPalette::Text, QColor(150, 0, 0));
     }
-    field_->setPalette(colors);
+    field->setPalette(colors);
+    field->setToolTip(marked ? why : QString());
+}
+
+void ThresholdControl::setLabel(const QString& label)
+{
+    setAccessibleName(label);
+    field_->setAccessibleName(label);
+    slider_->setAccessibleName(label + tr(" slider"));
+    stepper_->setLabel(label);
 }

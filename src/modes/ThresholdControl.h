@@ -41,6 +41,13 @@ public:
     // Whether the field holds text that reads as no value in range.
     bool isTextMarked() const { return marked_; }
 
+    // The accessible names of the three controls: `label` (the field), and `label` with what the
+    // slider and the arrows do.
+    void setLabel(const QString& label);
+    // The look of text that reads as no value: `field` marked or back to its own colours, with
+    // `why` as its tooltip while marked.
+    static void markField(QLineEdit* field, bool marked, const QString& why = {});
+
     QSlider* slider() const { return slider_; }
     Stepper* stepper() const { return stepper_; }
     QLineEdit* field() const { return field_; }

@@ -15,6 +15,9 @@ SegmentedControl::SegmentedControl(const QStringList& labels, QWidget* parent)
     for (int i = 0; i < labels.size(); ++i) {
         auto* button = new QToolButton(this);
         button->setText(labels[i]);
+        button->setAccessibleName(labels[i]);
+        // A tool button takes no Tab focus of its own on every style.
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -10,10 +10,12 @@
 #include "shell/ModeList.h"
 #include "shell/SegmentedControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 WindowController::WindowController(MenuActions& actions, QWidget* parent)
     : QMainWindow(parent)
@@ -30,6 +32,7 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);
     startStopButton_->setEnabled(false);
+    startStopButton_->setAccessibleName(tr("Start/Stop"));
     connect(segmentedControl_, &SegmentedControl::segmentClicked, this,
         &WindowController::segmentedControlClicked);
     connect(startStopButton_, &QPushButton::clicked, this, &WindowController::startStopButtonClicked);
@@ -50,6 +53,30 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 
     buildMenus(actions);
+    buildKeys();
+}
+
+void WindowController::buildKeys()
+{
+    // The button's own shortcut would be reset by every Start/Stop text change; a window action
+    // presses it instead, and a disabled button ignores the press.
+    startStopAction_ = new QAction(tr("Start/Stop"), this);
+    startStopAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    startStopAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(startStopAction_, &QAction::triggered, startStopButton_, &QAbstractButton::click);
+    addAction(startStopAction_);
+    startStopButton_->setToolTip(
+        tr("Start/Stop (%1)").arg(startStopAction_->shortcut().toString(QKeySequence::NativeText)));
+
+    // Ctrl+1 ... in the switcher's order, as far as there are digits.
+    const int count = std::min(segmentedControl_->segmentCount(), 9);
+    for (int segment = 0; segment < count; ++segment) {
+        auto* action = new QAction(segmentedControl_->segment(segment)->text(), this);
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + segment)));
+        connect(action, &QAction::triggered, segmentedControl_->segment(segment), &QAbstractButton::click);
+        addAction(action);
+        modeActions_.push_back(action);
+    }
 }
 
 WindowController::~WindowController() = default;
@@ -57,17 +84,22 @@ WindowController::~WindowController() = default;
 void WindowController::buildMenus(MenuActions& actions)
 {
     // In the order of MainMenuItem; the modes find the Analysis menu by its place.
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    actions.loadProfileAction()->setText(QStringLiteral("&Load Profile..."));
+    actions.saveProfileAction()->setText(QStringLiteral("&Save Profile..."));
+    actions.openPDFReportAction()->setText(QStringLiteral("&Open PDF Report..."));
+    actions.loadProfileAction()->setShortcut(QKeySequence::Open);
+    actions.saveProfileAction()->setShortcut(QKeySequence::Save);
     file->addAction(actions.loadProfileAction());
     file->addAction(actions.saveProfileAction());
     file->addSeparator();
     file->addAction(actions.openPDFReportAction());
     file->addSeparator();
-    quitAction_ = file->addAction(QStringLiteral("Quit"));
+    quitAction_ = file->addAction(QStringLiteral("&Quit"));
     quitAction_->setShortcut(QKeySequence::Quit);
     quitAction_->setMenuRole(QAction::QuitRole);
 
-    QMenu* analysis = menuBar()->addMenu(tr("Analysis"));
+    QMenu* analysis = menuBar()->addMenu(tr("&Analysis"));
     createReportAction_ = analysis->addAction(AnalysisMenuTitle::createReport);
     analysis->addSeparator();
     exportLastTraceAction_ = analysis->addAction(AnalysisMenuTitle::exportLastTrace);
@@ -82,14 +114,23 @@ void WindowController::buildMenus(MenuActions& actions)
     analysis->addAction(actions.combinedReportAction());
     analysis->addAction(actions.chartThumbnailsAction());
 
-    QMenu* monitor = menuBar()->addMenu(tr("Monitor"));
+    createReportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    exportLastTraceAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    QMenu* monitor = menuBar()->addMenu(tr("&Monitor"));
+    actions.editMonFreqsAction()->setText(QStringLiteral("Edit Monitored &Frequencies..."));
+    actions.editMonBandsAction()->setText(QStringLiteral("Edit Monitored &Bands..."));
+    actions.editMonFreqsAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    actions.editMonBandsAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     monitor->addAction(actions.editMonFreqsAction());
     monitor->addAction(actions.editMonBandsAction());
 
-    QMenu* help = menuBar()->addMenu(tr("Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    actions.helpAction()->setText(QStringLiteral("Tarnwell &Help"));
+    actions.checkUpdateAction()->setText(QStringLiteral("&Check for Updates..."));
     help->addAction(actions.helpAction());
     help->addAction(actions.checkUpdateAction());
-    aboutAction_ = help->addAction(QStringLiteral("About Tarnwell"));
+    aboutAction_ = help->addAction(QStringLiteral("&About Tarnwell"));
     aboutAction_->setMenuRole(QAction::AboutRole);
 
     // An item the shown mode cannot serve does nothing.
@@ -170,6 +211,8 @@ void WindowController::setCollectingData(bool collecting)
 {
     isCollectingData_ = collecting;
     segmentedControl_->setEnabled(!collecting);
+    for (QAction* action : modeActions_)
+        action->setEnabled(!collecting);
     startStopButton_->setText(collecting ? QStringLiteral("Stop") : QStringLiteral("Start"));
     // A profile loaded mid-scan would re-plan the charts under the running scan.
     if (menuActions_)

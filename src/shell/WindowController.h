@@ -58,6 +58,9 @@ public:
     QAction* compareTracesAction() const { return compareTracesAction_; }
     QAction* addReferenceTraceAction() const { return addReferenceTraceAction_; }
     QAction* aboutAction() const { return aboutAction_; }
+    // Ctrl+R, and Ctrl+1 ... for the modes in the switcher's order.
+    QAction* startStopAction() const { return startStopAction_; }
+    const QList<QAction*>& modeActions() const { return modeActions_; }
 
 signals:
     void aboutRequested();
@@ -68,6 +71,7 @@ signals:
 
 private:
     void buildMenus(MenuActions& actions);
+    void buildKeys();
     void setAnalysisItemEnabled(const QString& title, bool enabled);
     template <typename Interface> Interface* shownModeAs() const;
 
@@ -84,4 +88,6 @@ private:
     QAction* compareTracesAction_ = nullptr;
     QAction* addReferenceTraceAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* startStopAction_ = nullptr;
+    QList<QAction*> modeActions_;
 };

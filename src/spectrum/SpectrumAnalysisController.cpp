@@ -61,7 +61,6 @@ void SpectrumAnalysisController::buildView()
     root->setSpacing(0);
     root->addWidget(controls_);
     root->addWidget(charts_, 1);
-    // From the last field Tab returns to the first (focusNextPrevChild).
     setFocusProxy(controls_->keyViewLoop().front());
 }
 

@@ -85,8 +85,14 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     buildProgress();
     column_->addStretch(1);
 
-    for (QLineEdit* field : { startField_, stopField_ })
+    for (QLineEdit* field : { startField_, stopField_ }) {
         connect(field, &QLineEdit::textEdited, this, &SpectrumControlsPanel::rangeEdited);
+        connect(field, &QLineEdit::textChanged, this, [field](const QString& text) {
+            // A comma reads as no number in any locale; say so where the user looks.
+            ThresholdControl::markField(field, text.contains(QLatin1Char(',')),
+                tr("Use a point as the decimal separator"));
+        });
+    }
 }
 
 void SpectrumControlsPanel::buildRange()
@@ -99,12 +105,15 @@ void SpectrumControlsPanel::buildRange()
     stopField_->setObjectName(QStringLiteral("stopFreqTextField"));
     form->addRow(tr("Start"), startField_);
     form->addRow(tr("Stop"), stopField_);
+    startField_->setAccessibleName(tr("Start (MHz)"));
+    stopField_->setAccessibleName(tr("Stop (MHz)"));
     presets_ = new QComboBox(box);
     presets_->setObjectName(QStringLiteral("presetPopUpButton"));
     presets_->addItem(tr("Presets"));
     for (const Preset& preset : kPresets)
         presets_->addItem(tr(preset.title));
     form->addRow(tr("Preset"), presets_);
+    presets_->setAccessibleName(tr("Preset"));
     connect(presets_, &QComboBox::activated, this, &SpectrumControlsPanel::presetActivated);
     setTextColor(presets_, Qt::black);
     rangeLabel_ = new QLabel(box);
@@ -144,6 +153,7 @@ void SpectrumControlsPanel::buildAmplitudeRows()
     auto* thresholdBox = new QGroupBox(tr("Threshold (dBm)"), this);
     auto* thresholdLayout = new QVBoxLayout(thresholdBox);
     threshold_ = ThresholdControl::threshold(thresholdBox);
+    threshold_->setLabel(thresholdBox->title());
     thresholdLayout->addWidget(threshold_);
     column_->addWidget(thresholdBox);
     connect(threshold_, &ThresholdControl::valueChosen, this, &SpectrumControlsPanel::thresholdChosen);
@@ -152,6 +162,7 @@ void SpectrumControlsPanel::buildAmplitudeRows()
     auto* scaleLayout = new QVBoxLayout(scaleBox);
     scale_ = new ThresholdControl(
         QStringLiteral("verticalScale"), kVerticalScaleMinimum, kVerticalScaleMaximum, scaleBox);
+    scale_->setLabel(scaleBox->title());
     scaleLayout->addWidget(scale_);
     autoScale_ = new QCheckBox(tr("Autoscale"), scaleBox);
     autoScale_->setObjectName(QStringLiteral("autoScaleCheckBox"));
@@ -168,13 +179,16 @@ void SpectrumControlsPanel::buildProgress()
     progressIndicator_->setObjectName(QStringLiteral("subscanProgressIndicator"));
     progressIndicator_->setTextVisible(false);
     progressIndicator_->setValue(0);
-    column_->addWidget(new QLabel(tr("Scan progress"), this));
+    auto* progressLabel = new QLabel(tr("Scan progress"), this);
+    progressIndicator_->setAccessibleName(progressLabel->text());
+    column_->addWidget(progressLabel);
     column_->addWidget(progressIndicator_);
     readOut_ = new QLineEdit(this);
     readOut_->setObjectName(QStringLiteral("traceCoordinatesTextField"));
     readOut_->setReadOnly(true);
     readOut_->setFrame(false);
     readOut_->setFocusPolicy(Qt::NoFocus);
+    readOut_->setAccessibleName(tr("Cursor position"));
     QPalette readOutColors = readOut_->palette();
     readOutColors.setColor(QPalette::Base, QColor(30, 30, 32));
     // The coordinates in the colour of the cursor they belong to.
@@ -281,24 +295,6 @@ void SpectrumControlsPanel::setScanControlsEnabled(bool enabled)
 std::array<QLineEdit*, 4> SpectrumControlsPanel::keyViewLoop() const
 {
     return { startField_, stopField_, threshold_->field(), scale_->field() };
-}
-
-bool SpectrumControlsPanel::focusNextPrevChild(bool next)
-{
-    const std::array<QLineEdit*, 4> loop = keyViewLoop();
-    const auto current = std::find(loop.begin(), loop.end(), focusWidget());
-    if (current == loop.end())
-        return QWidget::focusNextPrevChild(next);
-    const std::size_t at = static_cast<std::size_t>(current - loop.begin());
-    for (std::size_t k = 1; k < loop.size(); ++k) {
-        QLineEdit* candidate = loop[(at + (next ? k : loop.size() - k)) % loop.size()];
-        if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            candidate->selectAll();
-            return true;
-        }
-    }
-    return true;
 }
 
 QSize SpectrumControlsPanel::minimumSizeHint() const

@@ -69,16 +69,12 @@ public:
 
     QProgressBar* progressIndicator() const { return progressIndicator_; }
     QLineEdit* readOut() const { return readOut_; }
-    // The four editable fields in the order Tab goes round them.
+    // The four editable fields in the order Tab reaches them (with the other controls between).
     std::array<QLineEdit*, 4> keyViewLoop() const;
 
     // Tall enough for the whole column at its width, wrapped labels included, so that the window's
     // minimum size cuts nothing.
     QSize minimumSizeHint() const override;
-
-protected:
-    // Tab and Backtab go round the four editable fields, skipping disabled ones.
-    bool focusNextPrevChild(bool next) override;
 
 signals:
     // A user edit of the start or stop field (the amplitude fields report their chosen values).

@@ -38,7 +38,8 @@ TEST_F(Menus, TheMenusHoldTheActionsInTheirPlaces)
     const auto items = [&](MainMenuItem menu) {
         QStringList texts;
         for (QAction* item : window->menuBar()->actions().at(static_cast<int>(menu))->menu()->actions())
-            texts.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
+            // The texts as shown: a mnemonic's marker is no part of them.
+            texts.push_back(item->isSeparator() ? QStringLiteral("-") : QString(item->text()).remove(QLatin1Char('&')));
         return texts;
     };
     EXPECT_EQ(items(MainMenuItem::file),

@@ -347,28 +347,30 @@ TEST_F(SAController, ScanControlsAndFocus)
     EXPECT_TRUE(childNamed<QLineEdit>(controller, "startFreqTextField")->isEnabled());
 }
 
-TEST_F(SAController, TabGoesRoundTheFourFields)
+TEST_F(SAController, ARangeFieldWithADecimalCommaSaysWhy)
 {
-    EXPECT_EQ(controller->focusProxy(), childNamed<QLineEdit>(controller, "startFreqTextField"));
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    controller->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "startFreqTextField"));
-    const std::vector<QWidget*> expected { childNamed<QLineEdit>(controller, "stopFreqTextField"),
-        childNamed<QLineEdit>(controller, "thresholdTextField"),
-        childNamed<QLineEdit>(controller, "verticalScaleTextField"),
-        childNamed<QLineEdit>(controller, "startFreqTextField") };
-    for (QWidget* next : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
+    auto* start = childNamed<QLineEdit>(controller, "startFreqTextField");
+    auto* threshold = childNamed<QLineEdit>(controller, "thresholdTextField");
+    const QColor unmarked = start->palette().color(QPalette::Base);
+    QTest::keyClicks(threshold, QStringLiteral("x"));
+    const QColor marked = threshold->palette().color(QPalette::Base);
+    ASSERT_NE(marked, unmarked);
+    for (const char* name : { "startFreqTextField", "stopFreqTextField" }) {
+        auto* field = childNamed<QLineEdit>(controller, name);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("100,25"));
+        EXPECT_EQ(field->palette().color(QPalette::Base), marked) << name;
+        EXPECT_EQ(field->toolTip(), QStringLiteral("Use a point as the decimal separator"));
+        // The reading rule stays: a point reads, the comma does not.
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("100.25"));
+        EXPECT_EQ(field->palette().color(QPalette::Base), unmarked) << name;
+        EXPECT_TRUE(field->toolTip().isEmpty());
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "verticalScaleTextField"));
-    // During a scan the range fields are skipped.
-    controller->disableScanControls();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), childNamed<QLineEdit>(controller, "thresholdTextField"));
+    // A value set in code is shown unmarked.
+    start->setText(QStringLiteral("1,5"));
+    controller->setStartStopFrequencies(100'000'000, 200'000'000);
+    EXPECT_EQ(start->palette().color(QPalette::Base), unmarked);
 }
 
 TEST(SAControllerAlone, WithoutAWindowTheStartButtonCallsDoNothing)
