@@ -149,6 +149,8 @@ public:
     std::int64_t maxDataPointValue() const { return m_maxDataPointValue; }
 
 private:
+    // Whether a marker slot holds a placed marker (free slots sit below the chart).
+    static bool isPlacedMarker(const chartkit::PointState& state);
     TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue,
         std::int64_t yAxisMaxValue, bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue);
