@@ -5,6 +5,7 @@
 #include "settings/PropertyList.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/SegmentedControl.h"
+#include "support/RunningProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,39 +88,6 @@ QStringList asideFiles(const QString& settings)
     return QDir(info.absolutePath()).entryList({ info.fileName() + ".damaged-*" }, QDir::Files);
 }
 
-// A process whose output is read as it comes, so that a wait can look for a line.
-class WatchedProcess {
-public:
-    WatchedProcess(
-        const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-    {
-        process.setProgram(program);
-        process.setArguments(arguments);
-        process.setProcessEnvironment(environment);
-        QObject::connect(
-            &process, &QProcess::readyReadStandardOutput, [this] { out += process.readAllStandardOutput(); });
-        QObject::connect(
-            &process, &QProcess::readyReadStandardError, [this] { err += process.readAllStandardError(); });
-        process.start();
-    }
-    ~WatchedProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kProgramMs);
-        }
-    }
-    bool finished()
-    {
-        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, kProgramMs);
-    }
-    std::string diagnostics() const { return ("stdout:\n" + out + "\nstderr:\n" + err).toStdString(); }
-
-    QProcess process;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The built program, on its own home, against the emulated analyzer: it starts on the damaged file,
 // finds the analyzer and ends when the analyzer is unplugged, saving its settings as it quits.
 TEST(DamagedSettingsEndToEnd, TheProgramKeepsWhatReadBeforeTheBound)
@@ -131,30 +99,26 @@ TEST(DamagedSettingsEndToEnd, TheProgramKeepsWhatReadBeforeTheBound)
         const QString settings = home.filePath(".config/Tarnwell/Tarnwell.plist");
         ASSERT_TRUE(plant(fixturePath(fixture.file), settings));
 
-        WatchedProcess emulator(QStringLiteral(TARNWELL_EMULATOR_PROGRAM),
+        RunningProgram emulator(QStringLiteral(TARNWELL_EMULATOR_PROGRAM),
             { "--log-frames", "--interval-ms", "20" }, QProcessEnvironment::systemEnvironment());
         ASSERT_TRUE(waitUntil([&] { return emulator.out.contains('\n'); }, kProgramMs))
-            << emulator.diagnostics();
+            << emulator.diagnostics().toStdString();
         const QString port = QString::fromUtf8(emulator.out.left(emulator.out.indexOf('\n')));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environmentWithHome(home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
         env.insert(QLatin1String(Dialogs::alertsOnStandardErrorVariable), QStringLiteral("1"));
         env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
-        WatchedProcess tarnwell(QStringLiteral(TARNWELL_PROGRAM), {}, env);
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), {}, env);
 
         // Connected: the analyzer was asked for its configuration.
         ASSERT_TRUE(waitUntil([&] { return emulator.out.contains("frame C0\n"); }, kProgramMs))
-            << emulator.diagnostics() << tarnwell.diagnostics();
+            << emulator.diagnostics().toStdString() << tarnwell.diagnostics().toStdString();
         emulator.process.terminate();
         ASSERT_TRUE(emulator.finished());
-        ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics();
+        ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
         EXPECT_TRUE(tarnwell.err.contains("The RF Explorer device was disconnected."))
-            << tarnwell.diagnostics();
+            << tarnwell.diagnostics().toStdString();
 
         expectDiagnostic(tarnwell.out, settings, fixture.bound);
         const QStringList aside = asideFiles(settings);
@@ -209,16 +173,16 @@ TEST(DamagedSettingsEndToEnd, TheModesStartStopAndQuitOnWhatWasKept)
         SCOPED_TRACE(fixture.file);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kFixtureVariable), fixturePath(fixture.file));
-        WatchedProcess child(QCoreApplication::applicationFilePath(),
+        RunningProgram child(QCoreApplication::applicationFilePath(),
             { "--gtest_also_run_disabled_tests",
                 "--gtest_filter=DamagedSettingsWindow.DISABLED_"
                 "InAFreshProcessKeepsWhatReadThroughStartStopAndQuit" },
             env);
-        ASSERT_TRUE(child.finished()) << child.diagnostics();
-        EXPECT_EQ(child.process.exitCode(), 0) << child.diagnostics();
-        EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test.")) << child.diagnostics();
+        ASSERT_TRUE(child.finished()) << child.diagnostics().toStdString();
+        EXPECT_EQ(child.process.exitCode(), 0) << child.diagnostics().toStdString();
+        EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test.")) << child.diagnostics().toStdString();
         EXPECT_TRUE(child.out.contains(QByteArray("is damaged (it ") + fixture.bound + ")"))
-            << child.diagnostics();
+            << child.diagnostics().toStdString();
     }
 }
 

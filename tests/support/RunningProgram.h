@@ -47,3 +47,15 @@ public:
     QByteArray out;
     QByteArray err;
 };
+
+// The system environment with a home of the test's own, so that settings, data and caches the
+// program writes go there and nowhere else.
+inline QProcessEnvironment environmentWithHome(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    return env;
+}

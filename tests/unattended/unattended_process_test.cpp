@@ -67,13 +67,9 @@ protected:
     // No display of any kind and no platform plugin chosen: what a system service gets.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environmentWithHome(home.path());
         for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
             env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
         env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
         return env;
     }
