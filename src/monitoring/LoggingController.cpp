@@ -68,6 +68,7 @@ LoggingController::LoggingController(Dialogs* dialogs, QWidget* parent)
     form->addRow(tr("Elapsed:"), elapsedTimeLabel_);
     form->addRow(tr("File size:"), fileSizeLabel_);
     waterfallChartView_ = new chartkit::ChartView(this);
+    waterfallChartView_->setAccessibleName(tr("Waterfall"));
     waterfallChartView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QHBoxLayout(this);
     auto* controls = new QVBoxLayout;

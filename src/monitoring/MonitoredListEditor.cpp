@@ -32,6 +32,7 @@ MonitoredListEditor::MonitoredListEditor(
     model_ = new MonitoredListModel(valueHeaders, this);
     tableView_ = new MonitoredListTableView(this);
     tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setAccessibleName(title);
     tableView_->setModel(model_);
     tableView_->verticalHeader()->hide();
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,7 +7,12 @@ class MonitoredListTableView : public QTableView {
     Q_OBJECT
 public:
     explicit MonitoredListTableView(QWidget* parent = nullptr);
+    using QTableView::edit;
 
     // Writes the open cell editor's text to the model and closes it; nothing when none is open.
     void commitOpenEditor();
+
+protected:
+    // An editor opened on a cell is named after the cell's column.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

@@ -73,6 +73,9 @@ void MonitoredModeController::buildView(
     firstColumnChartView_->setObjectName(QStringLiteral("firstColumnChartView"));
     firstHeatmapChartView_ = new chartkit::ChartView(customDividerSplitView_);
     firstHeatmapChartView_->setObjectName(QStringLiteral("firstHeatmapChartView"));
+    // Named as the mode's report names its copies.
+    firstColumnChartView_->setAccessibleName(tr("Bar Chart"));
+    firstHeatmapChartView_->setAccessibleName(tr("Waterfall"));
     customDividerSplitView_->addWidget(firstColumnChartView_);
     customDividerSplitView_->addWidget(firstHeatmapChartView_);
 

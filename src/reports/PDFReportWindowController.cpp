@@ -41,18 +41,27 @@ PDFReportWindowController::PDFReportWindowController(Dialogs* dialogs, QWidget* 
     setWindowTitle(tr("Report"));
     KeyboardClose::install(this);
     m_tabView->setObjectName(QStringLiteral("tabView"));
+    m_tabView->setAccessibleName(tr("Preview"));
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
 
     for (int tag = TraceTag; tag <= ThresholdTag; ++tag) {
         m_chartViews[tag] = new chartkit::ChartView;
+        m_chartViews[tag]->setAccessibleName(tr(itemTitles[tag]));
         m_tabView->addTab(m_chartViews[tag], tr(itemTitles[tag]));
     }
     m_mfSplitView = monitoredTab(m_mfColumnChartView, m_mfHeatmapChartView);
     m_tabView->addTab(m_mfSplitView, tr(itemTitles[MonFreqTag]));
     m_mbSplitView = monitoredTab(m_mbColumnChartView, m_mbHeatmapChartView);
     m_tabView->addTab(m_mbSplitView, tr(itemTitles[MonBandTag]));
+    auto nameCharts = [](chartkit::ChartView* column, chartkit::ChartView* heatmap, const QString& title) {
+        column->setAccessibleName(tr("%1 Bar Chart").arg(title));
+        heatmap->setAccessibleName(tr("%1 Waterfall").arg(title));
+    };
+    nameCharts(m_mfColumnChartView, m_mfHeatmapChartView, tr(itemTitles[MonFreqTag]));
+    nameCharts(m_mbColumnChartView, m_mbHeatmapChartView, tr(itemTitles[MonBandTag]));
     m_commentsTextView = new QTextEdit;
     m_commentsTextView->setAcceptRichText(false);
+    m_commentsTextView->setAccessibleName(tr(itemTitles[CommentsTag]));
     m_tabView->addTab(m_commentsTextView, tr(itemTitles[CommentsTag]));
 
     auto* items = new QGridLayout;

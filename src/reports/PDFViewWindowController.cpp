@@ -12,6 +12,7 @@ PDFViewWindowController::PDFViewWindowController(QWidget* parent)
     setWindowTitle(tr("Report Pages"));
     KeyboardClose::install(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setAccessibleName(windowTitle());
     m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

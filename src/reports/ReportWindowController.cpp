@@ -70,6 +70,7 @@ chartkit::ChartView* ReportWindowController::addChart(const QString& title, int 
 
     auto* view = new chartkit::ChartView;
     view->setObjectName(QStringLiteral("chartView%1").arg(tag));
+    view->setAccessibleName(title);
     view->setMinimumSize(160, 90);
     QSizePolicy policy = view->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

@@ -40,6 +40,7 @@ ThumbnailsWindowController::ThumbnailsWindowController(Dialogs* dialogs, QWidget
         connect(box, &QCheckBox::clicked, this, &ThumbnailsWindowController::addToReportClicked);
         auto* view = new chartkit::ChartView;
         view->setObjectName(QStringLiteral("chartView%1").arg(position));
+        view->setAccessibleName(box->text());
         view->setMinimumSize(280, 160);
         auto* cell = new QVBoxLayout;
         cell->addWidget(box);

@@ -41,6 +41,7 @@ CheckUpdatesWindowController::CheckUpdatesWindowController(
     messageTextView_->setReadOnly(true);
     messageTextView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     messageTextView_->setMinimumSize(360, 72);
+    messageTextView_->setAccessibleName(tr("Message"));
 
     updateButton_ = new QPushButton(tr("Update"), this);
     cancelButton_ = new QPushButton(tr("Cancel"), this);

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 WindowController::WindowController(MenuActions& actions, QWidget* parent)
@@ -50,6 +51,9 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     toolBar->setFloatable(false);
     toolBar->toggleViewAction()->setVisible(false);
     toolBar->addWidget(bar);
+    // Shown when the window is too narrow for the bar.
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Controls"));
     setContextMenuPolicy(Qt::NoContextMenu);
 
     buildMenus(actions);

@@ -21,6 +21,7 @@ SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     topLayout->setContentsMargins(0, 0, 0, 0);
     traceChartView_ = new chartkit::ChartView(topChartsView);
     traceChartView_->setObjectName(QStringLiteral("traceChartView"));
+    traceChartView_->setAccessibleName(tr("Trace"));
     topLayout->addWidget(traceChartView_);
     auto* bottomChartsView = new QWidget(splitView_);
     bottomChartsView->setObjectName(QStringLiteral("bottomChartsView"));
@@ -28,6 +29,7 @@ SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomChartsTabView_ = new QTabWidget(bottomChartsView);
     bottomChartsTabView_->setObjectName(QStringLiteral("bottomChartsTabView"));
+    bottomChartsTabView_->setAccessibleName(tr("Charts"));
     bottomLayout->addWidget(bottomChartsTabView_);
     // The tabs are drawn light whatever the view's dark colours.
     QPalette tabs = bottomChartsTabView_->tabBar()->palette();
@@ -37,6 +39,7 @@ SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     auto makeChart = [&](const char* name, const QString& title) {
         auto* view = new chartkit::ChartView(bottomChartsTabView_);
         view->setObjectName(QString::fromLatin1(name));
+        view->setAccessibleName(title);
         bottomChartsTabView_->addTab(view, title);
         return view;
     };

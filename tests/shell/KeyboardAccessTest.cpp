@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "UnnamedControls.h"
 #include "modes/ChildViewController.h"
 
 #include <QAccessible>
@@ -133,31 +134,12 @@ TEST_F(KeyboardAccess, SpectrumTabGoesDownTheColumnKeepingTheFieldsOrder)
     EXPECT_TRUE(order.contains(mode->findChild<QWidget*>(QStringLiteral("autoScaleCheckBox"))));
 }
 
-void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed, int depth = 0)
-{
-    if (!node || depth > 40)
-        return;
-    const QAccessible::Role role = node->role();
-    static const QList<QAccessible::Role> interactive { QAccessible::PushButton, QAccessible::CheckBox,
-        QAccessible::RadioButton, QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Slider,
-        QAccessible::SpinBox, QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::Table,
-        QAccessible::PageTab, QAccessible::Chart };
-    if (interactive.contains(role) && !node->state().invisible && node->text(QAccessible::Name).trimmed().isEmpty()) {
-        const QObject* object = node->object();
-        unnamed << QStringLiteral("%1 %2").arg(object ? object->metaObject()->className() : "?",
-            object ? object->objectName() : QString());
-    }
-    for (int i = 0; i < node->childCount(); ++i)
-        collectUnnamed(node->child(i), unnamed, depth + 1);
-}
-
 TEST_F(KeyboardAccess, EveryInteractiveControlOfEveryModeIsNamed)
 {
     for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
         SCOPED_TRACE(index);
         showMode(index);
-        QStringList unnamed;
-        collectUnnamed(QAccessible::queryAccessibleInterface(window.get()), unnamed);
+        const QStringList unnamed = unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
     }
     QStringList names;

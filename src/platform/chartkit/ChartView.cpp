@@ -1,5 +1,6 @@
 #include "platform/chartkit/ChartView.h"
 
+#include "platform/chartkit/AccessibleChart.h"
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ChartDelegate.h"
 #include "platform/chartkit/ChartFrame.h"
@@ -7,6 +8,7 @@
 #include "platform/chartkit/Crosshair.h"
 #include "platform/chartkit/CrosshairDelegate.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -24,6 +26,7 @@ ChartView::ChartView(QWidget* parent)
     , m_chart(Chart::create())
     , m_renderer(std::make_unique<detail::ChartRenderer>())
 {
+    AccessibleChart::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_frameTimer.setSingleShot(true);
@@ -71,6 +74,8 @@ void ChartView::paintEvent(QPaintEvent*)
     m_sinceLastFrame.restart();
     ++m_paintedFrames;
     const auto frame = m_chart->frame();
+    if (QAccessible::isActive())
+        AccessibleChart::frameShown(this, *frame, m_describedAxes);
     QPainter painter(this);
     m_renderer->render(painter, *frame, QRectF(rect()));
 }

@@ -65,6 +65,7 @@ private:
     bool m_dragging = false;
     std::optional<Point> m_hovered;
     std::uint64_t m_hoveredReloads = 0;
+    std::size_t m_describedAxes = 0; // what assistive technology was last told of the axes
 };
 
 } // namespace chartkit

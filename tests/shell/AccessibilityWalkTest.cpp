@@ -1,0 +1,121 @@
+#include "ShellFakes.h"
+#include "UnnamedControls.h"
+#include "monitoring/EditMonBandsViewController.h"
+#include "monitoring/EditMonFreqsViewController.h"
+#include "monitoring/MonitoredListTableView.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/FileSheet.h"
+#include "platform/dialogs/WarningBox.h"
+#include "reports/ChartsPDFView.h"
+#include "reports/MonBandReportWindowController.h"
+#include "reports/MonFreqReportWindowController.h"
+#include "reports/PDFReportWindowController.h"
+#include "reports/PDFViewWindowController.h"
+#include "reports/SAReportWindowController.h"
+#include "reports/ThumbnailsWindowController.h"
+#include "shell/AboutWindowController.h"
+#include "shell/CheckUpdatesWindowController.h"
+#include "shell/SplashWindowController.h"
+#include "spectrum/CompareTracesWindowController.h"
+#include "spectrum/ExportTraceAccessoryViewController.h"
+#include "support/FakeDialogs.h"
+
+#include <QFileDialog>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Every window the program opens besides the main window (whose modes KeyboardAccess walks), as
+// the user meets it, walked through its accessibility tree: nothing that takes input is unnamed.
+namespace {
+
+struct ListEditorDelegate : EditMonFreqsDelegate, EditMonBandsDelegate {
+    void editMonFreqsControllerDismissed(std::int64_t, const std::optional<std::vector<MonitoredFrequency>>&) override
+    {
+    }
+    void editMonBandsControllerDismissed(std::int64_t, const std::optional<std::vector<MonitoredBand>>&) override
+    {
+    }
+};
+
+// The list editor with a cell being typed in: the open cell editor is a control of its own.
+template <class Editor> std::unique_ptr<QWidget> editorTypingInACell(ListEditorDelegate& delegate)
+{
+    auto editor = std::make_unique<Editor>(&delegate, RFEProperties::demo());
+    editor->QWidget::show();
+    QTableView* table = editor->tableView();
+    const QModelIndex cell = table->model()->index(0, table->model()->columnCount() - 1);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    return editor;
+}
+
+TEST(AccessibilityWalk, NoWindowHasAnUnnamedControl)
+{
+    FakeWorkspace workspace;
+    FakeDialogs dialogs;
+    ListEditorDelegate delegate;
+    BundleInfo info;
+    info.bundleName = QStringLiteral("Tarnwell");
+    info.shortVersion = QStringLiteral("2.3");
+    QWidget mainWindow;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows {
+        { "splash", [] { return std::make_unique<SplashWindowController>(QStringLiteral("Tarnwell")); } },
+        { "about", [&] { return std::make_unique<AboutWindowController>(info); } },
+        { "update check", [&] { return std::make_unique<CheckUpdatesWindowController>(info, workspace); } },
+        { "frequency list editor", [&] { return editorTypingInACell<EditMonFreqsViewController>(delegate); } },
+        { "band list editor", [&] { return editorTypingInACell<EditMonBandsViewController>(delegate); } },
+        { "warning alert",
+            [&] {
+                return std::unique_ptr<QWidget>(WarningBox::make(
+                    &mainWindow, QStringLiteral("Missing Path"), QStringLiteral("Please set a path for the log file.")));
+            } },
+        { "information alert",
+            [&] {
+                return std::unique_ptr<QWidget>(WarningBox::make(&mainWindow, QStringLiteral("Texts Shortened"),
+                    QStringLiteral("Cut."), WarningBox::Kind::information));
+            } },
+        { "open panel",
+            [&] {
+                return std::unique_ptr<QWidget>(FileSheet::make(&mainWindow, QStringLiteral("Load Profile"),
+                    QFileDialog::AcceptOpen, QStringLiteral("Profiles (*.profile)")));
+            } },
+        { "save panel with the trace format",
+            [&] {
+                QFileDialog* panel = FileSheet::make(&mainWindow, QStringLiteral("Export Trace"),
+                    QFileDialog::AcceptSave, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+                panel->layout()->addWidget(new ExportTraceAccessoryViewController(panel));
+                return std::unique_ptr<QWidget>(panel);
+            } },
+        { "trace comparison", [&] { return std::make_unique<CompareTracesWindowController>(&dialogs); } },
+        { "spectrum report", [&] { return std::make_unique<SAReportWindowController>(&mainWindow, &dialogs); } },
+        { "frequencies report",
+            [&] { return std::make_unique<MonFreqReportWindowController>(&mainWindow, &dialogs); } },
+        { "bands report", [&] { return std::make_unique<MonBandReportWindowController>(&mainWindow, &dialogs); } },
+        { "combined report", [&] { return std::make_unique<PDFReportWindowController>(&dialogs); } },
+        { "chart thumbnails", [&] { return std::make_unique<ThumbnailsWindowController>(&dialogs); } },
+        { "report pages",
+            [&] {
+                auto pages = std::make_unique<PDFViewWindowController>();
+                pages->addViewToScrollView(new ChartsPDFView({ QImage(200, 100, QImage::Format_RGB32) }, QSizeF(612, 792),
+                    QRectF(36, 36, 540, 720), QStringLiteral("Comments")));
+                return pages;
+            } },
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QWidget> window = make();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QStringList unnamed = unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+        window->hide();
+    }
+}
+
+} // namespace
