@@ -3,6 +3,7 @@
 #include "monitoring/LoggingController.h"
 #include "monitoring/LoggingWriteQueue.h"
 #include "modes/DefaultStartStop.h"
+#include "settings/LogDateFormatter.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/FakeDialogs.h"
 
@@ -37,8 +38,10 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
-    LoggingChartManager manager(
-        100'000'000, 200'000'000, 100, nullptr, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); });
+    const QDateTime moment(QDate(2026, 12, 14), QTime(9, 5));
+    LoggingChartManager manager(100'000'000, 200'000'000, 100, nullptr, [moment] { return moment; });
+    // Rows are stamped in the user's locale (the stamp's own format is tested with the writer).
+    const QString stamp = LogDateFormatter().string(moment);
     manager.setFileURL(path);
     EXPECT_EQ(manager.waterfallDataSource()->sweepCount(), 101);
 
@@ -62,7 +65,7 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
     for (std::int64_t s = 0; s < 2000; ++s) {
         const QString& row = lines[4 + s];
         ASSERT_EQ(row.count(QLatin1Char(',')), 1 + points) << s;
-        ASSERT_TRUE(row.startsWith(QStringLiteral("14 Dec 2026 09:05,  , %1,").arg(-(s % 100) - 1)))
+        ASSERT_TRUE(row.startsWith(QStringLiteral("%1,  , %2,").arg(stamp).arg(-(s % 100) - 1)))
             << row.toStdString();
     }
     EXPECT_EQ(lines.last(), QString());
@@ -72,7 +75,7 @@ TEST(LoggingChartManager, ALongRunLogsOneHeaderAndOneRowPerCompleteScanInOrder)
     lines = logLines(path);
     ASSERT_EQ(lines.size(), 3 + 1 + 3 + 1);
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  ,  , 150.00,")));
-    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("14 Dec 2026 09:05,  , -3,")));
+    EXPECT_TRUE(lines[6].startsWith(stamp + QStringLiteral(",  , -3,")));
 }
 
 TEST(LoggingChartManager, ScansOfSeveralSubscansLogOnlyWhenComplete)

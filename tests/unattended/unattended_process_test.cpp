@@ -44,10 +44,11 @@ struct LogFile {
         log.rows = lines;
         return log;
     }
-    // Every row is stamped and has as many fields as the header.
+    // Every row is stamped (in the user's locale, whose digits and month names can be any) and has
+    // as many fields as the header.
     bool rowsMatchHeader() const
     {
-        static const QRegularExpression row(QStringLiteral("^\\d{1,2} \\S+ \\d{4} \\d\\d:\\d\\d,  (, -?\\d+)+$"));
+        static const QRegularExpression row(QStringLiteral("^[^,]*\\S[^,]*,  (, -?[0-9]+)+$"));
         for (const QByteArray& line : rows) {
             if (!row.match(QString::fromUtf8(line)).hasMatch() || line.split(',').size() != header.size())
                 return false;
