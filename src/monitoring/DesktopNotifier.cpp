@@ -21,12 +21,15 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection& connection, QObject* par
 {
 }
 
-void DesktopNotifier::notify(const QString& summary, const QString& body)
+std::uint64_t DesktopNotifier::notify(const QString& summary, const QString& body)
 {
     ASSERT_MAIN_THREAD();
+    const std::uint64_t ticket = ++lastTicket_;
     if (!connection_.isConnected()) {
-        emit unavailable(summary, body);
-        return;
+        // Later, as any answer: the caller learns its ticket first.
+        QMetaObject::invokeMethod(
+            this, [this, ticket, summary, body] { emit unavailable(ticket, summary, body); }, Qt::QueuedConnection);
+        return ticket;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName,
         QStringLiteral("/org/freedesktop/Notifications"), serviceName, QStringLiteral("Notify"));
@@ -35,11 +38,12 @@ void DesktopNotifier::notify(const QString& summary, const QString& body)
     call << QStringLiteral("Tarnwell") << 0u << QStringLiteral("tarnwell") << summary << body << QStringList()
          << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call, kReplyTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, summary, body] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, ticket, summary, body] {
         watcher->deleteLater();
         if (watcher->isError())
-            emit unavailable(summary, body);
+            emit unavailable(ticket, summary, body);
         else
-            emit delivered(summary, body);
+            emit delivered(ticket, summary, body);
     });
+    return ticket;
 }

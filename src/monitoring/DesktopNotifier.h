@@ -3,10 +3,12 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 // Raises desktop notifications through the freedesktop notification service on a session bus.
 // Main thread. The answer comes later: `delivered` once the service took a notification,
-// `unavailable` when there is no bus, no service, or no answer within kReplyTimeoutMs.
+// `unavailable` when there is no bus, no service, or no answer within kReplyTimeoutMs. Answers
+// to several notifications can come in any order; each carries the ticket `notify` gave.
 class DesktopNotifier : public QObject {
     Q_OBJECT
 public:
@@ -17,12 +19,14 @@ public:
     explicit DesktopNotifier(QObject* parent = nullptr);
     DesktopNotifier(const QDBusConnection& connection, QObject* parent = nullptr);
 
-    void notify(const QString& summary, const QString& body);
+    // Tickets rise with every call, so the newest notification has the highest.
+    std::uint64_t notify(const QString& summary, const QString& body);
 
 signals:
-    void delivered(const QString& summary, const QString& body);
-    void unavailable(const QString& summary, const QString& body);
+    void delivered(std::uint64_t ticket, const QString& summary, const QString& body);
+    void unavailable(std::uint64_t ticket, const QString& summary, const QString& body);
 
 private:
     QDBusConnection connection_;
+    std::uint64_t lastTicket_ = 0;
 };

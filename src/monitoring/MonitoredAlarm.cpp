@@ -44,10 +44,13 @@ bool MonitoredAlarm::isOn() const
 void MonitoredAlarm::setNotifier(DesktopNotifier* notifier)
 {
     delete m_notifier;
+    m_unanswered.clear();
+    m_shownTicket = 0;
     m_notifier = notifier;
     m_notifier->setParent(this);
-    connect(m_notifier, &DesktopNotifier::unavailable, this,
-        [this](const QString&, const QString& body) { showInWindow(body); });
+    connect(m_notifier, &DesktopNotifier::delivered, this,
+        [this](std::uint64_t ticket) { m_unanswered.erase(ticket); });
+    connect(m_notifier, &DesktopNotifier::unavailable, this, [this](std::uint64_t ticket) { showInWindow(ticket); });
 }
 
 void MonitoredAlarm::setClock(ThresholdAlarm::Clock clock)
@@ -64,8 +67,10 @@ void MonitoredAlarm::refreshSettings()
 void MonitoredAlarm::scanMeasured(const std::vector<ThresholdAlarm::Reading>& readings, std::int64_t thresholdDbm)
 {
     ASSERT_MAIN_THREAD();
-    for (const auto& alarm : m_alarm.scanMeasured(readings, thresholdDbm, isOn()))
-        m_notifier->notify(notificationSummary, alarm.text);
+    for (const auto& alarm : m_alarm.scanMeasured(readings, thresholdDbm, isOn())) {
+        const std::uint64_t ticket = m_notifier->notify(notificationSummary, alarm.text);
+        m_unanswered.emplace(ticket, Raised { m_clock(), alarm.text });
+    }
 }
 
 QString MonitoredAlarm::lastAlarmText(const QDateTime& at, const QString& alarm)
@@ -73,11 +78,17 @@ QString MonitoredAlarm::lastAlarmText(const QDateTime& at, const QString& alarm)
     return QStringLiteral("Last alarm %1: %2").arg(at.toString(QStringLiteral("HH:mm:ss")), alarm);
 }
 
-void MonitoredAlarm::showInWindow(const QString& alarm)
+void MonitoredAlarm::showInWindow(std::uint64_t ticket)
 {
-    if (!m_lastAlarm)
+    const auto raised = m_unanswered.find(ticket);
+    if (raised == m_unanswered.end())
         return;
-    m_lastAlarm->setText(lastAlarmText(m_clock(), alarm));
+    const Raised alarm = raised->second;
+    m_unanswered.erase(raised);
+    if (!m_lastAlarm || ticket < m_shownTicket)
+        return;
+    m_shownTicket = ticket;
+    m_lastAlarm->setText(lastAlarmText(alarm.at, alarm.text));
     m_lastAlarm->setVisible(true);
     QApplication::alert(m_lastAlarm->window());
 }

@@ -3,11 +3,13 @@
 #include "monitoring/ThresholdAlarm.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 class DesktopNotifier;
@@ -43,7 +45,11 @@ public:
     static QString lastAlarmText(const QDateTime& at, const QString& alarm);
 
 private:
-    void showInWindow(const QString& alarm);
+    struct Raised {
+        QDateTime at;
+        QString text;
+    };
+    void showInWindow(std::uint64_t ticket);
 
     std::function<bool()> m_stored;
     std::function<void(bool)> m_store;
@@ -52,4 +58,8 @@ private:
     QPointer<QCheckBox> m_checkBox;
     QPointer<QLabel> m_lastAlarm;
     DesktopNotifier* m_notifier = nullptr;
+    // Alarms sent and not yet answered, by their notifier's ticket; answers come in any order, and
+    // the line shows the newest alarm, not the last answer.
+    std::map<std::uint64_t, Raised> m_unanswered;
+    std::uint64_t m_shownTicket = 0;
 };

@@ -7,8 +7,10 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -21,13 +23,25 @@ struct AlarmTestClock {
     }
 };
 
-// A session bus of the test's own: a dbus-daemon that lives as long as this object.
+// A session bus of the test's own: a dbus-daemon that lives as long as this object. Its own
+// configuration names no service folders, so that no notification service a desktop installed can
+// be started on it: what owns a name on it is what the test put there.
 class PrivateSessionBus {
 public:
     PrivateSessionBus()
     {
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!m_folder.isValid() || !config.open(QIODevice::WriteOnly))
+            return;
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
         if (!m_daemon.waitForStarted(5000))
             return;
         while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) { }
@@ -50,6 +64,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
     QStringList m_connections;

@@ -167,3 +167,24 @@ TEST(ThresholdAlarm, WithoutANotificationServiceTheModeShowsTheLastAlarm)
         EXPECT_EQ(t.alarm.lastAlarmLabel()->text(), "Last alarm 06:12:03: ID 3, 433.92 MHz reached -52 dBm");
     }
 }
+
+// Answers to two notifications can come back in either order; the line shows the newer alarm and
+// the time it was raised, whichever answer comes last.
+TEST(ThresholdAlarm, TheLineShowsTheNewestAlarmWhateverOrderTheAnswersComeIn)
+{
+    auto* notifier = new DesktopNotifier(QDBusConnection(QStringLiteral("neverConnected")));
+    AlarmUnderTest t(notifier);
+    t.window.show();
+    t.alarm.scanMeasured(kQuiet, -60);
+    t.clock.now = QDateTime(QDate(2026, 12, 15), QTime(6, 12, 3));
+    t.alarm.scanMeasured({ kBothUp[0] }, -60);
+    t.clock.now = QDateTime(QDate(2026, 12, 15), QTime(6, 12, 9));
+    t.alarm.scanMeasured(kBothUp, -60);
+    // The second alarm's answer first, then the first's.
+    emit notifier->unavailable(2, MonitoredAlarm::notificationSummary, QString());
+    emit notifier->unavailable(1, MonitoredAlarm::notificationSummary, QString());
+    EXPECT_EQ(t.alarm.lastAlarmLabel()->text(), "Last alarm 06:12:09: ID 5, 470 - 520 MHz reached -60 dBm");
+    // The notifier's own answers, still queued, change nothing.
+    QTest::qWait(50);
+    EXPECT_EQ(t.alarm.lastAlarmLabel()->text(), "Last alarm 06:12:09: ID 5, 470 - 520 MHz reached -60 dBm");
+}
