@@ -20,8 +20,9 @@ class QWidget;
 class ChildViewController : public SubscanDelegate {
 public:
     // The mode's view, which the parent places in its stacked layout. When the mode is shown the
-    // parent gives this view the keyboard focus (modes 0 to 2), so a mode sets the view's focus
-    // proxy to the field that should take it.
+    // parent gives this view the keyboard focus (modes 0 to 2), which a mode passes on to the
+    // field that should take it (its focus proxy, or from its focusInEvent where a proxy would
+    // make Tab skip the controls before the field).
     virtual QWidget* view() = 0;
     // Called by the parent when it shows the mode: before the view becomes the shown one, and
     // once it is, both before the analyzer's limits are passed on.

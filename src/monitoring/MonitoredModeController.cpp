@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dispatch/ThreadChecks.h"
 
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,8 +45,6 @@ void MonitoredModeController::buildView(
     alarm_ = new MonitoredAlarm(std::move(storedAlarm), std::move(storeAlarm), controls);
     controlsLayout->addWidget(alarm_->checkBox());
     connect(threshold_, &ThresholdControl::valueChosen, this, &MonitoredModeController::setThresholdControls);
-    // The parent controller focuses the mode's view when it shows the mode.
-    setFocusProxy(threshold_->field());
 
     editButton_ = new QPushButton(editButtonTitle, controls);
     editButton_->setObjectName(QStringLiteral("editButton"));
@@ -89,6 +88,14 @@ void MonitoredModeController::buildView(
     charts->addWidget(customDividerSplitView_, 1);
     charts->addWidget(alarm_->lastAlarmLabel());
     root->addLayout(charts, 1);
+}
+
+void MonitoredModeController::focusInEvent(QFocusEvent* event)
+{
+    // The parent controller focuses the mode's view when it shows the mode; the threshold field
+    // takes it. Not as the view's focus proxy: Tab into the view would then go straight to the
+    // field, past the slider before it, and never reach the slider.
+    threshold_->field()->setFocus(event->reason());
 }
 
 void MonitoredModeController::showEvent(QShowEvent* event)

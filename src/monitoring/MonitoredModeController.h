@@ -85,6 +85,7 @@ protected:
     void editorDismissed(std::int64_t result, bool hasList, const std::optional<MonitoredAlert>& rejected);
 
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void buildView(const QString& editButtonTitle, std::function<bool()> storedAlarm, std::function<void(bool)> storeAlarm);

@@ -139,8 +139,10 @@ void SpectrumControlsPanel::buildRbw()
         setTextColor(button, Qt::white);
         rbwGroup_->addButton(button);
         rbwButtons_[i] = button;
+        // Default over the first column alone, so that the down arrow from it goes to the button
+        // drawn right under it.
         if (i == 0)
-            grid->addWidget(button, 0, 0, 1, 2);
+            grid->addWidget(button, 0, 0);
         else
             grid->addWidget(button, 1 + static_cast<int>((i - 1) / 2), static_cast<int>((i - 1) % 2));
     }

@@ -37,6 +37,10 @@ template <> struct Contract<SpectrumAnalysisController> {
     }
     static QString refusal() { return ModeController::invalidRangeMessage; }
     static void checkAppearance(SpectrumAnalysisController&, ParentViewController&) { }
+    static QWidget* firstResponder(SpectrumAnalysisController& mode)
+    {
+        return mode.findChild<QWidget*>(QStringLiteral("startFreqTextField"));
+    }
 };
 
 template <class Mode> struct MonitoredContract {
@@ -53,6 +57,7 @@ template <class Mode> struct MonitoredContract {
     }
     static void store(std::int64_t slot, bool enabled);
     static void checkAppearance(Mode&, ParentViewController&) { }
+    static QWidget* firstResponder(Mode& mode) { return mode.thresholdTextField(); }
 };
 
 template <>
@@ -217,9 +222,10 @@ TYPED_TEST(ModeContract, ShowingTheModeRunsItsAppearanceAndFocusRule)
     EXPECT_TRUE(this->mode->rfeProperties().has_value());
     TestFixture::Traits::checkAppearance(*this->mode, *this->parent);
     QApplication::setActiveWindow(this->window.get());
-    if (TypeParam::focusWhenShown) {
-        ASSERT_NE(this->mode->focusProxy(), nullptr);
-        EXPECT_TRUE(waitUntil([&] { return this->mode->focusProxy()->hasFocus(); }));
+    if constexpr (TypeParam::focusWhenShown) {
+        QWidget* field = TestFixture::Traits::firstResponder(*this->mode);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); }));
     }
 }
 

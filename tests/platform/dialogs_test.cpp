@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -374,3 +375,71 @@ TEST(Dialogs, AlertsAreWideEnoughForTheirTitles)
 }
 
 } // namespace
+
+// Sheets and alerts answer the keyboard: Return presses their default button, OK, and Escape
+// closes them as OK does; a sheet reports its dismissal once either way, and a modal alert returns.
+TEST(WarningBox, ReturnAndEscapeCloseSheetsAndAlerts)
+{
+    QWidget window;
+    window.show();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+        SCOPED_TRACE(key);
+        int dismissed = 0;
+        WarningBox::openSheet(&window, QStringLiteral("Missing Path"), QStringLiteral("Please set a path for the log file."),
+            [&] { ++dismissed; });
+        QPointer<QMessageBox> sheet = shownDialog<QMessageBox>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(static_cast<QAbstractButton*>(sheet->defaultButton()), sheet->button(QMessageBox::Ok));
+        QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), key);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 5000));
+
+        // The key is pressed once the alert runs; should it not close the alert, the guard does,
+        // so that the test ends either way.
+        bool closedByKey = true;
+        QTimer::singleShot(0, [&] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, key);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                closedByKey = false;
+                alert->done(0);
+            }
+        });
+        guard.start(5000);
+        WarningBox::run(&window, QStringLiteral("Invalid Monitored Bands"), QStringLiteral("3 (100 - 200 MHz)"));
+        EXPECT_TRUE(closedByKey);
+    }
+}
+
+// A file sheet too: Escape cancels it, and Return in its name field chooses the file named there.
+TEST(FileSheet, EscapeCancelsAndReturnChoosesTheFileNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("trace.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QWidget window;
+    window.show();
+    for (const bool choose : { false, true }) {
+        SCOPED_TRACE(choose);
+        std::vector<std::optional<QString>> reported;
+        QFileDialog* panel = FileSheet::make(
+            &window, QStringLiteral("Open"), QFileDialog::AcceptOpen, QStringLiteral("CSV files (*.csv)"));
+        panel->setDirectory(dir.path());
+        QPointer<QFileDialog> alive = panel;
+        FileSheet::open(panel, [&](std::optional<QString> path) { reported.push_back(path); });
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        if (choose)
+            name->setText(QStringLiteral("trace.csv"));
+        QTest::keyClick(name, choose ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 5000));
+        EXPECT_EQ(reported, (std::vector<std::optional<QString>> { choose ? std::optional(file.fileName()) : std::nullopt }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+    }
+}

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 // Every control reachable and named without a mouse: the window's keys, Tab through each mode and
@@ -69,7 +71,7 @@ TEST_F(KeyboardAccess, MenusHaveMnemonicsAndNoTwoKeysClash)
     EXPECT_FALSE(window->exportLastTraceAction()->shortcut().isEmpty());
 }
 
-// Tab from the first control of each mode reaches every control it can take focus on.
+// Tab from the window's bar reaches every control of each mode it can take focus on.
 TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
 {
     for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
@@ -86,10 +88,8 @@ TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
                 controls << w;
         }
         ASSERT_FALSE(controls.isEmpty());
-        QWidget* first = controls.front()->window()->nextInFocusChain();
-        while (!controls.contains(first))
-            first = first->nextInFocusChain();
-        first->setFocus(Qt::TabFocusReason);
+        // From the window's bar, as the user comes into the mode.
+        window->segmentedControl()->segment(index)->setFocus(Qt::TabFocusReason);
         QList<QWidget*> visited;
         for (int presses = 0; presses < 500 && visited.size() < controls.size(); ++presses) {
             QWidget* focus = QApplication::focusWidget();
@@ -103,35 +103,163 @@ TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
     }
 }
 
-TEST_F(KeyboardAccess, SpectrumTabGoesDownTheColumnKeepingTheFieldsOrder)
+// Whether `b` comes after `a` in reading order: on a lower row, or on the same row further right.
+bool visuallyAfter(const QWidget* a, const QWidget* b)
+{
+    const QRect ra(a->mapToGlobal(QPoint()), a->size());
+    const QRect rb(b->mapToGlobal(QPoint()), b->size());
+    const bool sameRow = rb.top() < ra.bottom() && ra.top() < rb.bottom();
+    return sameRow ? rb.left() > ra.left() : rb.top() >= ra.top();
+}
+
+std::string nameOf(const QWidget* w)
+{
+    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() + QLatin1Char(' ')
+        + w->accessibleName())
+        .toStdString();
+}
+
+// Whether `order` is read in order: the parts of `mode` it passes through (its controls column,
+// its charts) are passed one after the other, in reading order, and within each part every control
+// comes after the one before it.
+void expectVisualOrder(QWidget* mode, const QList<QWidget*>& order)
+{
+    auto partOf = [mode](QWidget* w) {
+        while (w->parentWidget() != mode)
+            w = w->parentWidget();
+        return w;
+    };
+    QList<QWidget*> parts;
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget* part = partOf(order[i]);
+        if (parts.isEmpty() || parts.back() != part) {
+            EXPECT_FALSE(parts.contains(part)) << "Tab comes back to " << nameOf(part);
+            if (!parts.isEmpty()) {
+                EXPECT_TRUE(visuallyAfter(parts.back(), part)) << nameOf(parts.back()) << " then " << nameOf(part);
+            }
+            parts << part;
+        } else {
+            EXPECT_TRUE(visuallyAfter(order[i - 1], order[i])) << nameOf(order[i - 1]) << " then " << nameOf(order[i]);
+        }
+    }
+}
+
+// The controls of `mode` in the order Tab reaches them, coming from the window's bar.
+QList<QWidget*> tabOrderOf(QWidget* mode, QWidget* bar)
+{
+    bar->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> order;
+    for (int presses = 0; presses < 200; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (order.contains(focus)) || (!order.isEmpty() && !mode->isAncestorOf(focus)))
+            break;
+        if (mode->isAncestorOf(focus))
+            order << focus;
+    }
+    return order;
+}
+
+// Tab goes through each mode's controls as they are read, top to bottom and, within a row, left to
+// right, the controls column before the charts beside it; in spectrum analysis the four fields keep their order start, stop, threshold, scale.
+TEST_F(KeyboardAccess, TabGoesThroughEachModeInVisualOrder)
+{
+    for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
+        SCOPED_TRACE(index);
+        showMode(index);
+        QWidget* mode = parent->shownMode()->view();
+        const QList<QWidget*> order = tabOrderOf(mode, window->segmentedControl()->segment(index));
+        ASSERT_FALSE(order.isEmpty());
+        expectVisualOrder(mode, order);
+        if (index != 0)
+            continue;
+        std::vector<qsizetype> fields;
+        for (const char* name : { "startFreqTextField", "stopFreqTextField", "thresholdTextField", "verticalScaleTextField" })
+            fields.push_back(order.indexOf(mode->findChild<QLineEdit*>(QString::fromLatin1(name))));
+        EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end()));
+        EXPECT_EQ(fields.front(), 0);
+    }
+}
+
+// How far a control drawn with the focus differs from itself drawn without it, as the largest
+// change of a colour channel; a text field is compared along its edge only, where its frame shows
+// the focus, since the text cursor inside it would differ anyway.
+int focusContrast(QWidget* control)
+{
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    control->setFocus(Qt::TabFocusReason);
+    const QImage focused = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int edge = qobject_cast<QLineEdit*>(control) ? 3 : std::max(unfocused.width(), unfocused.height());
+    int most = 0;
+    for (int y = 0; y < std::min(focused.height(), unfocused.height()); ++y) {
+        for (int x = 0; x < std::min(focused.width(), unfocused.width()); ++x) {
+            if (x >= edge && y >= edge && x < focused.width() - edge && y < focused.height() - edge)
+                continue;
+            const QRgb a = unfocused.pixel(x, y);
+            const QRgb b = focused.pixel(x, y);
+            most = std::max({ most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)) });
+        }
+    }
+    return most;
+}
+
+// Wherever the focus is, it shows: every control Tab stops at, in the window's bar and in each
+// mode, is drawn plainly different while it has the focus.
+TEST_F(KeyboardAccess, TheFocusedControlShowsItHasTheFocus)
+{
+    constexpr int visible = 48;
+    for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
+        SCOPED_TRACE(index);
+        showMode(index);
+        QList<QWidget*> controls = tabOrderOf(parent->shownMode()->view(), window->segmentedControl()->segment(index));
+        for (int segment = 0; segment < window->segmentedControl()->segmentCount(); ++segment)
+            controls << window->segmentedControl()->segment(segment);
+        controls << button();
+        for (QWidget* control : controls) {
+            if (control->isEnabled()) {
+                EXPECT_GE(focusContrast(control), visible) << nameOf(control);
+            }
+        }
+    }
+}
+
+// The resolution-bandwidth buttons and the mode switcher take the arrow keys: an arrow moves to
+// the neighbouring button in its direction and turns it on, as a click does.
+TEST_F(KeyboardAccess, ArrowKeysMoveWithinRadioGroups)
 {
     showMode(0);
     QWidget* mode = parent->shownMode()->view();
-    auto* start = mode->findChild<QLineEdit*>(QStringLiteral("startFreqTextField"));
-    start->setFocus(Qt::TabFocusReason);
-    QList<QWidget*> order { start };
-    for (int presses = 0; presses < 60; ++presses) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        if (focus == start || !start->parentWidget()->parentWidget()->isAncestorOf(focus))
-            break;
-        order << focus;
+    auto* first = mode->findChild<QRadioButton*>(QStringLiteral("defaultRadioButton"));
+    ASSERT_NE(first, nullptr);
+    first->click();
+    first->setFocus(Qt::TabFocusReason);
+    const std::vector<std::pair<Qt::Key, const char*>> moves { { Qt::Key_Down, "_1000KHzRadioButton" },
+        { Qt::Key_Right, "_500KHzRadioButton" }, { Qt::Key_Down, "_100KHzRadioButton" },
+        { Qt::Key_Left, "_250KHzRadioButton" }, { Qt::Key_Up, "_1000KHzRadioButton" },
+        { Qt::Key_Up, "defaultRadioButton" } };
+    const std::map<std::string, std::uint64_t> rbw { { "defaultRadioButton", 0 }, { "_1000KHzRadioButton", 1'000'000 },
+        { "_500KHzRadioButton", 500'000 }, { "_250KHzRadioButton", 250'000 }, { "_100KHzRadioButton", 100'000 } };
+    for (const auto& [key, name] : moves) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        auto* focused = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName().toStdString(), name);
+        EXPECT_TRUE(focused->isChecked());
+        EXPECT_EQ(parent->shownMode()->rbwHz(), rbw.at(name));
     }
-    // Top to bottom; within a row, left to right.
-    for (int i = 1; i < order.size(); ++i) {
-        const QRect a(order[i - 1]->mapToGlobal(QPoint()), order[i - 1]->size());
-        const QRect b(order[i]->mapToGlobal(QPoint()), order[i]->size());
-        const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
-        EXPECT_TRUE(sameRow ? b.left() > a.left() : b.top() >= a.top())
-            << order[i - 1]->objectName().toStdString() << " then " << order[i]->objectName().toStdString();
-    }
-    std::vector<qsizetype> fields;
-    for (const char* name : { "startFreqTextField", "stopFreqTextField", "thresholdTextField", "verticalScaleTextField" })
-        fields.push_back(order.indexOf(mode->findChild<QLineEdit*>(QString::fromLatin1(name))));
-    EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end()));
-    EXPECT_GE(fields.front(), 0);
-    EXPECT_TRUE(order.contains(mode->findChild<QWidget*>(QStringLiteral("presetPopUpButton"))));
-    EXPECT_TRUE(order.contains(mode->findChild<QWidget*>(QStringLiteral("autoScaleCheckBox"))));
+
+    SegmentedControl* switcher = window->segmentedControl();
+    switcher->segment(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(switcher->segment(0), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), switcher->segment(1));
+    EXPECT_EQ(switcher->selectedSegment(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parent->shownMode() == parent->modes()[1]; }, 5000));
+    QTest::keyClick(switcher->segment(1), Qt::Key_Left);
+    EXPECT_EQ(switcher->selectedSegment(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parent->shownMode() == parent->modes()[0]; }, 5000));
 }
 
 TEST_F(KeyboardAccess, EveryInteractiveControlOfEveryModeIsNamed)

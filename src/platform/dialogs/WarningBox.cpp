@@ -34,6 +34,9 @@ QMessageBox* WarningBox::make(
     const auto icon = kind == Kind::warning ? QMessageBox::Warning : QMessageBox::Information;
     auto* box = new QMessageBox(icon, message, message, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    // Return and Escape both answer OK, whichever control has the focus.
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
     if (!informativeText.isEmpty()) {
         box->setInformativeText(informativeText);
         // The box gives its informative text no format of its own.
