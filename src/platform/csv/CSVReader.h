@@ -10,7 +10,7 @@
 #include <vector>
 
 // Reads a text file of records: fields split at every ',', lines ended by '\n'. A '\r' before the
-// '\n' stays at the end of the last field; the empty piece after a final '\n' is not a line, while
+// '\n' stays at the end of the last field; the empty text after a final '\n' is not a line, while
 // a last line without '\n' is. No quoting: our own files never quote.
 //
 // Only regular files are read (a FIFO or device fails at once instead of blocking), and a file over
