@@ -136,16 +136,19 @@ void UnattendedLogger::start()
 
     m_manager = std::make_shared<LoggingChartManager>(0, 0, kXValCount, nullptr);
     m_manager->setFileURL(m_request.path);
-    m_manager->setLogFailed([self = QPointer(this), manager = std::weak_ptr(m_manager)](
-                                const LoggingWriteQueue::Failure& failure) {
-        postToMain(QCoreApplication::instance(), [self, manager, failure] {
-            const auto current = manager.lock();
-            if (!self || !current || !current->isCurrentLog(failure.log))
-                return;
-            self->finish(failedStatus,
-                QStringLiteral("The log file %1 could not be written: %2").arg(failure.path, failure.reason));
+    m_manager->setLogFailed(
+        [self = QPointer(this), kept = m_logFailure](const LoggingWriteQueue::Failure& failure) {
+            {
+                std::lock_guard lock(kept->mutex);
+                kept->failure = failure;
+            }
+            postToMain(QCoreApplication::instance(), [self] {
+                if (!self)
+                    return;
+                if (const QString reason = self->logFailureReason(); !reason.isEmpty())
+                    self->finish(failedStatus, reason);
+            });
         });
-    });
     m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this));
     m_link->setSubscanDelegate(m_delegate);
     // The demo link knows its limits from the start; a serial link learns them from the analyzer.
@@ -208,6 +211,15 @@ void UnattendedLogger::endLink()
         m_manager->waitForLogWrites();
 }
 
+QString UnattendedLogger::logFailureReason() const
+{
+    std::lock_guard lock(m_logFailure->mutex);
+    const std::optional<LoggingWriteQueue::Failure>& failure = m_logFailure->failure;
+    if (!failure || !m_manager || !m_manager->isCurrentLog(failure->log))
+        return {};
+    return QStringLiteral("The log file %1 could not be written: %2").arg(failure->path, failure->reason);
+}
+
 void UnattendedLogger::finish(int status, const QString& reason)
 {
     ASSERT_MAIN_THREAD();
@@ -216,10 +228,18 @@ void UnattendedLogger::finish(int status, const QString& reason)
     m_finished = true;
     m_tick.stop();
     endLink();
+    // A stop writes the rows already queued: one of them failing makes it no clean stop.
+    QString said = reason;
+    if (status == stoppedStatus) {
+        if (const QString failed = logFailureReason(); !failed.isEmpty()) {
+            status = failedStatus;
+            said = failed;
+        }
+    }
     if (m_scanning)
-        m_status.stopped(figures(), reason);
+        m_status.stopped(figures(), said);
     else
-        m_status.line(reason);
+        m_status.line(said);
     emit finished(status);
 }
 

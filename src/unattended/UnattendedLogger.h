@@ -2,6 +2,7 @@
 
 #include "device/RFEDataSource.h"
 #include "monitoring/LoggingRange.h"
+#include "monitoring/LoggingWriteQueue.h"
 #include "platform/serial/SerialPortInfo.h"
 #include "unattended/LogStatus.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class AnalyzerPorts;
@@ -62,11 +64,19 @@ signals:
 
 private:
     class Delegate;
+    // The failed write that ended a log, kept by the writing queue's worker: the writes waited for
+    // at a stop can fail after the stop was asked for, and the status must say so.
+    struct LogFailure {
+        std::mutex mutex;
+        std::optional<LoggingWriteQueue::Failure> failure;
+    };
 
     void limitsArrived(const RFEProperties& limits);
     void portsDisconnected();
     void finish(int status, const QString& reason);
     void endLink();
+    // The reason a failed write of the current log gives; empty when none failed.
+    QString logFailureReason() const;
 
     const Request m_request;
     const Services m_services;
@@ -75,6 +85,7 @@ private:
     QString m_portName;
     std::shared_ptr<LoggingChartManager> m_manager;
     std::shared_ptr<Delegate> m_delegate;
+    const std::shared_ptr<LogFailure> m_logFailure = std::make_shared<LogFailure>();
     bool m_scanning = false;
     bool m_finished = false;
     QElapsedTimer m_sinceStart;

@@ -5,11 +5,16 @@
 #include "unattended/LogStatus.h"
 #include "unattended/UnattendedLogger.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -111,6 +116,45 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
         logger.stop(QStringLiteral("Stopped."));
         EXPECT_TRUE(logger.isFinished());
     }
+}
+
+// A stop writes the rows already queued; when one of them cannot be written, the stop is no clean
+// one: the status and the last line say the log failed, whatever order the failure and the stop
+// reached the logger in.
+TEST(UnattendedLogger, ARowThatFailsWhileStoppingEndsWithTheFailureNotAStop)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    StatusOutput output;
+    LogStatus status(output.stream(), false);
+    UnattendedLogger::Services services;
+    services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+    services.defaultStartStopPath = DefaultStartStop::bundledPath;
+    UnattendedLogger logger(
+        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, services, status);
+    int finishedStatus = -1;
+    QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
+    logger.start();
+    ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 1 && QFile::exists(path); }));
+
+    // The file goes; a row queued after that fails. The main thread takes no event meanwhile, so
+    // the stop comes before the failure's notice.
+    ASSERT_TRUE(QFile::remove(path));
+    const std::uint64_t before = logger.figures().rows;
+    QElapsedTimer waited;
+    waited.start();
+    while (logger.figures().rows == before && waited.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(logger.figures().rows, before);
+    logger.stop(QStringLiteral("Stopped by SIGTERM."));
+
+    EXPECT_EQ(finishedStatus, UnattendedLogger::failedStatus);
+    const QByteArray said = output.text();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("The log file %1 could not be written: %2\n")
+                                  .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)))
+                                  .toUtf8()))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("Stopped by SIGTERM.")) << said.toStdString();
 }
 
 } // namespace
