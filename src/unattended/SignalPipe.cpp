@@ -37,18 +37,16 @@ SignalPipe::SignalPipe(std::initializer_list<int> signalNumbers, QObject* parent
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : signalNumbers) {
-        if (::sigaction(signalNumber, &action, nullptr) == 0)
-            m_signals.push_back(signalNumber);
+        struct sigaction before {};
+        if (::sigaction(signalNumber, &action, &before) == 0)
+            m_signals.emplace_back(signalNumber, before);
     }
 }
 
 SignalPipe::~SignalPipe()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : m_signals)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (const auto& [signalNumber, before] : m_signals)
+        ::sigaction(signalNumber, &before, nullptr);
     writeFd = -1;
     for (const int fd : m_fds) {
         if (fd >= 0)

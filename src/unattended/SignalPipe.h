@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <csignal>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
@@ -31,5 +33,6 @@ private:
 
     int m_fds[2] = { -1, -1 };
     QSocketNotifier* m_notifier = nullptr;
-    std::vector<int> m_signals;
+    // The signals taken over, each with the action it had before.
+    std::vector<std::pair<int, struct sigaction>> m_signals;
 };
