@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -200,7 +202,8 @@ TEST_F(UnattendedLog, AWriteFailureKeepsTheRowsAndEndsWithStatusOne)
     expectExit(tarnwell, 1);
     EXPECT_TRUE(tarnwell.err.contains(QStringLiteral("The log file %1 could not be written: ").arg(path).toUtf8()))
         << tarnwell.diagnostics().toStdString();
-    EXPECT_TRUE(tarnwell.err.contains("File too large")) << tarnwell.diagnostics().toStdString();
+    // The system's words, in the locale the program runs in, as this test does.
+    EXPECT_TRUE(tarnwell.err.contains(std::strerror(EFBIG))) << tarnwell.diagnostics().toStdString();
     const LogFile log = LogFile::read(path);
     EXPECT_TRUE(log.wholeLines);
     EXPECT_GE(log.rows.size(), 1);
