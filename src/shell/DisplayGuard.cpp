@@ -32,6 +32,7 @@ DisplayGuard::DisplayGuard(const QString& program, const QString& platform)
 {
     program_ = program;
     platform_ = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
+    std::lock_guard lock(heldMutex_);
     held_.clear();
     previous_ = qInstallMessageHandler(&DisplayGuard::hold);
 }
@@ -40,7 +41,10 @@ DisplayGuard::~DisplayGuard()
 {
     qInstallMessageHandler(previous_);
     std::vector<Held> held;
-    held.swap(held_);
+    {
+        std::lock_guard lock(heldMutex_);
+        held.swap(held_);
+    }
     for (const Held& h : held) {
         const QMessageLogContext context(h.file, h.line, h.function, h.category);
         if (previous_)
@@ -54,6 +58,7 @@ void DisplayGuard::hold(QtMsgType type, const QMessageLogContext& context, const
 {
     if (type != QtFatalMsg) {
         // The context's texts are literals and category names, which live as long as the program.
+        std::lock_guard lock(heldMutex_);
         held_.push_back({ type, context.file, context.line, context.function, context.category, message });
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <QString>
+#include <mutex>
 #include <vector>
 
 // A start without a usable display ends with one line saying so and exit status 1, where Qt
@@ -39,7 +40,9 @@ private:
         QString message;
     };
     static inline QtMessageHandler previous_ = nullptr;
-    static inline std::vector<Held> held_;
+    // Qt logs from threads of its own too (a display's event reader) while the application is made.
+    static inline std::mutex heldMutex_;
+    static inline std::vector<Held> held_; // guarded by heldMutex_
     static inline QString program_;
     static inline QString platform_;
 };
