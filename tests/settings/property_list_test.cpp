@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QTimeZone>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <plist/plist.h>
 #include <string>
 #include <vector>
@@ -154,6 +156,10 @@ QByteArray binaryList(const std::vector<QByteArray>& objects)
 
 QByteArray binaryOf(const QByteArray& xmlText)
 {
+    // libplist reads <real> by the C library, in the user's locale: under a decimal comma 0.5
+    // would read as 0. This thread reads it in the C locale while it converts.
+    const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t before = ::uselocale(c);
     plist_t node = nullptr;
     plist_from_xml(xmlText.constData(), static_cast<uint32_t>(xmlText.size()), &node);
     char* bin = nullptr;
@@ -162,6 +168,8 @@ QByteArray binaryOf(const QByteArray& xmlText)
     QByteArray bytes(bin, static_cast<qsizetype>(length));
     plist_to_bin_free(bin);
     plist_free(node);
+    ::uselocale(before);
+    ::freelocale(c);
     return bytes;
 }
 
