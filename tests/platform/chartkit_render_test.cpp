@@ -11,6 +11,7 @@
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/SeriesDataSource.h"
+#include "platform/chartkit/SpanRows.h"
 #include "platform/chartkit/Tooltip.h"
 #include "platform/chartkit/ValueAxisDataSource.h"
 
@@ -338,9 +339,10 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
 TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
 {
     // The rows are composed several columns and layers at a time, in more than one way depending
-    // on the processor; every way must leave the pixels of filling each layer's columns one
-    // after another. Widths that are no multiple of the lanes, spans past the image, a clip on
-    // every side, whole-pixel moves and more layers than are composed at once.
+    // on the processor, either laid over the image or written in one pass with a ground between
+    // the spans; every way must leave the pixels of filling each layer's columns one after
+    // another. Widths that are no multiple of the lanes, spans past the image, a clip on every
+    // side, whole-pixel moves and many layers, ending and beginning in the same rows.
     struct Case {
         const char* name;
         int layers;
@@ -356,48 +358,71 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
         { "six layers, mixed", 6, 203, {}, {}, true },
         { "moved", 3, 260, { 7, -5 }, {}, false },
         { "clipped", 4, 480, { 3, 2 }, { 21, 13, 270, 150 }, true },
+        { "seventy layers", 70, 97, {}, {}, true },
     };
     std::mt19937 random(17);
     for (const bool wide : { true, false }) {
         detail::PixelTarget::allowWideRows(wide);
-        for (const Case& c : cases) {
-            std::vector<std::vector<int>> tops(static_cast<std::size_t>(c.layers)), bottoms(tops.size());
-            std::vector<std::vector<QRgb>> colours(tops.size());
-            for (std::size_t l = 0; l < tops.size(); ++l) {
-                std::uniform_int_distribution<int> row(-20, 220), height(0, l % 2 ? 12 : 90);
-                for (int k = 0; k < c.columns; ++k) {
-                    tops[l].push_back(row(random));
-                    bottoms[l].push_back(tops[l].back() + height(random) - (k % 17 == 0 ? 3 : 0));
-                    colours[l].push_back(qRgb(static_cast<int>(random() % 256), 40 * static_cast<int>(l), k % 256));
+        for (const bool overGround : { false, true }) {
+            for (const Case& c : cases) {
+                std::vector<std::vector<int>> tops(static_cast<std::size_t>(c.layers)), bottoms(tops.size());
+                std::vector<std::vector<QRgb>> colours(tops.size());
+                for (std::size_t l = 0; l < tops.size(); ++l) {
+                    // Rows from a few values only, so that spans of several layers begin and end
+                    // in the same rows.
+                    std::uniform_int_distribution<int> row(-2, 22), height(0, l % 2 ? 1 : 9);
+                    for (int k = 0; k < c.columns; ++k) {
+                        tops[l].push_back(10 * row(random) + (k % 5 == 0 ? 3 : 0));
+                        bottoms[l].push_back(tops[l].back() + 10 * height(random) - (k % 17 == 0 ? 3 : 0));
+                        colours[l].push_back(
+                            qRgb(static_cast<int>(random() % 256), 40 * static_cast<int>(l) % 256, k % 256));
+                    }
+                    if (!c.ownColours || l % 2)
+                        colours[l].resize(1);
                 }
-                if (!c.ownColours || l % 2)
-                    colours[l].resize(1);
-            }
-            const int x0 = 11;
-            QImage image(540, 200, QImage::Format_ARGB32_Premultiplied);
-            image.fill(qRgb(1, 2, 3));
-            QImage expected = image;
-            {
-                QPainter painter(&image);
-                painter.translate(c.move);
-                if (!c.clip.isEmpty())
-                    painter.setClipRect(c.clip);
-                const auto target = detail::PixelTarget::of(painter);
-                ASSERT_TRUE(target) << c.name;
+                const int x0 = 11;
+                QImage image(540, 200, QImage::Format_ARGB32_Premultiplied);
+                image.fill(qRgb(1, 2, 3));
+                QImage expected = image;
+                const QRect visible
+                    = c.clip.isEmpty() ? expected.rect() : c.clip.translated(c.move) & expected.rect();
                 std::vector<detail::PixelTarget::ColumnSpans> layers;
                 for (std::size_t l = 0; l < tops.size(); ++l)
                     layers.push_back({ tops[l], bottoms[l], colours[l] });
-                target->fillColumns(x0, layers);
-            }
-            const QRect visible = c.clip.isEmpty() ? expected.rect() : c.clip.translated(c.move) & expected.rect();
-            for (std::size_t l = 0; l < tops.size(); ++l)
-                for (int k = 0; k < c.columns; ++k)
-                    for (int y = tops[l][static_cast<std::size_t>(k)]; y < bottoms[l][static_cast<std::size_t>(k)]; ++y) {
-                        const QPoint at = QPoint(x0 + k, y) + c.move;
-                        if (visible.contains(at))
-                            expected.setPixel(at, colours[l][colours[l].size() == 1 ? 0 : static_cast<std::size_t>(k)]);
+                // The ground: a colour per row and column, nothing like the image's.
+                auto ground = [](int x, int y) { return qRgb(x % 256, y % 256, 200); };
+                if (overGround) {
+                    detail::SpanRows rows(x0 + c.move.x(), c.move.y(), visible, layers);
+                    std::vector<QRgb> row(static_cast<std::size_t>(visible.width()));
+                    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+                        for (int x = visible.left(); x <= visible.right(); ++x) {
+                            row[static_cast<std::size_t>(x - visible.left())] = ground(x, y);
+                            expected.setPixel(x, y, ground(x, y));
+                        }
+                        rows.applyOver(y, row.data(), reinterpret_cast<QRgb*>(image.scanLine(y)), visible.left(),
+                            visible.width());
                     }
-            EXPECT_TRUE(image == expected) << c.name << (wide ? ", wide rows" : ", portable rows");
+                } else {
+                    QPainter painter(&image);
+                    painter.translate(c.move);
+                    if (!c.clip.isEmpty())
+                        painter.setClipRect(c.clip);
+                    const auto target = detail::PixelTarget::of(painter);
+                    ASSERT_TRUE(target) << c.name;
+                    target->fillColumns(x0, layers);
+                }
+                for (std::size_t l = 0; l < tops.size(); ++l)
+                    for (int k = 0; k < c.columns; ++k)
+                        for (int y = tops[l][static_cast<std::size_t>(k)]; y < bottoms[l][static_cast<std::size_t>(k)];
+                             ++y) {
+                            const QPoint at = QPoint(x0 + k, y) + c.move;
+                            if (visible.contains(at))
+                                expected.setPixel(
+                                    at, colours[l][colours[l].size() == 1 ? 0 : static_cast<std::size_t>(k)]);
+                        }
+                EXPECT_TRUE(image == expected) << c.name << (wide ? ", wide rows" : ", portable rows")
+                                               << (overGround ? ", over a ground" : "");
+            }
         }
     }
     detail::PixelTarget::allowWideRows(true);

@@ -47,7 +47,7 @@ void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backd
     std::vector<std::optional<SpanRows>> spans(layers.size());
     for (std::size_t l = 0; l < layers.size(); ++l)
         if (!layers[l].raster)
-            spans[l].emplace(layers[l].x + target.dx, target.dy, area, stride, layers[l].spans);
+            spans[l].emplace(layers[l].x + target.dx, target.dy, area, layers[l].spans);
     const int from = area.left() - plot.left();
     const int count = area.width();
     const auto bytes = static_cast<std::size_t>(count) * sizeof(QRgb);
@@ -55,19 +55,24 @@ void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backd
         auto* const imageRow = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
         QRgb* const dst = imageRow + area.left();
         const int j = y - plot.top();
-        std::size_t l = 0;
-        // A first heat map row with no gap covers the ground: it is copied in its place.
-        if (!layers.empty() && layers[0].raster) {
+        std::size_t l = 1;
+        // The first layer is written with the ground under it: spans with the backdrop's pixels
+        // between them, or a heat map row with no gap in their place.
+        if (layers.empty()) {
+            std::memcpy(dst, backdrop.plotRow(j) + from, bytes);
+        } else if (!layers[0].raster) {
+            spans[0]->applyOver(y, backdrop.plotRow(j) + from, imageRow, area.left(), count);
+        } else {
             const auto row = layers[0].raster->row(j);
             if (row.pixels
                 && std::lower_bound(row.translucent.begin(), row.translucent.end(), from)
                     == std::lower_bound(row.translucent.begin(), row.translucent.end(), from + count)) {
                 std::memcpy(dst, row.pixels + from, bytes);
-                l = 1;
+            } else {
+                std::memcpy(dst, backdrop.plotRow(j) + from, bytes);
+                l = 0;
             }
         }
-        if (l == 0)
-            std::memcpy(dst, backdrop.plotRow(j) + from, bytes);
         for (; l < layers.size(); ++l) {
             if (layers[l].raster)
                 layRow(dst, layers[l].raster->row(j), from, count);

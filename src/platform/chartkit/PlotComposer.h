@@ -10,9 +10,9 @@ namespace chartkit::detail {
 class ChartBackdrop;
 class HeatmapRaster;
 
-// Writes a frame's plot row by row: each row starts as the backdrop's (background and grid) and
-// takes every layer in turn while it is in the cache, so that the image is written in one pass
-// instead of once for the background and again for each layer.
+// Writes a frame's plot row by row: each row is written with its first layer over the backdrop's
+// (background and grid) in one pass, and takes the other layers in turn while it is in the cache,
+// so that the image is written once instead of once for the background and again for each layer.
 class PlotComposer {
 public:
     // One layer: spans of pixel columns (several series, in order) or a heat map's picture.

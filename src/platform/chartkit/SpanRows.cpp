@@ -12,141 +12,126 @@ namespace chartkit::detail {
 
 namespace {
 
+constexpr int kBlock = 16; // columns a block of m_blockCrossing counts
+
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
 static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
 
-// The lanes of four pixels selected by the bits of a nibble.
-constexpr Lanes laneMask(unsigned nibble)
-{
-    return Lanes { nibble & 1 ? ~0u : 0u, nibble & 2 ? ~0u : 0u, nibble & 4 ? ~0u : 0u, nibble & 8 ? ~0u : 0u };
-}
-constexpr Lanes kLaneMasks[16] = { laneMask(0), laneMask(1), laneMask(2), laneMask(3), laneMask(4), laneMask(5),
-    laneMask(6), laneMask(7), laneMask(8), laneMask(9), laneMask(10), laneMask(11), laneMask(12), laneMask(13),
-    laneMask(14), laneMask(15) };
-
-// Up to four layers of one row, in order.
-struct RowLayers {
-    const std::uint64_t* bits[4]; // a bit per column crossing the row
-    const QRgb* perColumn[4]; // a colour per column, or null for `uniform`
-    QRgb uniform[4];
-};
-
-// A row of N layers over columns 0 .. width - 1 of `row`, every layer of a few columns composed in
-// registers and the pixels written once. No branch on which lanes a layer covers: that is as good
-// as random along a noisy line, and a wrong guess costs more than composing them all.
-using ComposeRow = void (*)(QRgb* row, int words, int width, const RowLayers& layers, qsizetype strideBytes);
-
-// The rows below are wanted soon, most likely at the same columns: asking for them now hides the
-// wait for memory.
-inline void prefetchBelow(const QRgb* p, qsizetype strideBytes)
-{
-    __builtin_prefetch(reinterpret_cast<const uchar*>(p) + 8 * strideBytes, 1);
-}
+// Writes `width` pixels of a row: each column's colour, or the ground's pixel where the column
+// has none (colour 0).
+using OverRow = void (*)(QRgb* dst, const QRgb* ground, const QRgb* colors, int width);
+// Writes each column's colour where it has one, leaving the rest; blocks with no colour are not
+// touched at all.
+using IntoRow = void (*)(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width);
 
 // Four columns at a time, with what any x86-64 or other processor has.
-template <int N> void composeRow(QRgb* row, int words, int width, const RowLayers& layers, qsizetype strideBytes)
+inline Lanes select(Lanes colors, Lanes ground)
 {
-    Lanes fill[N];
-    for (int l = 0; l < N; ++l)
-        fill[l] = Lanes { layers.uniform[l], layers.uniform[l], layers.uniform[l], layers.uniform[l] };
-    for (int w = 0; w < words; ++w) {
-        std::uint64_t own[N];
-        std::uint64_t covered = 0;
-        for (int l = 0; l < N; ++l) {
-            own[l] = layers.bits[l][w];
-            covered |= own[l];
-        }
-        while (covered != 0) {
-            const int shift = __builtin_ctzll(covered) & ~3;
-            covered &= ~(std::uint64_t { 0xF } << shift);
-            const int column = w * 64 + shift;
-            QRgb* const p = row + column;
-            prefetchBelow(p, strideBytes);
-            if (column + 4 > width) {
-                for (int l = 0; l < N; ++l)
-                    for (int j = 0; column + j < width; ++j)
-                        if ((own[l] >> (shift + j)) & 1)
-                            p[j] = layers.perColumn[l] ? layers.perColumn[l][column + j] : layers.uniform[l];
-                continue;
-            }
-            Lanes pixels;
-            std::memcpy(&pixels, p, sizeof pixels);
-            for (int l = 0; l < N; ++l) {
-                const Lanes mask = kLaneMasks[static_cast<unsigned>(own[l] >> shift) & 0xF];
-                Lanes color = fill[l];
-                if (layers.perColumn[l])
-                    std::memcpy(&color, layers.perColumn[l] + column, sizeof color);
-                pixels = (color & mask) | (pixels & ~mask);
-            }
-            std::memcpy(p, &pixels, sizeof pixels);
-        }
-    }
+    return colors | (ground & reinterpret_cast<Lanes>(colors == 0));
 }
 
-constexpr ComposeRow kPortableRows[4] = { composeRow<1>, composeRow<2>, composeRow<3>, composeRow<4> };
+void overRow(QRgb* dst, const QRgb* ground, const QRgb* colors, int width)
+{
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        Lanes c, g;
+        std::memcpy(&c, colors + i, sizeof c);
+        std::memcpy(&g, ground + i, sizeof g);
+        const Lanes out = select(c, g);
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < width; ++i)
+        dst[i] = colors[i] ? colors[i] : ground[i];
+}
+
+void intoRow(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width)
+{
+    for (int b = 0; b * kBlock < width; ++b) {
+        if (blocks[b] == 0)
+            continue;
+        int i = b * kBlock;
+        const int end = std::min(width, i + kBlock);
+        for (; i + 4 <= end; i += 4) {
+            Lanes c, d;
+            std::memcpy(&c, colors + i, sizeof c);
+            std::memcpy(&d, dst + i, sizeof d);
+            const Lanes out = select(c, d);
+            std::memcpy(dst + i, &out, sizeof out);
+        }
+        for (; i < end; ++i)
+            if (colors[i])
+                dst[i] = colors[i];
+    }
+}
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARNWELL_WIDE_ROWS 1
 
-// Sixteen columns at a time where the processor has 512-bit registers: a column's bits select
-// its lane directly, and only the lanes some layer covers are stored, so nothing is read first.
-template <int N>
-__attribute__((target("avx512f"))) void composeRowWide(
-    QRgb* row, int words, int, const RowLayers& layers, qsizetype strideBytes)
+// Sixteen columns at a time where the processor has 512-bit registers; lanes past the last
+// column are never selected, so never read or written.
+__attribute__((target("avx512f"))) void overRowWide(QRgb* dst, const QRgb* ground, const QRgb* colors, int width)
 {
-    __m512i fill[N];
-    for (int l = 0; l < N; ++l)
-        fill[l] = _mm512_set1_epi32(static_cast<int>(layers.uniform[l]));
-    for (int w = 0; w < words; ++w) {
-        std::uint64_t own[N];
-        std::uint64_t covered = 0;
-#pragma GCC unroll 4
-        for (int l = 0; l < N; ++l) {
-            own[l] = layers.bits[l][w];
-            covered |= own[l];
-        }
-        while (covered != 0) {
-            const int shift = __builtin_ctzll(covered) & ~15;
-            covered &= ~(std::uint64_t { 0xFFFF } << shift);
-            QRgb* const p = row + w * 64 + shift;
-            prefetchBelow(p, strideBytes);
-            prefetchBelow(p + 15, strideBytes);
-            __m512i pixels = _mm512_setzero_si512();
-            __mmask16 any = 0;
-#pragma GCC unroll 4
-            for (int l = 0; l < N; ++l) {
-                const auto lanes = static_cast<__mmask16>(own[l] >> shift);
-                // Lanes past the last column are never selected, so never read or written.
-                const __m512i color = layers.perColumn[l]
-                    ? _mm512_maskz_loadu_epi32(lanes, layers.perColumn[l] + w * 64 + shift)
-                    : fill[l];
-                pixels = _mm512_mask_mov_epi32(pixels, lanes, color);
-                any = static_cast<__mmask16>(any | lanes);
-            }
-            _mm512_mask_storeu_epi32(p, any, pixels);
-        }
+    int i = 0;
+    for (; i + 16 <= width; i += 16) {
+        const __m512i c = _mm512_loadu_si512(colors + i);
+        const __m512i g = _mm512_loadu_si512(ground + i);
+        _mm512_storeu_si512(dst + i, _mm512_mask_mov_epi32(g, _mm512_test_epi32_mask(c, c), c));
+    }
+    if (i < width) {
+        const auto lanes = static_cast<__mmask16>((1u << (width - i)) - 1);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
+        const __m512i g = _mm512_maskz_loadu_epi32(lanes, ground + i);
+        _mm512_mask_storeu_epi32(dst + i, lanes, _mm512_mask_mov_epi32(g, _mm512_test_epi32_mask(c, c), c));
     }
 }
 
-constexpr ComposeRow kWideRows[4] = { composeRowWide<1>, composeRowWide<2>, composeRowWide<3>, composeRowWide<4> };
+__attribute__((target("avx512f"))) void intoRowWide(
+    QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width)
+{
+    static_assert(kBlock == 16);
+    for (int b = 0, i = 0; i < width; ++b, i += 16) {
+        if (blocks[b] == 0)
+            continue;
+        const auto lanes = static_cast<__mmask16>(width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
+        _mm512_mask_storeu_epi32(dst + i, _mm512_test_epi32_mask(c, c), c);
+    }
+}
 #endif
 
 std::atomic<bool> wideRowsAllowed { true };
 
-const ComposeRow* rowComposers()
+bool wideRows()
 {
 #ifdef TARNWELL_WIDE_ROWS
     static const bool wide = __builtin_cpu_supports("avx512f");
-    if (wide && wideRowsAllowed.load(std::memory_order_relaxed))
-        return kWideRows;
+    return wide && wideRowsAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
 #endif
-    return kPortableRows;
+}
+
+OverRow overWriter()
+{
+#ifdef TARNWELL_WIDE_ROWS
+    if (wideRows())
+        return overRowWide;
+#endif
+    return overRow;
+}
+
+IntoRow intoWriter()
+{
+#ifdef TARNWELL_WIDE_ROWS
+    if (wideRows())
+        return intoRowWide;
+#endif
+    return intoRow;
 }
 
 } // namespace
 
-SpanRows::SpanRows(int x, int dy, const QRect& clip, qsizetype stride, std::span<const PixelTarget::ColumnSpans> layers)
-    : m_stride(stride)
+SpanRows::SpanRows(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers)
 {
     int count = 0;
     for (const auto& layer : layers)
@@ -158,10 +143,10 @@ SpanRows::SpanRows(int x, int dy, const QRect& clip, qsizetype stride, std::span
         return;
     m_x = x + first;
     m_width = end - first;
-    m_words = (m_width + 63) / 64;
     m_rowsFrom = clip.top();
     m_rows = clip.height();
     m_nextRow = m_rowsFrom;
+    const int words = (m_width + 63) / 64;
     m_layers.reserve(layers.size());
     int top = m_rowsFrom + m_rows, bottom = m_rowsFrom;
     for (const auto& spans : layers) {
@@ -169,10 +154,9 @@ SpanRows::SpanRows(int x, int dy, const QRect& clip, qsizetype stride, std::span
         if (spans.colors.empty() || n <= first)
             continue;
         Layer layer;
-        layer.uniform = spans.colors.size() < static_cast<std::size_t>(n);
         layer.color = spans.colors[0];
-        layer.colors = layer.uniform ? nullptr : spans.colors.data() + first;
-        layer.bits.assign(static_cast<std::size_t>(m_words), 0);
+        layer.colors = spans.colors.size() < static_cast<std::size_t>(n) ? nullptr : spans.colors.data() + first;
+        layer.bits.assign(static_cast<std::size_t>(words), 0);
         layer.firstEvent.assign(static_cast<std::size_t>(m_rows) + 2, 0);
         auto rowOf = [&](int k, int& t, int& e) {
             t = std::max(spans.tops[static_cast<std::size_t>(k)] + dy, m_rowsFrom) - m_rowsFrom;
@@ -201,14 +185,50 @@ SpanRows::SpanRows(int x, int dy, const QRect& clip, qsizetype stride, std::span
     }
     m_top = top;
     m_bottom = std::max(top, bottom);
+    m_topLayer.assign(static_cast<std::size_t>(m_width), -1);
+    m_colors.assign(static_cast<std::size_t>(m_width), 0);
+    m_blockCrossing.assign(static_cast<std::size_t>((m_width + kBlock - 1) / kBlock), 0);
 }
 
-void SpanRows::apply(int y, QRgb* imageRow)
+void SpanRows::began(int l, int k)
+{
+    int& topLayer = m_topLayer[static_cast<std::size_t>(k)];
+    if (l <= topLayer)
+        return;
+    if (topLayer < 0) {
+        ++m_crossing;
+        ++m_blockCrossing[static_cast<std::size_t>(k / kBlock)];
+    }
+    topLayer = l;
+    m_colors[static_cast<std::size_t>(k)] = m_layers[static_cast<std::size_t>(l)].colorAt(k);
+}
+
+void SpanRows::ended(int l, int k)
+{
+    int& topLayer = m_topLayer[static_cast<std::size_t>(k)];
+    if (l != topLayer)
+        return;
+    int below = l - 1;
+    while (below >= 0 && !m_layers[static_cast<std::size_t>(below)].crosses(k))
+        --below;
+    topLayer = below;
+    if (below >= 0) {
+        m_colors[static_cast<std::size_t>(k)] = m_layers[static_cast<std::size_t>(below)].colorAt(k);
+        return;
+    }
+    m_colors[static_cast<std::size_t>(k)] = 0;
+    --m_crossing;
+    --m_blockCrossing[static_cast<std::size_t>(k / kBlock)];
+}
+
+bool SpanRows::advanceTo(int y)
 {
     if (m_layers.empty() || y < m_nextRow || y >= m_rowsFrom + m_rows)
-        return;
-    bool any = false;
-    for (Layer& layer : m_layers) {
+        return false;
+    // A column's topmost span is kept up to date event by event, so the order the layers'
+    // events are taken in does not matter.
+    for (std::size_t l = 0; l < m_layers.size(); ++l) {
+        Layer& layer = m_layers[l];
         const int from = layer.firstEvent[static_cast<std::size_t>(m_nextRow - m_rowsFrom)];
         const int to = layer.firstEvent[static_cast<std::size_t>(y - m_rowsFrom) + 1];
         for (int i = from; i < to; ++i) {
@@ -217,31 +237,35 @@ void SpanRows::apply(int y, QRgb* imageRow)
             const std::uint64_t bit = std::uint64_t { 1 } << (k % 64);
             if (c < 0) {
                 layer.bits[static_cast<std::size_t>(k / 64)] &= ~bit;
-                --layer.active;
+                ended(static_cast<int>(l), k);
             } else {
                 layer.bits[static_cast<std::size_t>(k / 64)] |= bit;
-                ++layer.active;
+                began(static_cast<int>(l), k);
             }
         }
-        any = any || layer.active != 0;
     }
     m_nextRow = y + 1;
-    if (!any)
+    return m_crossing != 0;
+}
+
+void SpanRows::apply(int y, QRgb* imageRow)
+{
+    if (advanceTo(y))
+        intoWriter()(imageRow + m_x, m_colors.data(), m_blockCrossing.data(), m_width);
+}
+
+void SpanRows::applyOver(int y, const QRgb* ground, QRgb* imageRow, int left, int count)
+{
+    QRgb* const dst = imageRow + left;
+    const int from = std::clamp(m_x, left, left + count);
+    const int to = std::clamp(m_x + m_width, from, left + count);
+    if (!advanceTo(y) || from == to) {
+        std::memcpy(dst, ground, static_cast<std::size_t>(count) * sizeof(QRgb));
         return;
-    QRgb* const row = imageRow + m_x;
-    const ComposeRow* const composers = rowComposers();
-    // Layers four at a time, in order, so a later layer still lands over an earlier one.
-    for (std::size_t from = 0; from < m_layers.size(); from += 4) {
-        RowLayers group {};
-        const std::size_t count = std::min<std::size_t>(4, m_layers.size() - from);
-        for (std::size_t l = 0; l < count; ++l) {
-            const Layer& layer = m_layers[from + l];
-            group.bits[l] = layer.bits.data();
-            group.perColumn[l] = layer.uniform ? nullptr : layer.colors;
-            group.uniform[l] = layer.color;
-        }
-        composers[count - 1](row, m_words, m_width, group, m_stride);
     }
+    std::memcpy(dst, ground, static_cast<std::size_t>(from - left) * sizeof(QRgb));
+    overWriter()(dst + (from - left), ground + (from - left), m_colors.data() + (from - m_x), to - from);
+    std::memcpy(dst + (to - left), ground + (to - left), static_cast<std::size_t>(left + count - to) * sizeof(QRgb));
 }
 
 void SpanRows::allowWideRows(bool allowed)

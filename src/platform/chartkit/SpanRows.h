@@ -11,14 +11,16 @@
 namespace chartkit::detail {
 
 // Layers of column spans (see PixelTarget::ColumnSpans) handed out a row at a time, so that a
-// caller writing the image row by row can lay them over whatever it wrote there first. Which
-// columns of a layer cross a row changes only where a span begins or ends: a bit per column, set
-// and cleared at those rows, gives the runs of columns to fill in each row.
+// caller writing the image row by row can lay them over whatever it wrote there first, or write
+// them and the ground under them in one pass. What a column shows changes only at the rows where
+// one of its spans begins or ends: the colour of every column's topmost span is kept for the row
+// at hand and changed at those rows only, so a row costs a pass over its pixels whatever the
+// number of layers.
 class SpanRows {
 public:
     // Column k of every layer at device column x + k, rows moved down by dy; only pixels inside
-    // `clip` (device pixels) are written, in an image of `stride` bytes a row.
-    SpanRows(int x, int dy, const QRect& clip, qsizetype stride, std::span<const PixelTarget::ColumnSpans> layers);
+    // `clip` (device pixels) are written.
+    SpanRows(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers);
 
     // Device rows top() .. bottom() - 1 hold every pixel of the layers.
     int top() const { return m_top; }
@@ -27,6 +29,10 @@ public:
     // Writes the layers' pixels of device row y into `imageRow` (the row's first pixel), a later
     // layer over an earlier one. Rows are asked in ascending order, none twice.
     void apply(int y, QRgb* imageRow);
+    // Writes device columns left .. left + count - 1 of row y into `imageRow`: the layers' pixels
+    // over `ground` (which holds column `left` first), every pixel written once. Rows are asked as
+    // for apply().
+    void applyOver(int y, const QRgb* ground, QRgb* imageRow, int left, int count);
 
     // Where the processor has wider registers the rows are written with them; tests turn that
     // off to check the other way on the same machine.
@@ -37,19 +43,29 @@ private:
         std::vector<std::uint64_t> bits; // columns crossing the current row
         std::vector<int> firstEvent; // per row + 1: where its columns (begin or end) are listed
         std::vector<int> events; // column, or ~column where a span ends
-        int active = 0;
-        bool uniform = false;
         QRgb color = 0;
-        const QRgb* colors = nullptr; // per column, from column `first`
+        const QRgb* colors = nullptr; // per column, from column `first`; null for `color` alone
+
+        bool crosses(int k) const { return (bits[static_cast<std::size_t>(k / 64)] >> (k % 64)) & 1; }
+        QRgb colorAt(int k) const { return colors ? colors[k] : color; }
     };
 
+    // Takes in the rows' beginnings and ends up to row y; false when no column has a span there.
+    bool advanceTo(int y);
+    // Column k's topmost span, after layer l began or ended there.
+    void began(int l, int k);
+    void ended(int l, int k);
+
     int m_x = 0; // device column of column `m_first`
-    int m_width = 0, m_words = 0;
+    int m_width = 0;
     int m_rowsFrom = 0, m_rows = 0;
     int m_top = 0, m_bottom = 0;
     int m_nextRow = 0; // the first row whose events are not yet taken in
-    qsizetype m_stride = 0;
+    int m_crossing = 0; // columns with a span in the current row
     std::vector<Layer> m_layers;
+    std::vector<int> m_topLayer; // per column: the last layer with a span in the row, or -1
+    std::vector<QRgb> m_colors; // per column: that layer's colour; 0 (never opaque) for none
+    std::vector<std::uint16_t> m_blockCrossing; // per block of 16 columns: columns with a span
 };
 
 } // namespace chartkit::detail
