@@ -2,6 +2,7 @@
 #include "platform/chartkit/BrushScale.h"
 #include "platform/chartkit/Chart.h"
 #include "platform/chartkit/ChartFrame.h"
+#include "platform/chartkit/ChunkedArray.h"
 #include "platform/chartkit/HeatmapSeries.h"
 #include "platform/chartkit/LineSeries.h"
 #include "platform/chartkit/Point.h"
@@ -228,6 +229,52 @@ TEST(ChartkitChart, APublishCopiesWhatChangedAndEarlierFramesKeepWhatTheyShowed)
     EXPECT_TRUE(std::signbit(chart->frame()->series[0]->points.ys()[5]));
     EXPECT_EQ(second->series[0]->points.ys()[5], -120);
     EXPECT_EQ(changing->states()[30000].y(), -50);
+}
+
+TEST(ChartkitChart, ACopyOfPointsSharesEveryChunkButTheOnesWrittenAfterwards)
+{
+    // Points are held in chunks under a tree of shared nodes, as deep as the chunks need: a copy
+    // (what a frame takes) must keep every value it had and share every chunk but those written
+    // since, at every depth, also for writes at either end and over a chunk's border.
+    struct Case {
+        std::size_t size;
+        std::size_t first; // of the values written
+        std::size_t count;
+    };
+    const Case cases[] = {
+        { 1, 0, 1 },
+        { 1000, 999, 1 },
+        { 40000, 1020, 8 }, // two chunks
+        { 300 * 1024 + 5, 300 * 1024 + 4, 1 }, // three levels of nodes, the last chunk of one value
+        { 300 * 1024 + 5, 17 * 1024, 1024 }, // one whole chunk
+        { 5000 * 1024, 4095 * 1024 - 3, 6 }, // four levels
+        { 5000 * 1024, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        detail::ChunkedArray<double> array(c.size, 1024, -120.0);
+        array.mutableAt(c.size / 2) = 7; // written before the copy
+        const detail::ChunkedArray<double> copy = array;
+        EXPECT_TRUE(copy.sharesStorageWith(array)) << c.size;
+        std::vector<double> values(c.count);
+        for (std::size_t i = 0; i < c.count; ++i)
+            values[i] = static_cast<double>(i) + 0.5;
+        array.assign(c.first, values);
+        EXPECT_FALSE(copy.sharesStorageWith(array)) << c.size;
+        for (std::size_t k = 0; k < array.chunkCount(); ++k) {
+            const bool written = k >= c.first / 1024 && k <= (c.first + c.count - 1) / 1024;
+            EXPECT_EQ(copy.chunk(k).data() == array.chunk(k).data(), !written) << c.size << ", chunk " << k;
+        }
+        for (std::size_t i = c.first; i < c.first + c.count; ++i) {
+            EXPECT_EQ(array[i], static_cast<double>(i - c.first) + 0.5) << c.size << ", " << i;
+            EXPECT_EQ(copy[i], i == c.size / 2 ? 7.0 : -120.0) << c.size << ", " << i;
+        }
+        EXPECT_EQ(copy[c.size / 2], 7.0);
+        EXPECT_EQ(copy[c.size - 1], c.size - 1 == c.size / 2 ? 7.0 : -120.0);
+        // Writing the values it already has leaves a copy sharing everything.
+        const detail::ChunkedArray<double> second = array;
+        array.assign(c.first, values);
+        EXPECT_TRUE(second.sharesStorageWith(array)) << c.size;
+    }
 }
 
 TEST(ChartkitChart, ReloadAsksTheDataSourceAgainAndZoomSurvivesIt)

@@ -4,6 +4,7 @@
 #include "platform/chartkit/SharedRef.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -13,17 +14,18 @@
 
 namespace chartkit::detail {
 
-// A fixed-size array split into reference-counted chunks, which are gathered in reference-counted
-// groups of kGroupChunks. Copying it copies only the group handles, so a painter can hold a
-// snapshot while a writer goes on: a write to a group or chunk that a snapshot still shares first
-// clones that group (its chunk handles) or chunk (copy-on-write). A snapshot thus costs a handle
-// per group and a write the group and chunks it touches, whatever the array's size, so a stream
-// of small writes, each published, stays linear in what it writes. Writers must be serialised by
-// the owner; snapshots are immutable and may be read and released on any thread (the counts
-// make a release happen before the writer's next in-place write).
+// A fixed-size array split into reference-counted chunks, held by a tree of reference-counted
+// nodes of up to kFanout handles each (as deep as the chunks need). Copying it copies one handle,
+// so a painter can hold a snapshot while a writer goes on: a write to a chunk that a snapshot
+// still shares first clones the nodes on the way to it and the chunk (copy-on-write). A snapshot
+// thus costs one handle and a write the chunk it touches and a few nodes, whatever the array's
+// size, so a stream of small writes, each published, stays linear in what it writes. Writers
+// must be serialised by the owner; snapshots are immutable and may be read and released on any
+// thread (the counts make a release happen before the writer's next in-place write).
 template <typename T> class ChunkedArray {
 public:
-    static constexpr std::size_t kGroupChunks = 16;
+    static constexpr unsigned kFanoutBits = 4;
+    static constexpr std::size_t kFanout = std::size_t { 1 } << kFanoutBits;
 
     ChunkedArray() = default;
 
@@ -32,18 +34,13 @@ public:
         , m_chunkSize(std::max<std::size_t>(1, chunkSize))
         , m_chunkCount((size + m_chunkSize - 1) / m_chunkSize)
     {
+        while ((std::size_t { 1 } << (kFanoutBits * m_levels)) < m_chunkCount)
+            ++m_levels;
+        if (m_chunkCount == 0)
+            return;
         // Full chunks share one block of the fill until written.
         const SharedBlock<T> full(std::min(m_chunkSize, m_size), fill);
-        const std::size_t groups = (m_chunkCount + kGroupChunks - 1) / kGroupChunks;
-        m_groups.reserve(groups);
-        for (std::size_t g = 0; g < groups; ++g) {
-            GroupRef group = GroupRef::make();
-            const std::size_t end = std::min(m_chunkCount, (g + 1) * kGroupChunks);
-            for (std::size_t k = g * kGroupChunks; k < end; ++k)
-                group.chunks().push_back(
-                    chunkLength(k) == full.size() ? full : SharedBlock<T>(chunkLength(k), fill));
-            m_groups.push_back(std::move(group));
-        }
+        m_root = build(m_levels, 0, full, fill);
     }
 
     std::size_t size() const { return m_size; }
@@ -61,7 +58,10 @@ public:
     // instead of being cloned, for callers that rewrite every element.
     std::span<T> mutableChunk(std::size_t k, bool overwriteAll = false)
     {
-        auto& c = m_groups[k / kGroupChunks].mutableChunks()[k % kGroupChunks];
+        Node* node = unique(m_root);
+        for (unsigned level = m_levels - 1; level > 0; --level)
+            node = unique(node->children[slot(k, level)]);
+        auto& c = node->chunks[slot(k, 0)];
         return { c.mutableData(overwriteAll), c.size() };
     }
 
@@ -71,22 +71,29 @@ public:
     {
         if (m_size != other.m_size || m_chunkSize != other.m_chunkSize)
             return false;
-        for (std::size_t g = 0; g < m_groups.size(); ++g) {
-            if (m_groups[g].sameAs(other.m_groups[g]))
-                continue;
-            const auto& a = m_groups[g].chunks();
-            const auto& b = other.m_groups[g].chunks();
-            for (std::size_t k = 0; k < a.size(); ++k)
-                if (a[k].data() != b[k].data())
-                    return false;
-        }
-        return true;
+        return m_chunkCount == 0 || sameChunks(m_root.get(), other.m_root.get(), m_levels);
     }
 
-    // Copies `values` to positions first, first+1, ... (clipped to the array).
+    // Copies `values` to positions first, first+1, ... (clipped to the array). A chunk none of
+    // whose positions change is neither cloned nor written, so that a snapshot keeps sharing it.
     void assign(std::size_t first, std::span<const T> values)
     {
-        fill(first, values.size(), [&](std::size_t k) -> const T& { return values[k]; });
+        if (first >= m_size)
+            return;
+        std::size_t n = std::min(values.size(), m_size - first);
+        std::size_t src = 0;
+        while (n > 0) {
+            const std::size_t k = (first + src) / m_chunkSize;
+            const std::size_t offset = (first + src) % m_chunkSize;
+            const std::size_t len = std::min(n, chunkLength(k) - offset);
+            const std::size_t bytes = len * sizeof(T);
+            if (std::memcmp(chunkBlock(k).data() + offset, values.data() + src, bytes) != 0) {
+                const bool whole = offset == 0 && len == chunkLength(k);
+                std::memcpy(static_cast<void*>(mutableChunk(k, whole).data() + offset), values.data() + src, bytes);
+            }
+            src += len;
+            n -= len;
+        }
     }
 
     // Sets positions first .. first + count - 1 (clipped to the array) to valueAt(0),
@@ -139,53 +146,78 @@ public:
     }
 
 private:
-    // The chunk handles of a group, shared by copies until one of them replaces a handle.
-    struct Group {
+    // A node of the tree: handles to the nodes of the level below, or at the lowest level to
+    // the chunks themselves; shared by copies until one of them writes below it.
+    struct Node {
         std::atomic<std::size_t> refs { 1 };
-        std::vector<SharedBlock<T>> chunks;
-        static void destroy(Group* group) noexcept { delete group; }
+        std::array<SharedRef<Node>, kFanout> children;
+        std::array<SharedBlock<T>, kFanout> chunks;
+        static void destroy(Node* node) noexcept { delete node; }
     };
-    class GroupRef {
-    public:
-        static GroupRef make()
-        {
-            GroupRef g;
-            g.m_ref = SharedRef<Group>(new Group);
-            g.m_ref->chunks.reserve(kGroupChunks);
-            return g;
+
+    // The node for changing a handle of: one a copy still shares is cloned first.
+    static Node* unique(SharedRef<Node>& ref)
+    {
+        if (!ref.isUnique()) {
+            SharedRef<Node> fresh(new Node);
+            fresh->children = ref->children;
+            fresh->chunks = ref->chunks;
+            ref = std::move(fresh);
         }
+        return ref.get();
+    }
 
-        const std::vector<SharedBlock<T>>& chunks() const { return m_ref->chunks; }
-        std::vector<SharedBlock<T>>& chunks() { return m_ref->chunks; } // while being built
-        bool sameAs(const GroupRef& other) const { return m_ref.get() == other.m_ref.get(); }
+    // Chunk k's handle among those of its node at `level` (0 for the lowest).
+    static std::size_t slot(std::size_t k, unsigned level) { return (k >> (kFanoutBits * level)) & (kFanout - 1); }
 
-        // The chunk handles for replacing: a group shared with a copy is cloned first.
-        std::vector<SharedBlock<T>>& mutableChunks()
-        {
-            if (!m_ref.isUnique()) {
-                SharedRef<Group> fresh(new Group);
-                fresh->chunks = m_ref->chunks;
-                m_ref = std::move(fresh);
+    // The node at `level` (1 for the lowest) holding chunks first, first + 1, ...
+    SharedRef<Node> build(unsigned level, std::size_t first, const SharedBlock<T>& full, const T& fill) const
+    {
+        SharedRef<Node> node(new Node);
+        const std::size_t span = std::size_t { 1 } << (kFanoutBits * (level - 1)); // chunks per handle
+        for (std::size_t i = 0; i < kFanout && first + i * span < m_chunkCount; ++i) {
+            const std::size_t k = first + i * span;
+            if (level > 1)
+                node->children[i] = build(level - 1, k, full, fill);
+            else
+                node->chunks[i] = chunkLength(k) == full.size() ? full : SharedBlock<T>(chunkLength(k), fill);
+        }
+        return node;
+    }
+
+    static bool sameChunks(const Node* a, const Node* b, unsigned level)
+    {
+        if (a == b)
+            return true;
+        for (std::size_t i = 0; i < kFanout; ++i) {
+            if (level == 1) {
+                if (a->chunks[i].data() != b->chunks[i].data())
+                    return false;
+            } else if (a->children[i] || b->children[i]) {
+                if (!a->children[i] || !b->children[i]
+                    || !sameChunks(a->children[i].get(), b->children[i].get(), level - 1))
+                    return false;
             }
-            return m_ref->chunks;
         }
-
-    private:
-        SharedRef<Group> m_ref;
-    };
+        return true;
+    }
 
     static bool sameBytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
     const SharedBlock<T>& chunkBlock(std::size_t k) const
     {
-        return m_groups[k / kGroupChunks].chunks()[k % kGroupChunks];
+        const Node* node = m_root.get();
+        for (unsigned level = m_levels - 1; level > 0; --level)
+            node = node->children[slot(k, level)].get();
+        return node->chunks[slot(k, 0)];
     }
     std::size_t chunkLength(std::size_t k) const { return std::min(m_chunkSize, m_size - k * m_chunkSize); }
 
-    std::vector<GroupRef> m_groups;
+    SharedRef<Node> m_root;
     std::size_t m_size = 0;
     std::size_t m_chunkSize = 1;
     std::size_t m_chunkCount = 0;
+    unsigned m_levels = 1; // levels of nodes above the chunks
 };
 
 } // namespace chartkit::detail
