@@ -76,7 +76,14 @@ void DensityDataSource::addSweepToHeatmap(std::span<const std::int64_t> amplitud
     }
     m_maxDataPointValue = maxData;
     // Indices beyond the chart's cells (a restored grid of another size) are ignored by the kit.
-    m_series->addToCellValues(m_hits, kHitValue);
+    const auto hit = static_cast<float>(kHitValue);
+    chartkit::HeatmapGrid next = m_lagging ? std::move(*m_lagging) : m_series->grid();
+    if (m_lagging)
+        next.addToValues(m_lastHits, hit);
+    next.addToValues(m_hits, hit);
+    m_lagging = m_series->grid();
+    m_series->setGrid(std::move(next));
+    std::swap(m_lastHits, m_hits);
 }
 
 void DensityDataSource::scaleYAxis()
@@ -109,6 +116,7 @@ std::vector<chartkit::PointData> DensityDataSource::pointsForSeries(const chartk
 std::optional<chartkit::HeatmapGrid> DensityDataSource::heatmapForSeries(const chartkit::HeatmapSeries&)
 {
     std::lock_guard lock(m_mutex);
+    m_lagging.reset();
     if (m_densitySeriesPoints)
         return *m_densitySeriesPoints;
     std::vector<double> ys;

@@ -5,6 +5,7 @@
 #include "spectrum/WaterfallDataSource.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace spectrumtest;
 
@@ -149,6 +150,71 @@ TEST(DensityDataSource, CountsFiftyPerHitInTheClampedCellOfItsColumn)
     ds->prepareForNewScan(100'000'000, 200'000'000, 3);
     EXPECT_EQ(ds->series()->grid().values(), std::vector<float>(363, 0.0f));
     EXPECT_EQ(ds->maxDataPointValue(), -120);
+}
+
+TEST(DensityDataSource, EverySweepCountsOnceAndCopiesTakenOnTheWayKeepTheirCounts)
+{
+    // A sweep's hits go to the cells of two sweeps ago, with the last sweep's, so that the tiles
+    // a frame still shows are not copied. Every sweep must still count once; copies taken on the
+    // way (as frames and reports take them) keep their counts while both sides go on; a restored
+    // copy counts on from its own cells, and a new scan from nothing.
+    constexpr std::int64_t kColumns = 5;
+    std::uint32_t seed = 3;
+    auto sweep = [&] {
+        std::vector<std::int64_t> a(kColumns);
+        for (auto& v : a) {
+            seed = seed * 1664525u + 1013904223u;
+            v = -125 + static_cast<std::int64_t>((seed >> 8) % 131); // a few beyond either end
+        }
+        return a;
+    };
+    auto count = [](std::vector<float>& cells, const std::vector<std::int64_t>& a) {
+        for (std::int64_t x = 0; x < kColumns; ++x)
+            cells[static_cast<std::size_t>(DensityDataSource::indexForXYCoordinate(
+                x, std::clamp<std::int64_t>(a[static_cast<std::size_t>(x)], -120, 0)))]
+                += 50.0f;
+    };
+    auto create = [] {
+        return DensityDataSource::create(chartkit::Chart::create(), 100'000'000, 200'000'000, kColumns, -20, false);
+    };
+    auto live = create();
+    std::vector<float> expected(kColumns * 121, 0.0f);
+    std::vector<std::pair<chartkit::HeatmapGrid, std::vector<float>>> held;
+    for (int i = 0; i < 12; ++i) {
+        const auto a = sweep();
+        live->chartOnlySubscan(a);
+        count(expected, a);
+        ASSERT_EQ(live->series()->grid().values(), expected) << "sweep " << i;
+        if (i % 3 != 1)
+            held.emplace_back(live->series()->grid(), expected);
+    }
+
+    auto restored = create();
+    restored->chartOnlySubscan(sweep()); // counts of its own, which the restored copy replaces
+    restored->setDensitySeriesPoints(live->series()->grid());
+    restored->resetChart();
+    restored->setDensitySeriesPoints(std::nullopt);
+    std::vector<float> restoredExpected = expected;
+    for (int i = 0; i < 5; ++i) {
+        const auto a = sweep(), b = sweep();
+        live->chartOnlySubscan(a);
+        count(expected, a);
+        restored->chartOnlySubscan(b);
+        count(restoredExpected, b);
+    }
+    EXPECT_EQ(live->series()->grid().values(), expected);
+    EXPECT_EQ(restored->series()->grid().values(), restoredExpected);
+    for (std::size_t h = 0; h < held.size(); ++h)
+        EXPECT_EQ(held[h].first.values(), held[h].second) << "copy " << h;
+
+    live->prepareForNewScan(100'000'000, 200'000'000, kColumns);
+    std::fill(expected.begin(), expected.end(), 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const auto a = sweep();
+        live->chartOnlySubscan(a);
+        count(expected, a);
+        EXPECT_EQ(live->series()->grid().values(), expected) << "after a new scan, sweep " << i;
+    }
 }
 
 TEST(DensityDataSource, VerticalScaleFollowsTheStrongestAmplitudeOrTheChosenTop)
