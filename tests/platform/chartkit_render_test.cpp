@@ -360,10 +360,14 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
         { "clipped", 4, 480, { 3, 2 }, { 21, 13, 270, 150 }, true },
         { "seventy layers", 70, 97, {}, {}, true },
     };
+    // Laid over the image, or written with a ground: one of its own colour in every pixel, or
+    // one colour with a few pixels of others.
+    enum GroundKind { None, Pixels, OneColour };
     std::mt19937 random(17);
     for (const bool wide : { true, false }) {
         detail::PixelTarget::allowWideRows(wide);
-        for (const bool overGround : { false, true }) {
+        for (const GroundKind groundKind : { None, Pixels, OneColour }) {
+            const bool overGround = groundKind != None;
             for (const Case& c : cases) {
                 std::vector<std::vector<int>> tops(static_cast<std::size_t>(c.layers)), bottoms(tops.size());
                 std::vector<std::vector<QRgb>> colours(tops.size());
@@ -389,18 +393,34 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
                 std::vector<detail::PixelTarget::ColumnSpans> layers;
                 for (std::size_t l = 0; l < tops.size(); ++l)
                     layers.push_back({ tops[l], bottoms[l], colours[l] });
-                // The ground: a colour per row and column, nothing like the image's.
-                auto ground = [](int x, int y) { return qRgb(x % 256, y % 256, 200); };
+                // The ground, nothing like the image's; its row starts a few columns left of the
+                // first written, as the plot's does when it is clipped.
+                const int groundLeft = visible.left() - 5;
+                const QRgb oneColour = qRgb(9, 99, 199);
+                std::vector<int> others;
+                for (int x = groundLeft + 3; x <= visible.right(); x += 37)
+                    others.push_back(x - groundLeft);
+                auto ground = [&](int x, int y) {
+                    if (groundKind == Pixels)
+                        return qRgb(x % 256, y % 256, 200);
+                    return std::binary_search(others.begin(), others.end(), x - groundLeft) ? qRgb(250, x % 256, 1)
+                                                                                            : oneColour;
+                };
                 if (overGround) {
                     detail::SpanRows rows(x0 + c.move.x(), c.move.y(), visible, layers);
-                    std::vector<QRgb> row(static_cast<std::size_t>(visible.width()));
+                    std::vector<QRgb> row(static_cast<std::size_t>(visible.right() + 1 - groundLeft));
                     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-                        for (int x = visible.left(); x <= visible.right(); ++x) {
-                            row[static_cast<std::size_t>(x - visible.left())] = ground(x, y);
-                            expected.setPixel(x, y, ground(x, y));
+                        for (int x = groundLeft; x <= visible.right(); ++x) {
+                            row[static_cast<std::size_t>(x - groundLeft)] = ground(x, y);
+                            if (x >= visible.left())
+                                expected.setPixel(x, y, ground(x, y));
                         }
-                        rows.applyOver(y, row.data(), reinterpret_cast<QRgb*>(image.scanLine(y)), visible.left(),
-                            visible.width());
+                        detail::SpanRows::Ground g { row.data(), visible.left() - groundLeft, std::nullopt, {} };
+                        if (groundKind == OneColour) {
+                            g.color = oneColour;
+                            g.others = others;
+                        }
+                        rows.applyOver(y, g, reinterpret_cast<QRgb*>(image.scanLine(y)), visible.left(), visible.width());
                     }
                 } else {
                     QPainter painter(&image);
@@ -421,7 +441,9 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
                                     at, colours[l][colours[l].size() == 1 ? 0 : static_cast<std::size_t>(k)]);
                         }
                 EXPECT_TRUE(image == expected) << c.name << (wide ? ", wide rows" : ", portable rows")
-                                               << (overGround ? ", over a ground" : "");
+                                               << (groundKind == Pixels          ? ", over a ground"
+                                                          : groundKind == OneColour ? ", over a ground of one colour"
+                                                                                    : "");
             }
         }
     }

@@ -141,6 +141,13 @@ void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
             }
         }
         m_plainRow.assign(row(plain), row(plain) + m_rowWidth);
+        // Most plain rows are the background with a vertical grid line here and there: those are
+        // written without reading the row.
+        m_plainOthers.clear();
+        for (std::size_t x = 0; x < m_rowWidth; ++x)
+            if (m_plainRow[x] != background)
+                m_plainOthers.push_back(static_cast<int>(x));
+        m_plainColor = m_plainOthers.size() * 8 < m_rowWidth ? std::optional(background) : std::nullopt;
         m_rowKinds.assign(static_cast<std::size_t>(base.height()), -1);
         m_otherRows.clear();
         int others = 0;

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QRgb>
 #include <QString>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace chartkit::detail {
@@ -36,6 +38,14 @@ public:
         const int kind = m_rowKinds[static_cast<std::size_t>(j)];
         return kind < 0 ? m_plainRow.data() : m_otherRows.data() + static_cast<std::size_t>(kind) * m_rowWidth;
     }
+    // Where plot row j is the background colour but for a few pixels (the grid lines crossing
+    // it), that colour and those pixels' columns (from the plot's left, ascending); nothing
+    // where the row has more of other colours.
+    std::optional<QRgb> plotRowColor(int j) const
+    {
+        return m_rowKinds[static_cast<std::size_t>(j)] < 0 ? m_plainColor : std::nullopt;
+    }
+    std::span<const int> plainRowOthers() const { return m_plainOthers; }
     // Writes the background and axes around the plot.
     void drawAround(const PixelTarget& target) const;
     // Lays the border and axis lines over the edges of the plot, after its series.
@@ -82,6 +92,8 @@ private:
     std::vector<OverPixel> m_over;
     std::size_t m_rowWidth = 0;
     std::vector<QRgb> m_plainRow; // the row most plot rows have
+    std::optional<QRgb> m_plainColor; // the colour of most of its pixels, when that is most
+    std::vector<int> m_plainOthers; // the columns of its other pixels
     std::vector<int> m_rowKinds; // per plot row: -1 for the plain row, else the index of its own
     std::vector<QRgb> m_otherRows; // the rows that differ from the plain one, one after another
 };

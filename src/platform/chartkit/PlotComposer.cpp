@@ -61,7 +61,8 @@ void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backd
         if (layers.empty()) {
             std::memcpy(dst, backdrop.plotRow(j) + from, bytes);
         } else if (!layers[0].raster) {
-            spans[0]->applyOver(y, backdrop.plotRow(j) + from, imageRow, area.left(), count);
+            const SpanRows::Ground ground { backdrop.plotRow(j), from, backdrop.plotRowColor(j), backdrop.plainRowOthers() };
+            spans[0]->applyOver(y, ground, imageRow, area.left(), count);
         } else {
             const auto row = layers[0].raster->row(j);
             if (row.pixels

@@ -23,6 +23,9 @@ using OverRow = void (*)(QRgb* dst, const QRgb* ground, const QRgb* colors, int 
 // Writes each column's colour where it has one, leaving the rest; blocks with no colour are not
 // touched at all.
 using IntoRow = void (*)(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width);
+// Writes `width` pixels: each column's colour, or `color` where it has none; blocks with no
+// colour (all of them without `blocks`) are filled without reading anything.
+using UniformRow = void (*)(QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width);
 
 // Four columns at a time, with what any x86-64 or other processor has.
 inline Lanes select(Lanes colors, Lanes ground)
@@ -46,21 +49,30 @@ void overRow(QRgb* dst, const QRgb* ground, const QRgb* colors, int width)
 
 void intoRow(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width)
 {
+    for (int b = 0; b * kBlock < width; ++b)
+        if (blocks[b] != 0) {
+            const int i = b * kBlock;
+            overRow(dst + i, dst + i, colors + i, std::min(kBlock, width - i));
+        }
+}
+
+void uniformRow(QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width)
+{
+    const Lanes fill { color, color, color, color };
     for (int b = 0; b * kBlock < width; ++b) {
-        if (blocks[b] == 0)
-            continue;
         int i = b * kBlock;
         const int end = std::min(width, i + kBlock);
+        const bool own = blocks && blocks[b] != 0;
         for (; i + 4 <= end; i += 4) {
-            Lanes c, d;
-            std::memcpy(&c, colors + i, sizeof c);
-            std::memcpy(&d, dst + i, sizeof d);
-            const Lanes out = select(c, d);
+            Lanes out = fill;
+            if (own) {
+                std::memcpy(&out, colors + i, sizeof out);
+                out = select(out, fill);
+            }
             std::memcpy(dst + i, &out, sizeof out);
         }
         for (; i < end; ++i)
-            if (colors[i])
-                dst[i] = colors[i];
+            dst[i] = own && colors[i] ? colors[i] : color;
     }
 }
 
@@ -82,6 +94,25 @@ __attribute__((target("avx512f"))) void overRowWide(QRgb* dst, const QRgb* groun
         const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
         const __m512i g = _mm512_maskz_loadu_epi32(lanes, ground + i);
         _mm512_mask_storeu_epi32(dst + i, lanes, _mm512_mask_mov_epi32(g, _mm512_test_epi32_mask(c, c), c));
+    }
+}
+
+__attribute__((target("avx512f"))) void uniformRowWide(
+    QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width)
+{
+    static_assert(kBlock == 16);
+    const __m512i fill = _mm512_set1_epi32(static_cast<int>(color));
+    for (int b = 0, i = 0; i < width; ++b, i += 16) {
+        const auto lanes = static_cast<__mmask16>(width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1);
+        __m512i out = fill;
+        if (blocks && blocks[b] != 0) {
+            const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
+            out = _mm512_mask_mov_epi32(fill, _mm512_test_epi32_mask(c, c), c);
+        }
+        if (lanes == 0xFFFF)
+            _mm512_storeu_si512(dst + i, out);
+        else
+            _mm512_mask_storeu_epi32(dst + i, lanes, out);
     }
 }
 
@@ -118,6 +149,15 @@ OverRow overWriter()
         return overRowWide;
 #endif
     return overRow;
+}
+
+UniformRow uniformWriter()
+{
+#ifdef TARNWELL_WIDE_ROWS
+    if (wideRows())
+        return uniformRowWide;
+#endif
+    return uniformRow;
 }
 
 IntoRow intoWriter()
@@ -254,18 +294,39 @@ void SpanRows::apply(int y, QRgb* imageRow)
         intoWriter()(imageRow + m_x, m_colors.data(), m_blockCrossing.data(), m_width);
 }
 
-void SpanRows::applyOver(int y, const QRgb* ground, QRgb* imageRow, int left, int count)
+void SpanRows::applyOver(int y, const Ground& ground, QRgb* imageRow, int left, int count)
 {
     QRgb* const dst = imageRow + left;
+    const QRgb* const pixels = ground.row + ground.first;
     const int from = std::clamp(m_x, left, left + count);
     const int to = std::clamp(m_x + m_width, from, left + count);
-    if (!advanceTo(y) || from == to) {
-        std::memcpy(dst, ground, static_cast<std::size_t>(count) * sizeof(QRgb));
+    const bool spans = advanceTo(y) && from < to;
+    // Where the layers' columns lie inside the row (as the composer asks), a row of one colour
+    // is filled, the layers written in the same pass, and its few other pixels laid in after.
+    if (ground.color && (!spans || (from == m_x && to == m_x + m_width))) {
+        const UniformRow fill = uniformWriter();
+        if (!spans) {
+            fill(dst, *ground.color, nullptr, nullptr, count);
+        } else {
+            fill(dst, *ground.color, nullptr, nullptr, from - left);
+            fill(dst + (from - left), *ground.color, m_colors.data(), m_blockCrossing.data(), to - from);
+            fill(dst + (to - left), *ground.color, nullptr, nullptr, left + count - to);
+        }
+        const auto begin = std::lower_bound(ground.others.begin(), ground.others.end(), ground.first);
+        for (auto it = begin; it != ground.others.end() && *it < ground.first + count; ++it) {
+            const int x = left + (*it - ground.first);
+            if (!spans || x < from || x >= to || m_colors[static_cast<std::size_t>(x - m_x)] == 0)
+                dst[x - left] = ground.row[*it];
+        }
         return;
     }
-    std::memcpy(dst, ground, static_cast<std::size_t>(from - left) * sizeof(QRgb));
-    overWriter()(dst + (from - left), ground + (from - left), m_colors.data() + (from - m_x), to - from);
-    std::memcpy(dst + (to - left), ground + (to - left), static_cast<std::size_t>(left + count - to) * sizeof(QRgb));
+    if (!spans) {
+        std::memcpy(dst, pixels, static_cast<std::size_t>(count) * sizeof(QRgb));
+        return;
+    }
+    std::memcpy(dst, pixels, static_cast<std::size_t>(from - left) * sizeof(QRgb));
+    overWriter()(dst + (from - left), pixels + (from - left), m_colors.data() + (from - m_x), to - from);
+    std::memcpy(dst + (to - left), pixels + (to - left), static_cast<std::size_t>(left + count - to) * sizeof(QRgb));
 }
 
 void SpanRows::allowWideRows(bool allowed)

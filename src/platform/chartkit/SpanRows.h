@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRgb>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,10 +30,18 @@ public:
     // Writes the layers' pixels of device row y into `imageRow` (the row's first pixel), a later
     // layer over an earlier one. Rows are asked in ascending order, none twice.
     void apply(int y, QRgb* imageRow);
+    // What lies under the layers in a row: `row`, whose pixel `first` is at the first column
+    // written. Where the row is all one colour but for a few pixels, that colour and those
+    // pixels' places in `row` (ascending), so that the row is written without being read.
+    struct Ground {
+        const QRgb* row = nullptr;
+        int first = 0;
+        std::optional<QRgb> color;
+        std::span<const int> others;
+    };
     // Writes device columns left .. left + count - 1 of row y into `imageRow`: the layers' pixels
-    // over `ground` (which holds column `left` first), every pixel written once. Rows are asked as
-    // for apply().
-    void applyOver(int y, const QRgb* ground, QRgb* imageRow, int left, int count);
+    // over the ground, every pixel written once. Rows are asked as for apply().
+    void applyOver(int y, const Ground& ground, QRgb* imageRow, int left, int count);
 
     // Where the processor has wider registers the rows are written with them; tests turn that
     // off to check the other way on the same machine.
