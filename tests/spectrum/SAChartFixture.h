@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace spectrumtest {
 
@@ -52,5 +53,15 @@ struct SAChartFixture {
     QLineEdit coordinates;
     std::unique_ptr<SAChartManager> manager;
 };
+
+// The trace chart's placed markers, in slot order (free slots sit below -120 dBm, off the chart).
+inline std::vector<chartkit::PointState> placedMarkers(TraceDataSource& source)
+{
+    std::vector<chartkit::PointState> placed;
+    for (const auto& s : source.markerSeries()->states())
+        if (s.y() >= -120)
+            placed.push_back(s);
+    return placed;
+}
 
 } // namespace spectrumtest

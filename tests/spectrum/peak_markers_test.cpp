@@ -7,15 +7,6 @@ using namespace spectrumtest;
 
 namespace {
 
-std::vector<chartkit::PointState> markersOf(TraceDataSource& source)
-{
-    std::vector<chartkit::PointState> placed;
-    for (const auto& s : source.markerSeries()->states())
-        if (s.y() >= -120)
-            placed.push_back(s);
-    return placed;
-}
-
 // 112 points from 100 MHz, 0.1 MHz apart, on a -100 dBm floor: peaks at points 20 (-40 dBm),
 // 50 (-70 dBm, 30 dB up) and 80 (-96 dBm: 4 dB up, passed over).
 std::vector<std::int64_t> knownPeaks()
@@ -37,20 +28,20 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     f.manager->chartSubscan(subscan(knownPeaks(), 0));
 
     PeakMarkers::markHighestPeak(ds);
-    auto placed = markersOf(ds);
+    auto placed = placedMarkers(ds);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_DOUBLE_EQ(placed[0].x(), 102.0);
     EXPECT_EQ(placed[0].y(), -40.0);
     EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
 
     PeakMarkers::markNextPeakRight(ds);
-    ASSERT_EQ(markersOf(ds).size(), 2u);
+    ASSERT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(ds.markerSeries()->point(1).tooltip()->text(), "105.00 MHz, -70 dBm");
     // The newest marker less the one before.
     EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
     // Past the last peak that stands out: nothing placed, and the field says so.
     PeakMarkers::markNextPeakRight(ds);
-    EXPECT_EQ(markersOf(ds).size(), 2u);
+    EXPECT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
     PeakMarkers::markNextPeakLeft(ds);
     EXPECT_EQ(ds.markerSeries()->point(2).tooltip()->text(), "102.00 MHz, -40 dBm");
@@ -68,7 +59,7 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
 
     ds.removeAllMarkers();
-    EXPECT_TRUE(markersOf(ds).empty());
+    EXPECT_TRUE(placedMarkers(ds).empty());
     // Without a marker the next peak right is the first from the left end, and left from the right end.
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 102.0);
@@ -87,8 +78,8 @@ TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing
     first[10] = -55;
     f.manager->chartSubscan(subscan(first, 0, 3));
     PeakMarkers::markHighestPeak(ds);
-    ASSERT_EQ(markersOf(ds).size(), 1u);
-    EXPECT_DOUBLE_EQ(markersOf(ds)[0].x(), 101.0);
+    ASSERT_EQ(placedMarkers(ds).size(), 1u);
+    EXPECT_DOUBLE_EQ(placedMarkers(ds)[0].x(), 101.0);
 
     // Once the scan is complete its trace serves, though the live one starts again.
     f.manager->chartSubscan(subscan(flat(40, -100), 1, 3));
@@ -97,13 +88,13 @@ TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing
     f.manager->chartSubscan(subscan(last, 2, 3));
     ds.removeAllMarkers();
     PeakMarkers::markHighestPeak(ds);
-    EXPECT_DOUBLE_EQ(markersOf(ds).at(0).x(), 111.0);
+    EXPECT_DOUBLE_EQ(placedMarkers(ds).at(0).x(), 111.0);
 
     // A flat trace has no peak.
     f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
     f.manager->chartSubscan(subscan(flat(112, -90), 0));
     PeakMarkers::markHighestPeak(ds);
-    EXPECT_TRUE(markersOf(ds).empty());
+    EXPECT_TRUE(placedMarkers(ds).empty());
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
 
     // Every slot taken: nothing moves, and the field says so.

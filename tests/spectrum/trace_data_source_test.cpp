@@ -23,15 +23,6 @@ void click(chartkit::ChartView& view, double x, double y)
     send(view, QEvent::MouseButtonRelease, at);
 }
 
-std::vector<chartkit::PointState> placedMarkers(TraceDataSource& source)
-{
-    std::vector<chartkit::PointState> placed;
-    for (const auto& s : source.markerSeries()->states())
-        if (s.y() >= -120)
-            placed.push_back(s);
-    return placed;
-}
-
 // One sub-scan over the fixture's 100–200 MHz.
 std::shared_ptr<ScanProperties> fullRange()
 {
