@@ -24,7 +24,8 @@ class LoggingChartManager;
 // `finished` and the program's exit status: stopped (0), the analyzer missing or gone or the log
 // not written (1), or a request it cannot follow (2, before anything is created).
 //
-// Threads: main thread; the link's queues reach it only through posts.
+// Threads: main thread; the link's and the log's queues reach it through posts, and leave the row
+// count and a failed write where it reads them.
 class UnattendedLogger : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +54,8 @@ public:
     static QString rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits);
 
     void start();
-    // Stops the log for `reason`, writes the rows already queued and finishes with status 0.
+    // Stops the log for `reason`, writes the rows already queued and finishes with status 0, or 1
+    // when one of them could not be written.
     void stop(const QString& reason);
 
     bool isFinished() const { return m_finished; }
