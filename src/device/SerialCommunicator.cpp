@@ -317,7 +317,17 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
         accepted_.push_back(std::move(sweep));
         post = !std::exchange(deliveryQueued_, true);
     }
-    if (post)
+    deliveryWanted_ = deliveryWanted_ || post;
+}
+
+void SerialCommunicator::serialPortDidFinishReading(SerialPort&)
+{
+    queueWantedDelivery();
+}
+
+void SerialCommunicator::queueWantedDelivery()
+{
+    if (std::exchange(deliveryWanted_, false))
         readingQueue_.addOperation([this] { deliverAccepted(); });
 }
 
@@ -381,8 +391,11 @@ void SerialCommunicator::handleReport(const QByteArray& packet, Tell tell)
     }
     if (!delegate)
         return;
-    if (tell == Tell::Here)
+    if (tell == Tell::Here) {
         delegate->setRFEProperties(*learned);
-    else
-        readingQueue_.addOperation([delegate, limits = *learned] { delegate->setRFEProperties(limits); });
+        return;
+    }
+    // After the sweeps that came before the report.
+    queueWantedDelivery();
+    readingQueue_.addOperation([delegate, limits = *learned] { delegate->setRFEProperties(limits); });
 }

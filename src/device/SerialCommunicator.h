@@ -70,6 +70,7 @@ public:
     void serialPortDidEncounterError(SerialPort& port, const QString& error) override;
     void serialPortDidReceivePacket(
         SerialPort& port, const QByteArray& packet, const PacketDescriptor& descriptor) override;
+    void serialPortDidFinishReading(SerialPort& port) override;
 
 private:
     void openSerialPort();
@@ -79,6 +80,8 @@ private:
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
     void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
     void deliverAccepted();
+    // Queues the delivery of the sweeps accepted so far, if one is wanted (the port's thread).
+    void queueWantedDelivery();
     void queuedWorkDropped() override;
     void resumePort();
     // Learns the limits from the first usable report and tells the mode, on this thread or, while
@@ -110,6 +113,9 @@ private:
     std::mutex acceptedMutex_;
     std::deque<Accepted> accepted_; // not yet delivered, oldest first, at most mailboxDepth
     bool deliveryQueued_ = false; // a delivery is queued or running and will look again
+    // A delivery is due and is queued at the end of the read (the port's thread only): the reading
+    // queue is woken once a read, not for its first sweep while the rest are still being judged.
+    bool deliveryWanted_ = false;
 
     SerialQueue writingQueue_ { QStringLiteral("com.Tarnwell.WritingQueue") };
     SerialQueue readingQueue_ { QStringLiteral("com.Tarnwell.ReadingQueue") };

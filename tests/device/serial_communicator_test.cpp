@@ -263,6 +263,44 @@ TEST(SerialCommunicator, ARangeOfOneSubscanIsReadInBatchesAndOfSeveralSweepBySwe
     }
 }
 
+// The sweeps of one read of the line wake the reading queue once, at the end of the read, in order;
+// a report in the read that brings the limits reaches the mode after the sweeps before it.
+TEST(SerialCommunicator, TheSweepsOfOneReadAreHandedOnOnceAtItsEnd)
+{
+    Link l;
+    l.receive(report(15000));
+    l.start(2400 * kMHz, 2500 * kMHz, 0);
+    l.receive(report(2400000));
+
+    std::promise<void> release;
+    l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    int judged = 0;
+    int queuedAtLastSweep = 0;
+    l.link->setArrivalProbe([&] {
+        if (++judged == 3)
+            queuedAtLastSweep = l.link->readingQueue().operationCount();
+    });
+    l.port->receiveRead({ sweep(112, 0x02), sweep(112, 0x04), sweep(112, 0x06) });
+    EXPECT_EQ(queuedAtLastSweep, 1) << "only the blocking operation, while the read was still judged";
+    EXPECT_EQ(l.link->readingQueue().operationCount(), 2);
+    release.set_value();
+    l.settle();
+    std::vector<int64_t> arrived;
+    for (const auto& subscan : l.modes->subscans())
+        arrived.push_back(subscan->amplitudes()[0]);
+    EXPECT_EQ(arrived, (std::vector<int64_t> { -1, -2, -3 }));
+
+    // Started before the limits were known: a report without them, a sweep, then the limits.
+    Link early;
+    early.start(2400 * kMHz, 2500 * kMHz, 0);
+    early.port->receiveRead({ report(2400000, "0000"), sweep(112), report(2400000) });
+    early.settle();
+    std::vector<std::string> kinds;
+    for (const auto& event : early.modes->events())
+        kinds.push_back(event.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string> { "setup", "subscan", "limits" }));
+}
+
 // A mode kept busy for a few sweeps loses none of them: they wait and arrive in order. Only past
 // a full mailbox does the oldest waiting sweep give way, counted. A Stop lets what waits arrive.
 TEST(SerialCommunicator, ABurstWhileTheModeIsBusyArrivesInOrderAndOnlyPastAFullMailboxIsDropped)

@@ -56,13 +56,19 @@ public:
         if (auto* d = delegate_.load())
             d->serialPortWasRemovedFromSystem(*this);
     }
-    // Dropped while paused, as the real port drops it.
-    void receive(const QByteArray& packet)
+    // A read of one packet. Dropped while paused, as the real port drops it.
+    void receive(const QByteArray& packet) { receiveRead({ packet }); }
+    // One read of the line that held these packets.
+    void receiveRead(const std::vector<QByteArray>& packets)
     {
         if (paused_)
             return;
-        if (auto* d = delegate_.load())
+        auto* d = delegate_.load();
+        if (!d)
+            return;
+        for (const QByteArray& packet : packets)
             d->serialPortDidReceivePacket(*this, packet, PacketDescriptor(packet.left(1), "\r", 250));
+        d->serialPortDidFinishReading(*this);
     }
 
     std::vector<QByteArray> sent() const

@@ -219,6 +219,8 @@ void QtSerialPort::readNow()
     for (const auto& packet : packets)
         delegate->serialPortDidReceivePacket(
             *this, packet.bytes, descriptors.at(static_cast<size_t>(packet.descriptorIndex)));
+    if (!packets.empty())
+        delegate->serialPortDidFinishReading(*this);
 }
 
 bool QtSerialPort::lineGone() const

@@ -20,4 +20,7 @@ public:
     virtual void serialPortDidReceivePacket(
         SerialPort& port, const QByteArray& packet, const PacketDescriptor& descriptor)
         = 0;
+    // Every packet of one read of the line has been delivered: work wanted for all of them can be
+    // handed on once, not once a packet.
+    virtual void serialPortDidFinishReading(SerialPort&) { }
 };
