@@ -6,7 +6,8 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -15,19 +16,18 @@ FileResult writeHeaderToDisk(const std::vector<double>& frequenciesMHz, const QS
     return CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV(frequenciesMHz, path);
 }
 
-FileResult writeRowToDisk(const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)
+FileResult writeRowsToDisk(const std::vector<LogRow>& rows, const QString& path)
 {
-    const LogDateFormatter stamp(QLocale::system(), [moment] { return moment; });
-    return CSVReaderWriter::sharedInstance().writeLogAmplitudesToCSV(amplitudes, path, stamp);
+    return CSVReaderWriter::sharedInstance().writeLogRowsToCSV(rows, path, LogDateFormatter(QLocale::system()));
 }
 
 } // namespace
 
 LoggingWriteQueue::LoggingWriteQueue(
-    Failed failed, std::size_t queuedRowBytesLimit, HeaderWriter header, RowWriter row)
+    Failed failed, std::size_t queuedRowBytesLimit, HeaderWriter header, RowsWriter rows)
     : m_limit(queuedRowBytesLimit)
     , m_header(header ? std::move(header) : HeaderWriter(writeHeaderToDisk))
-    , m_row(row ? std::move(row) : RowWriter(writeRowToDisk))
+    , m_rows(rows ? std::move(rows) : RowsWriter(writeRowsToDisk))
     , m_failed(std::move(failed))
     , m_queue(QStringLiteral("com.Tarnwell.LogQueue"))
 {
@@ -41,9 +41,17 @@ LoggingWriteQueue::~LoggingWriteQueue()
 
 std::uint64_t LoggingWriteQueue::startLog()
 {
-    const std::uint64_t log = ++m_current;
-    // Nothing waiting belongs to the new log; the room it held is free at once.
-    m_queue.cancelAll();
+    std::uint64_t log = 0;
+    {
+        // Nothing waiting belongs to the new log; the room it held is free at once.
+        std::lock_guard lock(m_mutex);
+        log = ++m_current;
+        m_queue.cancelAll();
+        for (const WaitingRow& waiting : m_waiting)
+            m_queuedRowBytes -= waiting.bytes;
+        m_waiting.clear();
+        m_writeQueued = false;
+    }
     reportLeftOutRows();
     return log;
 }
@@ -61,8 +69,9 @@ void LoggingWriteQueue::appendRow(
     std::uint64_t log, std::vector<int> amplitudes, const QString& path, const QDateTime& moment)
 {
     const std::size_t bytes = queuedRowBytes(amplitudes.size());
+    bool caughtUp = false;
     {
-        std::lock_guard lock(m_leftOutMutex);
+        std::lock_guard lock(m_mutex);
         const std::size_t queued = m_queuedRowBytes;
         // Once rows are left out, only a log that has worked off half the bound has caught up, so
         // that a disk just slower than the scans does not flip the log in and out every row.
@@ -76,15 +85,39 @@ void LoggingWriteQueue::appendRow(
             return;
         }
         m_queuedRowBytes += bytes;
+        caughtUp = m_leftOutRows > 0;
+        // The room is given back once the row is written or dropped.
+        m_waiting.push_back({ log, path, { std::move(amplitudes), moment }, bytes });
+        if (!std::exchange(m_writeQueued, true))
+            m_queue.addOperation([this] { writeWaitingRows(); });
     }
-    reportLeftOutRows();
-    // Gives the room back once the row is written or dropped.
-    std::shared_ptr<void> reservation(nullptr, [this, bytes](void*) { m_queuedRowBytes -= bytes; });
-    m_queue.addOperation(
-        [this, log, amplitudes = std::move(amplitudes), path, moment, reservation = std::move(reservation)] {
-            if (m_current == log && m_writable == log)
-                written(log, false, path, m_row(amplitudes, path, moment));
-        });
+    if (caughtUp)
+        reportLeftOutRows();
+}
+
+void LoggingWriteQueue::writeWaitingRows()
+{
+    std::vector<WaitingRow> rows;
+    {
+        std::lock_guard lock(m_mutex);
+        rows.swap(m_waiting);
+        m_writeQueued = false;
+    }
+    std::size_t bytes = 0;
+    std::vector<LogRow> group;
+    for (auto row = rows.begin(); row != rows.end();) {
+        const auto end = std::find_if(row, rows.end(),
+            [&](const WaitingRow& other) { return other.log != row->log || other.path != row->path; });
+        if (m_current == row->log && m_writable == row->log) {
+            group.clear();
+            for (auto member = row; member != end; ++member)
+                group.push_back(std::move(member->row));
+            written(row->log, false, row->path, m_rows(group, row->path));
+        }
+        for (; row != end; ++row)
+            bytes += row->bytes;
+    }
+    m_queuedRowBytes -= bytes;
 }
 
 void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& path, const FileResult& result)
@@ -111,7 +144,7 @@ void LoggingWriteQueue::whenWritten(std::function<void()> done)
 
 void LoggingWriteQueue::reportLeftOutRows()
 {
-    std::lock_guard lock(m_leftOutMutex);
+    std::lock_guard lock(m_mutex);
     if (m_leftOutRows == 0)
         return;
     ConsoleOutput::printLine(leftOutText(m_leftOutPath, m_leftOutRows));

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/SerialQueue.h"
 #include "settings/FileResult.h"
+#include "settings/LogRow.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,9 @@
 // the file keeps what it held and no row of that log goes into it. The first failed write of a log
 // is reported to `failed` and ends the log's writing; what is on disk stays as it is.
 //
+// Rows are written in groups: the rows waiting when the queue gets to them go into their file with
+// one write, so that a log of hundreds of scans a second costs a write per group, not per row.
+//
 // Rows waiting for the disk are bounded (in bytes), so that a disk slower than the scans cannot
 // make the application grow without end: a row that does not fit is left out, never silently. The
 // first one of a run prints that the log is not keeping up, and the number left out is printed once
@@ -31,8 +35,9 @@ class LoggingWriteQueue {
 public:
     using HeaderWriter
         = std::function<FileResult(const std::vector<double>& frequenciesMHz, const QString& path)>;
-    using RowWriter = std::function<FileResult(
-        const std::vector<int>& amplitudes, const QString& path, const QDateTime& moment)>;
+    // Appends the rows in order; at the first that cannot be written it stops, keeps the rows
+    // before it and returns its failure.
+    using RowsWriter = std::function<FileResult(const std::vector<LogRow>& rows, const QString& path)>;
 
     // The write that ended a log.
     struct Failure {
@@ -50,7 +55,7 @@ public:
 
     // The writers default to the settings' log writers (rows stamped in the system locale).
     explicit LoggingWriteQueue(Failed failed = {}, std::size_t queuedRowBytesLimit = kQueuedRowBytesLimit,
-        HeaderWriter header = {}, RowWriter row = {});
+        HeaderWriter header = {}, RowsWriter rows = {});
     // Waits for the queued writes.
     ~LoggingWriteQueue();
     LoggingWriteQueue(const LoggingWriteQueue&) = delete;
@@ -83,23 +88,35 @@ public:
     static QString leftOutText(const QString& path, std::uint64_t rows);
 
 private:
+    // A row waiting for the queue to take it.
+    struct WaitingRow {
+        std::uint64_t log;
+        QString path;
+        LogRow row;
+        std::size_t bytes;
+    };
+
     // Prints the count of the current run of left-out rows, if any, and ends the run.
     void reportLeftOutRows();
+    // On the worker: writes the rows waiting, each group of one log and file with one write.
+    void writeWaitingRows();
     // On the worker: the outcome of a write of `log`; a failure ends the log's writing.
     void written(std::uint64_t log, bool header, const QString& path, const FileResult& result);
 
     const std::size_t m_limit;
     const HeaderWriter m_header;
-    const RowWriter m_row;
+    const RowsWriter m_rows;
     const Failed m_failed;
     // The log whose header was written and whose writes have not failed; 0: none. Worker only.
     std::uint64_t m_writable = 0;
     std::atomic<std::uint64_t> m_current { 0 };
     std::atomic<std::size_t> m_queuedRowBytes { 0 };
 
-    std::mutex m_leftOutMutex;
-    std::uint64_t m_leftOutRows = 0; // guarded by m_leftOutMutex
-    QString m_leftOutPath; // guarded by m_leftOutMutex
+    std::mutex m_mutex;
+    std::uint64_t m_leftOutRows = 0; // guarded by m_mutex
+    QString m_leftOutPath; // guarded by m_mutex
+    std::vector<WaitingRow> m_waiting; // guarded by m_mutex, oldest first
+    bool m_writeQueued = false; // guarded by m_mutex: a write of the waiting rows is queued
 
     // Last, so that its worker is gone before the state it uses.
     SerialQueue m_queue;

@@ -5,9 +5,11 @@
 #include "settings/FileAppender.h"
 #include "settings/WholeFileWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -187,11 +189,27 @@ QByteArray CSVReaderWriter::logHeader(const std::vector<double>& frequencies)
 
 QByteArray CSVReaderWriter::logRow(const QString& timeStamp, const std::vector<int>& amplitudes)
 {
-    std::string text = timeStamp.toStdString() + ",  ";
-    for (int amplitude : amplitudes)
-        text += ", " + integer(amplitude);
-    text += "\n";
-    return QByteArray::fromStdString(text);
+    QByteArray row;
+    appendLogRow(row, timeStamp.toUtf8(), amplitudes);
+    return row;
+}
+
+void CSVReaderWriter::appendLogRow(QByteArray& out, const QByteArray& timeStamp, const std::vector<int>& amplitudes)
+{
+    // Written straight into the row: a log takes hundreds of rows a second.
+    constexpr qsizetype widest = 2 + 11; // ", " and an int
+    const qsizetype start = out.size();
+    out.resize(start + timeStamp.size() + 3 + static_cast<qsizetype>(amplitudes.size()) * widest + 1);
+    char* p = out.data() + start;
+    p = std::copy(timeStamp.begin(), timeStamp.end(), p);
+    p = std::copy_n(",  ", 3, p);
+    for (const int amplitude : amplitudes) {
+        *p++ = ',';
+        *p++ = ' ';
+        p = std::to_chars(p, p + 11, amplitude).ptr;
+    }
+    *p++ = '\n';
+    out.truncate(p - out.constData());
 }
 
 FileResult CSVReaderWriter::writeLogFrequenciesToCSV(
@@ -203,6 +221,33 @@ FileResult CSVReaderWriter::writeLogFrequenciesToCSV(
     if (!result)
         ConsoleOutput::printLine(
             QStringLiteral("Could not write the log header to %1: %2").arg(path, result.message));
+    return result;
+}
+
+FileResult CSVReaderWriter::writeLogRowsToCSV(
+    const std::vector<LogRow>& rows, const QString& path, const LogDateFormatter& dateFormatter)
+{
+    QByteArray bytes;
+    std::vector<qsizetype> rowEnds;
+    rowEnds.reserve(rows.size());
+    // A stamp shows the minute: rows of the same second share it.
+    std::optional<qint64> stampedSecond;
+    QByteArray stamp;
+    for (const LogRow& row : rows) {
+        const qint64 msecs = row.moment.toMSecsSinceEpoch();
+        const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+        if (!row.moment.isValid() || stampedSecond != second) {
+            stamp = dateFormatter.string(row.moment).toUtf8();
+            stampedSecond = row.moment.isValid() ? std::optional(second) : std::nullopt;
+        }
+        appendLogRow(bytes, stamp, row.amplitudes);
+        rowEnds.push_back(bytes.size());
+    }
+    std::lock_guard lock(logMutex);
+    FileResult result = FileAppender::appendRecordsToExistingFile(bytes, rowEnds, path);
+    if (!result)
+        ConsoleOutput::printLine(
+            QStringLiteral("Could not append a row to the log %1: %2").arg(path, result.message));
     return result;
 }
 

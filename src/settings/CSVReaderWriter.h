@@ -3,6 +3,7 @@
 #include "settings/ExportTraceFormat.h"
 #include "settings/FileResult.h"
 #include "settings/LogDateFormatter.h"
+#include "settings/LogRow.h"
 
 #include <QObject>
 #include <QString>
@@ -48,11 +49,17 @@ public:
     // makes a new one when it was removed.
     FileResult writeLogAmplitudesToCSV(
         const std::vector<int>& amplitudes, const QString& path, const LogDateFormatter& dateFormatter);
+    // Appends the rows, in order and each stamped with its own moment, with one write; at a row
+    // that cannot be written, the rows before it stay whole in the file and nothing of it or the
+    // rest does.
+    FileResult writeLogRowsToCSV(
+        const std::vector<LogRow>& rows, const QString& path, const LogDateFormatter& dateFormatter);
 
     // The texts the writers put in files.
     static std::string traceLine(double frequencyMHz, int amplitude, ExportTraceFormat fileFormat);
     static QByteArray logHeader(const std::vector<double>& frequencies);
     static QByteArray logRow(const QString& timeStamp, const std::vector<int>& amplitudes);
+    static void appendLogRow(QByteArray& out, const QByteArray& timeStamp, const std::vector<int>& amplitudes);
 
 private:
     CSVReaderWriter() = default;

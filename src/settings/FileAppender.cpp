@@ -16,18 +16,19 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writeAll(int fd, const char* data, std::size_t size, int& error)
+// `written` counts the bytes that went in, also when it fails.
+bool writeAll(int fd, const char* data, std::size_t size, int& error, std::size_t& written)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+    written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             error = errno;
             return false;
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        written += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -36,15 +37,22 @@ bool writeAll(int fd, const char* data, std::size_t size, int& error)
 
 FileResult FileAppender::appendToURL(const QByteArray& bytes, const QString& path)
 {
-    return append(bytes, path, true);
+    return append(bytes, {}, path, true);
 }
 
 FileResult FileAppender::appendToExistingFile(const QByteArray& bytes, const QString& path)
 {
-    return append(bytes, path, false);
+    return append(bytes, {}, path, false);
 }
 
-FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bool mayCreate)
+FileResult FileAppender::appendRecordsToExistingFile(
+    const QByteArray& bytes, const std::vector<qsizetype>& recordEnds, const QString& path)
+{
+    return append(bytes, recordEnds, path, false);
+}
+
+FileResult FileAppender::append(
+    const QByteArray& bytes, const std::vector<qsizetype>& recordEnds, const QString& path, bool mayCreate)
 {
     // Not even opened: opening a device can do something of its own.
     if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
@@ -71,11 +79,17 @@ FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bo
     }
 
     int error = 0;
-    bool ok = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
-    // A row is appended whole or not at all: a short write (a full disk) is taken back, so that the
-    // next row does not continue a broken one.
-    if (!ok && !created)
-        (void)::ftruncate(fd, status.st_size);
+    std::size_t written = 0;
+    bool ok = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), error, written);
+    // A row is appended whole or not at all: a short write (a full disk) is taken back to the last
+    // whole record, so that the next row does not continue a broken one.
+    if (!ok && !created) {
+        qsizetype kept = 0;
+        for (const qsizetype end : recordEnds)
+            if (end <= static_cast<qsizetype>(written))
+                kept = end;
+        (void)::ftruncate(fd, status.st_size + kept);
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;

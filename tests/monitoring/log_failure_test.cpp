@@ -53,10 +53,14 @@ TEST(LoggingWriteQueue, RowsFollowOnlyTheirOwnWrittenHeaderAndTheFirstFailureEnd
             attempted.push_back(QStringLiteral("header %1").arg(frequencies.size()));
             return attempted.back() == failingHeader ? FileResult::failure(reason(EACCES)) : FileResult::success();
         },
-        [&](const std::vector<int>& amplitudes, const QString&, const QDateTime&) {
+        [&](const std::vector<LogRow>& rows, const QString&) {
             std::lock_guard lock(mutex);
-            attempted.push_back(QString::number(amplitudes.front()));
-            return attempted.back() == failingRow ? FileResult::failure(reason(ENOSPC)) : FileResult::success();
+            for (const LogRow& row : rows) {
+                attempted.push_back(QString::number(row.amplitudes.front()));
+                if (attempted.back() == failingRow)
+                    return FileResult::failure(reason(ENOSPC));
+            }
+            return FileResult::success();
         });
     const QString path = QStringLiteral("/logs/run.csv");
     auto run = [&](std::size_t points, std::vector<int> rows, bool header = true) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
@@ -173,8 +174,9 @@ struct SlowLog {
                 disk.take(QStringLiteral("header %1").arg(f.size()));
                 return FileResult::success();
             },
-            [this](const std::vector<int>& a, const QString&, const QDateTime&) {
-                disk.take(QString::number(a.front()));
+            [this](const std::vector<LogRow>& rows, const QString&) {
+                for (const LogRow& row : rows)
+                    disk.take(QString::number(row.amplitudes.front()));
                 return FileResult::success();
             });
     }
@@ -235,6 +237,37 @@ TEST(LoggingWriteQueue, RowsPastTheBoundAreLeftOutAndCountedUntilTheLogCatchesUp
                        "it catches up"));
     EXPECT_EQ(LoggingWriteQueue::leftOutText(f.path, 2),
         QStringLiteral("Rows left out of the log /logs/%1 run.csv: 2"));
+}
+
+// The rows waiting when the queue gets to them go to the disk together, a write per log and file.
+TEST(LoggingWriteQueue, RowsWaitingTogetherAreWrittenTogetherByLogAndFile)
+{
+    std::mutex mutex;
+    QStringList writes;
+    LoggingWriteQueue queue(
+        LoggingWriteQueue::Failed(), LoggingWriteQueue::kQueuedRowBytesLimit,
+        [](const std::vector<double>&, const QString&) { return FileResult::success(); },
+        [&](const std::vector<LogRow>& rows, const QString& path) {
+            QStringList numbers;
+            for (const LogRow& row : rows)
+                numbers.push_back(QString::number(row.amplitudes.front()));
+            std::lock_guard lock(mutex);
+            writes.push_back(path + QLatin1Char(':') + numbers.join(QLatin1Char(' ')));
+            return FileResult::success();
+        });
+    const std::uint64_t log = queue.startLog();
+    queue.writeHeader(log, { 100.0 }, QStringLiteral("a"));
+    std::promise<void> release;
+    queue.whenWritten([f = release.get_future().share()] { f.wait(); });
+    for (const int n : { 1, 2, 3 })
+        queue.appendRow(log, { n }, QStringLiteral("a"), QDateTime());
+    queue.appendRow(log, { 4 }, QStringLiteral("b"), QDateTime());
+    queue.appendRow(log, { 5 }, QStringLiteral("a"), QDateTime());
+    release.set_value();
+    queue.waitForWrites();
+    queue.appendRow(log, { 6 }, QStringLiteral("a"), QDateTime());
+    queue.waitForWrites();
+    EXPECT_EQ(writes, QStringList({ "a:1 2 3", "b:4", "a:5", "a:6" }));
 }
 
 struct Logging {

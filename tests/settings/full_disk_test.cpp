@@ -110,7 +110,20 @@ TEST(FullDisk, ALogRowThatDoesNotFitIsTakenBackWhole)
     EXPECT_EQ(contents(path), header);
 
     ASSERT_TRUE(writer.writeLogAmplitudesToCSV({ -80, -90 }, path, formatter).ok);
-    EXPECT_EQ(contents(path), header + "13 Dec 2026 14:05,  , -80, -90\n");
+    const QByteArray row = "13 Dec 2026 14:05,  , -80, -90\n";
+    EXPECT_EQ(contents(path), header + row);
+
+    // Rows written together: those that fit stay whole, nothing of the first that does not.
+    const QDateTime moment(QDate(2026, 12, 13), QTime(14, 5));
+    const std::vector<LogRow> rows { { { -80, -90 }, moment }, { { -81, -91 }, moment }, { { -82, -92 }, moment } };
+    ::testing::internal::CaptureStdout();
+    {
+        FileSizeLimit limit(header.size() + 2 * row.size() + 10);
+        lost = writer.writeLogRowsToCSV(rows, path, formatter);
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(contents(path), header + row + row);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,35 @@ TEST_F(LogCSVTest, HeaderStartsTheFileAfreshAndRowsFollowIt)
     const FileResult orphan = writer.writeLogAmplitudesToCSV({ -1 }, path, englishAt1405());
     ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(orphan.ok);
+    EXPECT_EQ(orphan.message, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Rows written together: each has the stamp of its own moment, and the widest numbers whole.
+TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
+{
+    const QString path = dir.filePath("log.csv");
+    ASSERT_TRUE(writer.writeLogFrequenciesToCSV({ 433.92, 434.0 }, path).ok);
+    const QDate day(2026, 12, 13);
+    const std::vector<LogRow> rows {
+        { { -85, -97 }, QDateTime(day, QTime(14, 5, 59, 0)) },
+        { { -86, -98 }, QDateTime(day, QTime(14, 5, 59, 900)) },
+        { { std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }, QDateTime(day, QTime(14, 6, 0, 100)) },
+        { {}, QDateTime(day.addDays(1), QTime(14, 6, 0, 200)) },
+    };
+    const LogDateFormatter english(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_TRUE(writer.writeLogRowsToCSV(rows, path, english).ok);
+    EXPECT_EQ(contents(path).toStdString(),
+        "\r\n\r\n\r\n  ,  , 433.92, 434.00\n"
+        "13 Dec 2026 14:05,  , -85, -97\n"
+        "13 Dec 2026 14:05,  , -86, -98\n"
+        "13 Dec 2026 14:06,  , -2147483648, 2147483647\n"
+        "14 Dec 2026 14:06,  \n");
+
+    QFile::remove(path);
+    ::testing::internal::CaptureStdout();
+    const FileResult orphan = writer.writeLogRowsToCSV(rows, path, english);
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(orphan.message, QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(QFile::exists(path));
 }
