@@ -8,7 +8,9 @@
 
 LoggingChartManager::LoggingChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreqHz,
     std::int64_t xValCount, std::shared_ptr<chartkit::Chart> waterfallChart, Clock clock)
-    : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    // In UTC: the stamp is rendered in local time when written, and the local clock costs a look
+    // at the time zone every row.
+    : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_log([this](const LoggingWriteQueue::Failure& failure) {
         LoggingWriteQueue::Failed failed;
         {

@@ -1,5 +1,7 @@
 #include "monitoring/ThresholdAlarm.h"
 
+#include <optional>
+
 ThresholdAlarm::ThresholdAlarm(Clock clock)
     : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
@@ -10,20 +12,24 @@ std::vector<ThresholdAlarm::Alarm> ThresholdAlarm::scanMeasured(
 {
     std::vector<Alarm> alarms;
     std::map<std::int64_t, bool> above;
-    const QDateTime now = m_clock();
+    // Read only for an item that rises: the system's clock costs a look at the time zone, and most
+    // scans raise nothing.
+    std::optional<QDateTime> now;
     for (const Reading& r : readings) {
         const bool reaches = r.levelDbm >= thresholdDbm;
         const bool rising = reaches && !m_above[r.number] && !above[r.number];
         above[r.number] = above[r.number] || reaches;
         if (!on || !rising)
             continue;
+        if (!now)
+            now = m_clock();
         const auto last = m_lastAnnounced.find(r.number);
         // A clock set back counts as time passed, so that an item is never silenced for long.
-        if (last != m_lastAnnounced.end() && now >= last->second
-            && last->second.msecsTo(now) < std::chrono::milliseconds(kQuietPeriod).count())
+        if (last != m_lastAnnounced.end() && *now >= last->second
+            && last->second.msecsTo(*now) < std::chrono::milliseconds(kQuietPeriod).count())
             continue;
-        m_lastAnnounced[r.number] = now;
-        alarms.push_back({ alarmText(r), now });
+        m_lastAnnounced[r.number] = *now;
+        alarms.push_back({ alarmText(r), *now });
     }
     m_above = std::move(above);
     return alarms;
