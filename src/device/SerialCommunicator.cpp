@@ -3,6 +3,7 @@
 #include "device/CompletionOnce.h"
 #include "device/RFEProtocol.h"
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/PostToMainBatch.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialPort.h"
@@ -335,30 +336,46 @@ void SerialCommunicator::deliverAccepted()
 {
     ASSERT_ON_QUEUE(readingQueue_);
     // Takes what the port's thread accepted meanwhile, in order, until nothing is left: while the
-    // mode is busy, sweeps wait here without waking this queue.
+    // mode is busy, sweeps wait here without waking this queue. What the mode posts to the main
+    // thread for the sweeps waiting at the start of a round goes there together at its end.
     for (;;) {
-        std::optional<Accepted> sweep;
+        const PostToMainBatch round;
+        std::size_t waiting = 0;
         {
             std::lock_guard lock(acceptedMutex_);
             if (accepted_.empty()) {
                 deliveryQueued_ = false;
                 return;
             }
-            sweep = std::move(accepted_.front());
-            accepted_.pop_front();
+            waiting = accepted_.size();
         }
-        // Accepted for a sub-scan the scan has left (the range moved on, or a Start came): of a
-        // burst for one sub-scan, the first to arrive is used and the rest end here.
-        if (sweep->generation != scanGeneration() || sweep->plan != subscanningProperties()
-            || sweep->subscan->index() != sweep->plan->currentSubscanIndex()) {
-            count(SweepFate::OtherRange);
-            continue;
+        for (; waiting > 0; --waiting) {
+            std::optional<Accepted> sweep;
+            {
+                std::lock_guard lock(acceptedMutex_);
+                if (accepted_.empty())
+                    break;
+                sweep = std::move(accepted_.front());
+                accepted_.pop_front();
+            }
+            deliver(*sweep);
         }
-        if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate())
-            delegate->processSubscan(sweep->subscan);
-        count(SweepFate::Delivered);
-        moveToNextSubscan(sweep->plan, sweep->generation);
     }
+}
+
+void SerialCommunicator::deliver(const Accepted& sweep)
+{
+    // Accepted for a sub-scan the scan has left (the range moved on, or a Start came): of a burst
+    // for one sub-scan, the first to arrive is used and the rest end here.
+    if (sweep.generation != scanGeneration() || sweep.plan != subscanningProperties()
+        || sweep.subscan->index() != sweep.plan->currentSubscanIndex()) {
+        count(SweepFate::OtherRange);
+        return;
+    }
+    if (const std::shared_ptr<SubscanDelegate> delegate = subscanDelegate())
+        delegate->processSubscan(sweep.subscan);
+    count(SweepFate::Delivered);
+    moveToNextSubscan(sweep.plan, sweep.generation);
 }
 
 void SerialCommunicator::queuedWorkDropped()

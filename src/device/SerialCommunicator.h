@@ -80,6 +80,8 @@ private:
     void changeConfigurationFor(uint64_t generation, uint64_t startHz, uint64_t stopHz) override;
     void handlePacketWhileReading(const QByteArray& packet, uint64_t generation);
     void deliverAccepted();
+    struct Accepted;
+    void deliver(const Accepted& sweep);
     // Queues the delivery of the sweeps accepted so far, if one is wanted (the port's thread).
     void queueWantedDelivery();
     void queuedWorkDropped() override;

@@ -1,4 +1,5 @@
 #include "platform/dispatch/PostToMain.h"
+#include "platform/dispatch/PostToMainBatch.h"
 #include "platform/dispatch/SerialQueue.h"
 
 #include <QCoreApplication>
@@ -41,4 +42,30 @@ TEST(PostToMain, DroppedWhenTheContextDiesFirst)
     postToMain(&marker, [&] { markerRan = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return markerRan; }, 5000));
     EXPECT_FALSE(ran);
+}
+
+// Posts made inside a batch go out together when the outermost batch ends, in order, after what was
+// posted past the batch meanwhile; one whose context died by then is dropped, the others still run.
+TEST(PostToMainBatch, HoldsThePostsOfAThreadUntilTheOutermostBatchEnds)
+{
+    QObject context;
+    auto* dying = new QObject;
+    std::vector<std::string> order;
+    SerialQueue queue(QStringLiteral("q"));
+    queue.addOperation([&] {
+        const PostToMainBatch outer;
+        {
+            const PostToMainBatch inner;
+            postToMain(&context, [&] { order.push_back("a"); });
+            postToMain(dying, [&] { order.push_back("dropped"); });
+        }
+        QMetaObject::invokeMethod(&context, [&] { order.push_back("past the batch"); }, Qt::QueuedConnection);
+        postToMain(&context, [&] { order.push_back("b"); });
+    });
+    queue.waitUntilAllOperationsAreFinished();
+    delete dying;
+    // Not held: a batch on another thread, or none.
+    postToMain(&context, [&] { order.push_back("c"); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 4; }, 5000));
+    EXPECT_EQ(order, (std::vector<std::string> { "past the batch", "a", "b", "c" }));
 }
