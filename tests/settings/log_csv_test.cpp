@@ -89,6 +89,7 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
         { { -86, -98 }, QDateTime(day, QTime(14, 5, 59, 900)) },
         { { std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }, QDateTime(day, QTime(14, 6, 0, 100)) },
         { {}, QDateTime(day.addDays(1), QTime(14, 6, 0, 200)) },
+        { { -1 }, QDateTime(day, QTime(9, 30)).toUTC() }, // shown in local time
     };
     const LogDateFormatter english(QLocale(QLocale::English, QLocale::UnitedKingdom));
     ASSERT_TRUE(writer.writeLogRowsToCSV(rows, path, english).ok);
@@ -97,7 +98,8 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
         "13 Dec 2026 14:05,  , -85, -97\n"
         "13 Dec 2026 14:05,  , -86, -98\n"
         "13 Dec 2026 14:06,  , -2147483648, 2147483647\n"
-        "14 Dec 2026 14:06,  \n");
+        "14 Dec 2026 14:06,  \n"
+        "13 Dec 2026 09:30,  , -1\n");
 
     QFile::remove(path);
     ::testing::internal::CaptureStdout();
