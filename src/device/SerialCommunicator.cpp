@@ -3,7 +3,7 @@
 #include "device/CompletionOnce.h"
 #include "device/RFEProtocol.h"
 #include "platform/dispatch/PostToMain.h"
-#include "platform/dispatch/PostToMainBatch.h"
+#include "platform/dispatch/HandOffBatch.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialPort.h"
@@ -336,10 +336,10 @@ void SerialCommunicator::deliverAccepted()
 {
     ASSERT_ON_QUEUE(readingQueue_);
     // Takes what the port's thread accepted meanwhile, in order, until nothing is left: while the
-    // mode is busy, sweeps wait here without waking this queue. What the mode posts to the main
-    // thread for the sweeps waiting at the start of a round goes there together at its end.
+    // mode is busy, sweeps wait here without waking this queue. What the mode hands to other
+    // threads for the sweeps waiting at the start of a round goes out together at its end.
     for (;;) {
-        const PostToMainBatch round;
+        const HandOffBatch round;
         std::size_t waiting = 0;
         {
             std::lock_guard lock(acceptedMutex_);

@@ -50,6 +50,8 @@ std::uint64_t LoggingWriteQueue::startLog()
         for (const WaitingRow& waiting : m_waiting)
             m_queuedRowBytes -= waiting.bytes;
         m_waiting.clear();
+        // A write of the earlier log's rows that is about to run takes nothing of the new one's.
+        ++m_writeGeneration;
         m_writeQueued = false;
     }
     reportLeftOutRows();
@@ -88,18 +90,23 @@ void LoggingWriteQueue::appendRow(
         caughtUp = m_leftOutRows > 0;
         // The room is given back once the row is written or dropped.
         m_waiting.push_back({ log, path, { std::move(amplitudes), moment }, bytes });
+        // The rows of the scans delivered together (one read of the line) wake the worker at the
+        // delivery's end and go to the disk with one write.
         if (!std::exchange(m_writeQueued, true))
-            m_queue.addOperation([this] { writeWaitingRows(); });
+            m_queue.addOperationWakingAtHandOff(
+                [this, generation = m_writeGeneration] { writeWaitingRows(generation); });
     }
     if (caughtUp)
         reportLeftOutRows();
 }
 
-void LoggingWriteQueue::writeWaitingRows()
+void LoggingWriteQueue::writeWaitingRows(std::uint64_t generation)
 {
     std::vector<WaitingRow> rows;
     {
         std::lock_guard lock(m_mutex);
+        if (generation != m_writeGeneration)
+            return;
         rows.swap(m_waiting);
         m_writeQueued = false;
     }

@@ -23,7 +23,8 @@
 // is reported to `failed` and ends the log's writing; what is on disk stays as it is.
 //
 // Rows are written in groups: the rows waiting when the queue gets to them go into their file with
-// one write, so that a log of hundreds of scans a second costs a write per group, not per row.
+// one write, so that a log of hundreds of scans a second costs a write per group, not per row. Rows
+// appended during a delivery of several scans (see HandOffBatch) wake the queue at its end.
 //
 // Rows waiting for the disk are bounded (in bytes), so that a disk slower than the scans cannot
 // make the application grow without end: a row that does not fit is left out, never silently. The
@@ -98,8 +99,9 @@ private:
 
     // Prints the count of the current run of left-out rows, if any, and ends the run.
     void reportLeftOutRows();
-    // On the worker: writes the rows waiting, each group of one log and file with one write.
-    void writeWaitingRows();
+    // On the worker: writes the rows waiting, each group of one log and file with one write,
+    // unless a later log has started since the write was queued.
+    void writeWaitingRows(std::uint64_t generation);
     // On the worker: the outcome of a write of `log`; a failure ends the log's writing.
     void written(std::uint64_t log, bool header, const QString& path, const FileResult& result);
 
@@ -117,6 +119,7 @@ private:
     QString m_leftOutPath; // guarded by m_mutex
     std::vector<WaitingRow> m_waiting; // guarded by m_mutex, oldest first
     bool m_writeQueued = false; // guarded by m_mutex: a write of the waiting rows is queued
+    std::uint64_t m_writeGeneration = 1; // guarded by m_mutex: bumped by each new log
 
     // Last, so that its worker is gone before the state it uses.
     SerialQueue m_queue;

@@ -1,5 +1,5 @@
 #include "platform/dispatch/PostToMain.h"
-#include "platform/dispatch/PostToMainBatch.h"
+#include "platform/dispatch/HandOffBatch.h"
 #include "platform/dispatch/SerialQueue.h"
 
 #include <QCoreApplication>
@@ -46,23 +46,32 @@ TEST(PostToMain, DroppedWhenTheContextDiesFirst)
 
 // Posts made inside a batch go out together when the outermost batch ends, in order, after what was
 // posted past the batch meanwhile; one whose context died by then is dropped, the others still run.
-TEST(PostToMainBatch, HoldsThePostsOfAThreadUntilTheOutermostBatchEnds)
+// Work handed to atEnd runs then too, in order, on the batch's thread.
+TEST(HandOffBatch, HoldsThePostsOfAThreadUntilTheOutermostBatchEnds)
 {
     QObject context;
     auto* dying = new QObject;
     std::vector<std::string> order;
+    std::vector<std::string> handedOff; // on the queue's thread
     SerialQueue queue(QStringLiteral("q"));
     queue.addOperation([&] {
-        const PostToMainBatch outer;
         {
-            const PostToMainBatch inner;
-            postToMain(&context, [&] { order.push_back("a"); });
-            postToMain(dying, [&] { order.push_back("dropped"); });
+            const HandOffBatch outer;
+            {
+                const HandOffBatch inner;
+                postToMain(&context, [&] { order.push_back("a"); });
+                postToMain(dying, [&] { order.push_back("dropped"); });
+                HandOffBatch::atEnd([&] { handedOff.push_back("first"); });
+            }
+            QMetaObject::invokeMethod(&context, [&] { order.push_back("past the batch"); }, Qt::QueuedConnection);
+            postToMain(&context, [&] { order.push_back("b"); });
+            HandOffBatch::atEnd([&] { handedOff.push_back("second"); });
+            handedOff.push_back("batch ends");
         }
-        QMetaObject::invokeMethod(&context, [&] { order.push_back("past the batch"); }, Qt::QueuedConnection);
-        postToMain(&context, [&] { order.push_back("b"); });
+        HandOffBatch::atEnd([&] { handedOff.push_back("no batch"); });
     });
     queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(handedOff, (std::vector<std::string> { "batch ends", "first", "second", "no batch" }));
     delete dying;
     // Not held: a batch on another thread, or none.
     postToMain(&context, [&] { order.push_back("c"); });

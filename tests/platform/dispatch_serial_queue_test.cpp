@@ -1,3 +1,4 @@
+#include "platform/dispatch/HandOffBatch.h"
 #include "platform/dispatch/SerialQueue.h"
 
 #include <atomic>
@@ -168,5 +169,30 @@ TEST(SerialQueue, CallsStayOffAQueueThatItsOwnOperationReleases)
             queue->waitUntilAllOperationsAreFinished();
         owner.reset();
         released.get_future().wait();
+    }
+}
+
+// Work added inside a hand-off batch waits, unwoken, for the batch's end, in order with the rest;
+// waiting for the queue inside the batch wakes it rather than waiting for ever.
+TEST(SerialQueue, WorkWakingAtHandOffWaitsForTheBatchEnd)
+{
+    SerialQueue queue(QStringLiteral("q"));
+    std::vector<int> ran; // on the queue's worker
+    int pendingInBatch = -1;
+    {
+        const HandOffBatch batch;
+        queue.addOperationWakingAtHandOff([&] { ran.push_back(1); });
+        queue.addOperationWakingAtHandOff([&] { ran.push_back(2); });
+        pendingInBatch = queue.operationCount();
+    }
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(pendingInBatch, 2) << "the worker was woken inside the batch";
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
+
+    {
+        const HandOffBatch batch;
+        queue.addOperationWakingAtHandOff([&] { ran.push_back(3); });
+        queue.waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
     }
 }

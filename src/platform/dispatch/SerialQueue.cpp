@@ -1,5 +1,7 @@
 #include "platform/dispatch/SerialQueue.h"
 
+#include "platform/dispatch/HandOffBatch.h"
+
 #include <cstdio>
 #include <exception>
 #include <pthread.h>
@@ -65,16 +67,26 @@ void SerialQueue::run(const std::shared_ptr<State>& state, const QString& name)
 
 void SerialQueue::addOperation(Operation operation)
 {
+    if (const std::shared_ptr<State> state = enqueue(std::move(operation)))
+        state->changed.notify_all();
+}
+
+void SerialQueue::addOperationWakingAtHandOff(Operation operation)
+{
+    if (std::shared_ptr<State> state = enqueue(std::move(operation)))
+        HandOffBatch::atEnd([state = std::move(state)] { state->changed.notify_all(); });
+}
+
+std::shared_ptr<SerialQueue::State> SerialQueue::enqueue(Operation operation)
+{
     if (!operation)
-        return;
-    const std::shared_ptr<State> state = state_;
-    {
-        std::lock_guard lock(state->mutex);
-        if (state->stopping)
-            return;
-        state->pending.push_back(std::move(operation));
-    }
-    state->changed.notify_all();
+        return nullptr;
+    std::shared_ptr<State> state = state_;
+    std::lock_guard lock(state->mutex);
+    if (state->stopping)
+        return nullptr;
+    state->pending.push_back(std::move(operation));
+    return state;
 }
 
 void SerialQueue::cancelAll()
@@ -117,5 +129,7 @@ void SerialQueue::waitUntilAllOperationsAreFinished()
         return;
     const std::shared_ptr<State> state = state_;
     std::unique_lock lock(state->mutex);
+    // The worker may not have been woken yet for what waits (addOperationWakingAtHandOff).
+    state->changed.notify_all();
     state->changed.wait(lock, [&] { return state->stopping || (state->pending.empty() && !state->running); });
 }

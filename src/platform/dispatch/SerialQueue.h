@@ -24,6 +24,10 @@ public:
     const QString& name() const { return name_; }
 
     void addOperation(Operation operation);
+    // As addOperation, but while a HandOffBatch lives on the calling thread the worker is woken for
+    // it only at the batch's end, so that the work of a whole batch costs one wake-up. Waiting for
+    // the queue wakes it too.
+    void addOperationWakingAtHandOff(Operation operation);
     // Drops every pending operation; the running one (if any) runs to its end.
     void cancelAll();
     // Pending operations plus the running one.
@@ -46,6 +50,8 @@ private:
         uint64_t finished = 0; // operations that have returned
     };
     static void run(const std::shared_ptr<State>& state, const QString& name);
+    // The state, holding the operation now, or null when it was not taken.
+    std::shared_ptr<State> enqueue(Operation operation);
 
     QString name_;
     std::shared_ptr<State> state_;
