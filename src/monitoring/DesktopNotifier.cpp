@@ -11,7 +11,7 @@
 const QString DesktopNotifier::serviceName = QStringLiteral("org.freedesktop.Notifications");
 
 DesktopNotifier::DesktopNotifier(QObject* parent)
-    : DesktopNotifier(QDBusConnection::sessionBus(), parent)
+    : QObject(parent)
 {
 }
 
@@ -25,7 +25,10 @@ std::uint64_t DesktopNotifier::notify(const QString& summary, const QString& bod
 {
     ASSERT_MAIN_THREAD();
     const std::uint64_t ticket = ++lastTicket_;
-    if (!connection_.isConnected()) {
+    // The session bus is reached for the first notification, not by every mode that could send one.
+    if (!connection_)
+        connection_ = QDBusConnection::sessionBus();
+    if (!connection_->isConnected()) {
         // Later, as any answer: the caller learns its ticket first.
         QMetaObject::invokeMethod(
             this, [this, ticket, summary, body] { emit unavailable(ticket, summary, body); }, Qt::QueuedConnection);
@@ -37,7 +40,7 @@ std::uint64_t DesktopNotifier::notify(const QString& summary, const QString& bod
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarnwell"));
     call << QStringLiteral("Tarnwell") << 0u << QStringLiteral("tarnwell") << summary << body << QStringList()
          << hints << -1;
-    auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call, kReplyTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(connection_->asyncCall(call, kReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, ticket, summary, body] {
         watcher->deleteLater();
         if (watcher->isError())

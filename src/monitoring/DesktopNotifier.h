@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Raises desktop notifications through the freedesktop notification service on a session bus.
 // Main thread. The answer comes later: `delivered` once the service took a notification,
@@ -27,6 +28,6 @@ signals:
     void unavailable(std::uint64_t ticket, const QString& summary, const QString& body);
 
 private:
-    QDBusConnection connection_;
+    std::optional<QDBusConnection> connection_;
     std::uint64_t lastTicket_ = 0;
 };
