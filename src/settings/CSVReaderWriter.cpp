@@ -230,20 +230,20 @@ FileResult CSVReaderWriter::writeLogRowsToCSV(
     QByteArray bytes;
     std::vector<qsizetype> rowEnds;
     rowEnds.reserve(rows.size());
-    // A stamp shows the minute: rows of the same second share it.
-    std::optional<qint64> stampedSecond;
-    QByteArray stamp;
+    const QLocale locale = dateFormatter.stampLocale();
+    std::lock_guard lock(logMutex);
     for (const LogRow& row : rows) {
+        // A stamp shows the minute, and rendering one looks at the time zone: rows of the same
+        // second share it, also across writes.
         const qint64 msecs = row.moment.toMSecsSinceEpoch();
         const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
-        if (!row.moment.isValid() || stampedSecond != second) {
-            stamp = dateFormatter.string(row.moment).toUtf8();
-            stampedSecond = row.moment.isValid() ? std::optional(second) : std::nullopt;
-        }
-        appendLogRow(bytes, stamp, row.amplitudes);
+        if (!row.moment.isValid())
+            lastStamp.reset();
+        else if (!lastStamp || lastStamp->second != second || lastStamp->locale != locale)
+            lastStamp = LastStamp { second, locale, dateFormatter.string(row.moment).toUtf8() };
+        appendLogRow(bytes, lastStamp ? lastStamp->text : dateFormatter.string(row.moment).toUtf8(), row.amplitudes);
         rowEnds.push_back(bytes.size());
     }
-    std::lock_guard lock(logMutex);
     FileResult result = FileAppender::appendRecordsToExistingFile(bytes, rowEnds, path);
     if (!result)
         ConsoleOutput::printLine(

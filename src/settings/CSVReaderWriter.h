@@ -65,4 +65,11 @@ private:
     CSVReaderWriter() = default;
 
     std::mutex logMutex;
+    // The stamp of the last row written to a log, by the second of its moment (guarded by logMutex).
+    struct LastStamp {
+        qint64 second;
+        QLocale locale;
+        QByteArray text;
+    };
+    std::optional<LastStamp> lastStamp;
 };

@@ -15,6 +15,7 @@ public:
 
     QString stringForCurrentDate() const;
     QString string(const QDateTime& moment) const;
+    QLocale stampLocale() const { return locale; }
 
     static constexpr const char* pattern = "d MMM yyyy HH:mm";
 

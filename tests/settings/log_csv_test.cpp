@@ -100,6 +100,11 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
         "13 Dec 2026 14:06,  , -2147483648, 2147483647\n"
         "14 Dec 2026 14:06,  \n"
         "13 Dec 2026 09:30,  , -1\n");
+    // The same second in another locale has that locale's stamp.
+    const QByteArray before = contents(path);
+    const LogDateFormatter french(QLocale(QLocale::French, QLocale::France));
+    ASSERT_TRUE(writer.writeLogRowsToCSV({ { { -2 }, QDateTime(day, QTime(9, 30)) } }, path, french).ok);
+    EXPECT_EQ(contents(path), before + QString("13 déc. 2026 09:30,  , -2\n").toUtf8());
 
     QFile::remove(path);
     ::testing::internal::CaptureStdout();
