@@ -624,17 +624,20 @@ TEST(ChartkitRender, AFrameComposedOnTheKeptBackdropLooksAsOneDrawnThroughThePai
         painter.end();
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
+    auto farPixels = [](const QImage& composed, const QImage& painted) {
+        int differ = 0, far = 0;
+        for (int y = 0; y < composed.height(); ++y)
+            for (int x = 0; x < composed.width(); ++x) {
+                const QRgb a = composed.pixel(x, y), b = painted.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+                differ += d > 0;
+                far += d > 2;
+            }
+        return std::pair(far, differ);
+    };
     const QImage composed = draw(QImage::Format_ARGB32_Premultiplied);
-    const QImage painted = draw(QImage::Format_RGBA8888_Premultiplied);
-    int differ = 0, far = 0;
-    for (int y = 0; y < composed.height(); ++y)
-        for (int x = 0; x < composed.width(); ++x) {
-            const QRgb a = composed.pixel(x, y), b = painted.pixel(x, y);
-            const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
-            differ += d > 0;
-            far += d > 2;
-        }
+    const auto [far, differ] = farPixels(composed, draw(QImage::Format_RGBA8888_Premultiplied));
     EXPECT_EQ(far, 0) << differ << " pixels differ";
     // Everything was drawn: the heat map's cells, the dense line and columns, the antialiased
     // threshold line.
@@ -649,6 +652,14 @@ TEST(ChartkitRender, AFrameComposedOnTheKeptBackdropLooksAsOneDrawnThroughThePai
             magenta += qRed(c) > 100 && qBlue(c) > 100 && qGreen(c) < qRed(c) / 2;
         }
     EXPECT_GT(magenta, s.plot().width() / 2);
+
+    // With nothing drawn inside the plot after the series written row by row, the border and
+    // axis lines are laid over each row as it is written, and must look the same.
+    s.chart->removeSeries(s.chart->series()[3]);
+    cs.removeCrosshair(crosshair);
+    const auto [farAlone, differAlone]
+        = farPixels(draw(QImage::Format_ARGB32_Premultiplied), draw(QImage::Format_RGBA8888_Premultiplied));
+    EXPECT_EQ(farAlone, 0) << differAlone << " pixels differ with the dense series alone";
 }
 
 TEST(ChartkitRender, ColumnsWrittenIntoTheImageAreThoseTheirRectanglesFill)

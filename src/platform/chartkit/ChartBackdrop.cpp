@@ -112,11 +112,13 @@ void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
             AxisPainter::drawAxisLines(*painter, frame, L);
         }
         m_over.clear();
+        m_overRows.assign(1, 0);
         for (int y = 0; y < over.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(over.constScanLine(y));
             for (int x = 0; x < over.width(); ++x)
                 if (row[x] != 0)
                     m_over.push_back({ x, y, row[x] });
+            m_overRows.push_back(m_over.size());
         }
     }
 
@@ -174,6 +176,15 @@ void ChartBackdrop::drawAround(const PixelTarget& target) const
         std::memcpy(dst, m_around.data() + run.offset + (from - run.x - target.dx),
             static_cast<std::size_t>(to - from) * sizeof(QRgb));
     }
+}
+
+void ChartBackdrop::drawOverPlotRow(int j, QRgb* row, int from, int count) const
+{
+    const auto first = m_over.begin() + static_cast<std::ptrdiff_t>(m_overRows[static_cast<std::size_t>(j)]);
+    const auto last = m_over.begin() + static_cast<std::ptrdiff_t>(m_overRows[static_cast<std::size_t>(j) + 1]);
+    for (auto p = first; p != last; ++p)
+        if (p->x >= from && p->x < from + count)
+            row[p->x] = PixelTarget::over(p->color, row[p->x]);
 }
 
 void ChartBackdrop::drawOverPlot(const PixelTarget& target) const

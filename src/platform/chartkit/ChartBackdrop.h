@@ -50,6 +50,9 @@ public:
     void drawAround(const PixelTarget& target) const;
     // Lays the border and axis lines over the edges of the plot, after its series.
     void drawOverPlot(const PixelTarget& target) const;
+    // The same for plot row j alone, whose pixels start at `row` (the plot's left); only its
+    // columns from .. from + count - 1 (from the plot's left) are written.
+    void drawOverPlotRow(int j, QRgb* row, int from, int count) const;
 
 private:
     // Everything the backdrop's pixels depend on.
@@ -89,7 +92,8 @@ private:
     QRect m_plot;
     std::vector<Run> m_runs;
     std::vector<QRgb> m_around;
-    std::vector<OverPixel> m_over;
+    std::vector<OverPixel> m_over; // row by row
+    std::vector<std::size_t> m_overRows; // per plot row + 1: where its pixels begin in m_over
     std::size_t m_rowWidth = 0;
     std::vector<QRgb> m_plainRow; // the row most plot rows have
     std::optional<QRgb> m_plainColor; // the colour of most of its pixels, when that is most

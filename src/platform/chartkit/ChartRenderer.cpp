@@ -74,11 +74,12 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
     // is drawn through the painter.
     const auto target = ChartBackdrop::usable(frame, L) ? PixelTarget::of(painter) : std::nullopt;
     std::size_t composed = 0;
+    bool overPlotDone = false;
     if (target) {
         const QPaintDevice* device = painter.device();
         m_backdrop.update(frame, L, device->logicalDpiX(), device->logicalDpiY());
         m_backdrop.drawAround(*target);
-        composed = composePlot(*target, frame, L);
+        composed = composePlot(*target, frame, L, overPlotDone);
     } else {
         painter.fillRect(bounds, QColor::fromRgba(frame.background.effectiveRgba()));
     }
@@ -92,9 +93,9 @@ void ChartRenderer::render(QPainter& painter, const ChartFrame& frame, const QRe
     drawCrosshairs(painter, frame, L);
     painter.restore();
 
-    if (target)
+    if (target && !overPlotDone)
         m_backdrop.drawOverPlot(*target);
-    else
+    else if (!target)
         AxisPainter::drawAxes(painter, frame, L);
     drawOverlays(painter, frame, L);
     painter.restore();
@@ -106,7 +107,8 @@ void ChartRenderer::drawOverlays(QPainter& painter, const ChartFrame& frame, con
     TooltipPainter::draw(painter, frame, L);
 }
 
-std::size_t ChartRenderer::composePlot(const PixelTarget& target, const ChartFrame& frame, const Layout& L)
+std::size_t ChartRenderer::composePlot(
+    const PixelTarget& target, const ChartFrame& frame, const Layout& L, bool& overPlotDone)
 {
     // The series from the first on that can be written a row at a time: dense lines and columns
     // of opaque colours and heat maps; the rest are drawn over them in order.
@@ -140,7 +142,13 @@ std::size_t ChartRenderer::composePlot(const PixelTarget& target, const ChartFra
             break;
         }
     }
-    PlotComposer::compose(target, m_backdrop, layers);
+    // Labels and crosshairs are drawn inside the plot after the series.
+    const bool labels = std::any_of(frame.series.begin(), frame.series.end(),
+        [](const auto& s) { return s->points.labels && !s->points.labels->empty(); });
+    const bool crosshairs = std::any_of(frame.crosshairs.begin(), frame.crosshairs.end(),
+        [](const auto& ch) { return ch->isVisible() || ch->isMoving(); });
+    overPlotDone = i == frame.series.size() && !labels && !crosshairs;
+    PlotComposer::compose(target, m_backdrop, layers, overPlotDone);
     return i;
 }
 

@@ -31,7 +31,9 @@ public:
 
 private:
     // Writes the plot and the series it can take from the first on; returns how many it took.
-    std::size_t composePlot(const PixelTarget& target, const ChartFrame& frame, const Layout& layout);
+    // Where nothing is drawn inside the plot after them, the border and axis lines over the plot
+    // are written too (`overPlotDone`).
+    std::size_t composePlot(const PixelTarget& target, const ChartFrame& frame, const Layout& layout, bool& overPlotDone);
     // Draws the series from `first` on through the painter.
     void drawSeries(QPainter& painter, const ChartFrame& frame, const Layout& layout, std::size_t first);
     // The heat map's kept picture brought up to date, at device pixels per logical pixel `dpr`;

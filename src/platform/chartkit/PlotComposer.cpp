@@ -36,7 +36,8 @@ void layRow(QRgb* dst, const HeatmapRaster::Row& row, int from, int count)
 
 } // namespace
 
-void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers)
+void PlotComposer::compose(
+    const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers, bool lastInPlot)
 {
     const QRect plot = backdrop.plot().translated(target.dx, target.dy);
     const QRect area = plot & target.clip;
@@ -80,6 +81,8 @@ void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backd
             else
                 spans[l]->apply(y, imageRow);
         }
+        if (lastInPlot)
+            backdrop.drawOverPlotRow(j, dst - from, from, count);
     }
 }
 

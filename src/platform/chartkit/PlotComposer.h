@@ -22,7 +22,10 @@ public:
         const HeatmapRaster* raster = nullptr; // its pixel row j at plot row j
     };
 
-    static void compose(const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers);
+    // With `lastInPlot` (nothing is drawn inside the plot after the layers) the backdrop's border
+    // and axis lines are laid over each row too, while it is in the cache.
+    static void compose(
+        const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers, bool lastInPlot);
 };
 
 } // namespace chartkit::detail
