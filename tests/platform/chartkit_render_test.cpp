@@ -407,7 +407,11 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
                                                                                             : oneColour;
                 };
                 if (overGround) {
-                    detail::SpanRows rows(x0 + c.move.x(), c.move.y(), visible, layers);
+                    // Past the layers one takes, the rest are laid over in turn.
+                    std::vector<detail::SpanRows> groups;
+                    for (std::size_t g = 0; g < layers.size(); g += detail::SpanRows::kMaxLayers)
+                        groups.emplace_back(x0 + c.move.x(), c.move.y(), visible,
+                            std::span<const detail::PixelTarget::ColumnSpans>(layers).subspan(g));
                     std::vector<QRgb> row(static_cast<std::size_t>(visible.right() + 1 - groundLeft));
                     for (int y = visible.top(); y <= visible.bottom(); ++y) {
                         for (int x = groundLeft; x <= visible.right(); ++x) {
@@ -420,7 +424,10 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
                             g.color = oneColour;
                             g.others = others;
                         }
-                        rows.applyOver(y, g, reinterpret_cast<QRgb*>(image.scanLine(y)), visible.left(), visible.width());
+                        auto* const imageRow = reinterpret_cast<QRgb*>(image.scanLine(y));
+                        groups[0].applyOver(y, g, imageRow, visible.left(), visible.width());
+                        for (std::size_t later = 1; later < groups.size(); ++later)
+                            groups[later].apply(y, imageRow);
                     }
                 } else {
                     QPainter painter(&image);
@@ -453,8 +460,8 @@ TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
 TEST(ChartkitRender, AKeptRendererRedrawsWhatChangedAsAFreshOneWould)
 {
     // A renderer keeps the backdrop (background, grid and axes around and over the plot), the
-    // heat maps' pictures and, per dense series, which points fall in each pixel column and the
-    // spans drawn there. After each change the kept renderer must draw what a fresh one draws, and
+    // heat maps' pictures and, per dense series, which points fall in each pixel column, the
+    // spans drawn there and the rows they begin and end in. After each change the kept renderer must draw what a fresh one draws, and
     // the change must show (else the step proves nothing).
     Scene s;
     s.chart->setShouldAntialias(true);
@@ -660,6 +667,33 @@ TEST(ChartkitRender, AFrameComposedOnTheKeptBackdropLooksAsOneDrawnThroughThePai
     const auto [farAlone, differAlone]
         = farPixels(draw(QImage::Format_ARGB32_Premultiplied), draw(QImage::Format_RGBA8888_Premultiplied));
     EXPECT_EQ(farAlone, 0) << differAlone << " pixels differ with the dense series alone";
+}
+
+TEST(ChartkitRender, MoreDenseLinesThanAreComposedAtOnceLookAsPainted)
+{
+    // Dense lines are composed several at a time; past that many the rest follow in further
+    // passes, each later line still over the earlier ones.
+    Scene s;
+    std::uint32_t seed = 11;
+    for (int l = 0; l < 70; ++l) {
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            s.source->points[l].push_back({ i * 100.0 / 2999, 10 + l + 8.0 * (seed >> 8) / (1u << 24) });
+        }
+        s.add<LineSeries>(l, QColor::fromHsv(l * 5, 255, 255));
+    }
+    s.chart->updateData();
+    auto draw = [&](QImage::Format format) {
+        QImage image(kSize, format);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        s.chart->render(painter, QRectF(QPointF(0, 0), QSizeF(kSize)));
+        painter.end();
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage composed = draw(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(composed == draw(QImage::Format_RGBA8888_Premultiplied));
+    EXPECT_GT(countColor(composed, QColor::fromHsv(69 * 5, 255, 255).rgb(), [](int, int) { return true; }), 100);
 }
 
 TEST(ChartkitRender, ColumnsWrittenIntoTheImageAreThoseTheirRectanglesFill)

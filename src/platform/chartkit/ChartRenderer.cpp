@@ -7,6 +7,7 @@
 #include "platform/chartkit/LinePainter.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/PlotComposer.h"
+#include "platform/chartkit/SpanRows.h"
 #include "platform/chartkit/TooltipPainter.h"
 
 #include <QFontMetricsF>
@@ -115,7 +116,8 @@ std::size_t ChartRenderer::composePlot(
     std::vector<PlotComposer::Layer> layers;
     std::vector<QRgb> lineColors(frame.series.size());
     auto addSpans = [&](int x, const PixelTarget::ColumnSpans& spans) {
-        if (layers.empty() || layers.back().raster || layers.back().x != x)
+        if (layers.empty() || layers.back().raster || layers.back().x != x
+            || layers.back().spans.size() == SpanRows::kMaxLayers)
             layers.push_back({ x, {}, nullptr });
         layers.back().spans.push_back(spans);
     };
@@ -148,7 +150,7 @@ std::size_t ChartRenderer::composePlot(
     const bool crosshairs = std::any_of(frame.crosshairs.begin(), frame.crosshairs.end(),
         [](const auto& ch) { return ch->isVisible() || ch->isMoving(); });
     overPlotDone = i == frame.series.size() && !labels && !crosshairs;
-    PlotComposer::compose(target, m_backdrop, layers, overPlotDone);
+    PlotComposer::compose(target, m_backdrop, layers, overPlotDone, m_spanRows);
     return i;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/chartkit/LinePainter.h"
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/Point.h"
+#include "platform/chartkit/SpanRows.h"
 
 #include <QRectF>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     Kept& kept(const SeriesFrame& series);
     std::vector<std::unique_ptr<Kept>> m_kept;
     ChartBackdrop m_backdrop;
+    std::vector<SpanRows> m_spanRows; // of the layers composed
 };
 
 } // namespace chartkit::detail

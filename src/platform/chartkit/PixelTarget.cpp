@@ -52,10 +52,12 @@ void PixelTarget::fillColumns(int x, std::span<const ColumnSpans> layers) const
 {
     // The image is written row by row, every layer of a row before the next row, so that the
     // writes run forward through memory.
-    SpanRows rows(x + dx, dy, clip, layers);
     uchar* const bits = image->bits();
-    for (int y = rows.top(); y < rows.bottom(); ++y)
-        rows.apply(y, reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * image->bytesPerLine()));
+    for (std::size_t first = 0; first < layers.size(); first += SpanRows::kMaxLayers) {
+        SpanRows rows(x + dx, dy, clip, layers.subspan(first));
+        for (int y = rows.top(); y < rows.bottom(); ++y)
+            rows.apply(y, reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * image->bytesPerLine()));
+    }
 }
 
 void PixelTarget::allowWideRows(bool allowed)

@@ -36,8 +36,8 @@ void layRow(QRgb* dst, const HeatmapRaster::Row& row, int from, int count)
 
 } // namespace
 
-void PlotComposer::compose(
-    const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers, bool lastInPlot)
+void PlotComposer::compose(const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers,
+    bool lastInPlot, std::vector<SpanRows>& kept)
 {
     const QRect plot = backdrop.plot().translated(target.dx, target.dy);
     const QRect area = plot & target.clip;
@@ -45,10 +45,14 @@ void PlotComposer::compose(
         return;
     const qsizetype stride = target.image->bytesPerLine();
     uchar* const bits = target.image->bits();
-    std::vector<std::optional<SpanRows>> spans(layers.size());
+    if (kept.size() < layers.size())
+        kept.resize(layers.size());
+    std::vector<SpanRows*> spans(layers.size());
     for (std::size_t l = 0; l < layers.size(); ++l)
-        if (!layers[l].raster)
-            spans[l].emplace(layers[l].x + target.dx, target.dy, area, layers[l].spans);
+        if (!layers[l].raster) {
+            spans[l] = &kept[l];
+            spans[l]->prepare(layers[l].x + target.dx, target.dy, area, layers[l].spans);
+        }
     const int from = area.left() - plot.left();
     const int count = area.width();
     const auto bytes = static_cast<std::size_t>(count) * sizeof(QRgb);

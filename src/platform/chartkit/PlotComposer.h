@@ -9,6 +9,7 @@ namespace chartkit::detail {
 
 class ChartBackdrop;
 class HeatmapRaster;
+class SpanRows;
 
 // Writes a frame's plot row by row: each row is written with its first layer over the backdrop's
 // (background and grid) in one pass, and takes the other layers in turn while it is in the cache,
@@ -24,8 +25,10 @@ public:
 
     // With `lastInPlot` (nothing is drawn inside the plot after the layers) the backdrop's border
     // and axis lines are laid over each row too, while it is in the cache.
-    static void compose(
-        const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers, bool lastInPlot);
+    // `kept` holds what the spans' layers sorted for the last frame, and takes what they sort for
+    // this one.
+    static void compose(const PixelTarget& target, const ChartBackdrop& backdrop, std::span<const Layer> layers,
+        bool lastInPlot, std::vector<SpanRows>& kept);
 };
 
 } // namespace chartkit::detail

@@ -171,117 +171,138 @@ IntoRow intoWriter()
 
 } // namespace
 
-SpanRows::SpanRows(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers)
+void SpanRows::prepare(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers)
 {
+    layers = layers.first(std::min(layers.size(), kMaxLayers));
     int count = 0;
     for (const auto& layer : layers)
         if (!layer.colors.empty())
             count = std::max(count, static_cast<int>(std::min(layer.tops.size(), layer.bottoms.size())));
     const int first = std::max(0, clip.left() - x);
     const int end = std::min(count, clip.right() + 1 - x);
-    if (first >= end || clip.isEmpty())
+    if (first >= end || clip.isEmpty()) {
+        m_sorted = false;
+        m_layers.clear();
+        m_width = 0;
+        m_top = m_bottom = 0;
         return;
-    m_x = x + first;
-    m_width = end - first;
-    m_rowsFrom = clip.top();
-    m_rows = clip.height();
+    }
+    // The layers taken, in order, and whether their spans are those sorted last time.
+    auto spansOf = [&](const PixelTarget::ColumnSpans& spans) {
+        const int n = std::min(end, static_cast<int>(std::min(spans.tops.size(), spans.bottoms.size())));
+        return spans.colors.empty() || n <= first ? std::span<const int>() : spans.tops.subspan(0, static_cast<std::size_t>(n));
+    };
+    bool same = m_sorted && x == m_placeX && dy == m_placeDy && clip == m_clip && first == m_x - x
+        && end - first == m_width;
+    std::size_t taken = 0;
+    for (const auto& spans : layers) {
+        const auto tops = spansOf(spans);
+        if (tops.empty())
+            continue;
+        const auto n = tops.size() - static_cast<std::size_t>(first);
+        same = same && taken < m_layers.size() && m_layers[taken].tops.size() == n
+            && std::equal(tops.begin() + first, tops.end(), m_layers[taken].tops.begin())
+            && std::equal(spans.bottoms.begin() + first, spans.bottoms.begin() + first + static_cast<std::ptrdiff_t>(n),
+                m_layers[taken].bottoms.begin());
+        ++taken;
+    }
+    same = same && taken == m_layers.size();
+    m_placeX = x;
+    m_placeDy = dy;
+    m_clip = clip;
+    if (!same)
+        sort(first, end, dy, layers);
+    // The colours are taken anew every pass: they may change while the spans stay.
+    std::size_t l = 0;
+    for (const auto& spans : layers) {
+        const auto tops = spansOf(spans);
+        if (tops.empty())
+            continue;
+        Layer& layer = m_layers[l++];
+        layer.color = spans.colors[0];
+        layer.colors = spans.colors.size() < tops.size() ? nullptr : spans.colors.data() + first;
+    }
     m_nextRow = m_rowsFrom;
-    const int words = (m_width + 63) / 64;
-    m_layers.reserve(layers.size());
+    m_crossing = 0;
+    m_crossed.assign(static_cast<std::size_t>(m_width), 0);
+    m_colors.assign(static_cast<std::size_t>(m_width), 0);
+    m_blockCrossing.assign(static_cast<std::size_t>((m_width + kBlock - 1) / kBlock), 0);
+}
+
+void SpanRows::sort(int first, int end, int dy, std::span<const PixelTarget::ColumnSpans> layers)
+{
+    m_x = m_placeX + first;
+    m_width = end - first;
+    m_rowsFrom = m_clip.top();
+    m_rows = m_clip.height();
+    m_layers.clear();
     int top = m_rowsFrom + m_rows, bottom = m_rowsFrom;
     for (const auto& spans : layers) {
         const int n = std::min(end, static_cast<int>(std::min(spans.tops.size(), spans.bottoms.size())));
         if (spans.colors.empty() || n <= first)
             continue;
         Layer layer;
-        layer.color = spans.colors[0];
-        layer.colors = spans.colors.size() < static_cast<std::size_t>(n) ? nullptr : spans.colors.data() + first;
-        layer.bits.assign(static_cast<std::size_t>(words), 0);
-        layer.firstEvent.assign(static_cast<std::size_t>(m_rows) + 2, 0);
+        layer.tops.assign(spans.tops.begin() + first, spans.tops.begin() + n);
+        layer.bottoms.assign(spans.bottoms.begin() + first, spans.bottoms.begin() + n);
+        // Counting sort of the columns by the rows their spans begin and end in.
+        std::vector<int>& at = layer.firstEvent;
+        at.assign(static_cast<std::size_t>(m_rows) + 3, 0);
         auto rowOf = [&](int k, int& t, int& e) {
-            t = std::max(spans.tops[static_cast<std::size_t>(k)] + dy, m_rowsFrom) - m_rowsFrom;
-            e = std::min(spans.bottoms[static_cast<std::size_t>(k)] + dy, m_rowsFrom + m_rows) - m_rowsFrom;
+            t = std::max(layer.tops[static_cast<std::size_t>(k)] + dy, m_rowsFrom) - m_rowsFrom;
+            e = std::min(layer.bottoms[static_cast<std::size_t>(k)] + dy, m_rowsFrom + m_rows) - m_rowsFrom;
             return t < e;
         };
-        // Counting sort of the events by row.
+        const int columns = n - first;
         int t, e;
-        for (int k = first; k < n; ++k)
+        for (int k = 0; k < columns; ++k)
             if (rowOf(k, t, e)) {
-                ++layer.firstEvent[static_cast<std::size_t>(t) + 1];
-                ++layer.firstEvent[static_cast<std::size_t>(e) + 1];
+                ++at[static_cast<std::size_t>(t) + 2];
+                ++at[static_cast<std::size_t>(e) + 2];
                 top = std::min(top, t + m_rowsFrom);
                 bottom = std::max(bottom, e + m_rowsFrom);
             }
-        for (int r = 0; r <= m_rows; ++r)
-            layer.firstEvent[static_cast<std::size_t>(r) + 1] += layer.firstEvent[static_cast<std::size_t>(r)];
-        layer.events.resize(static_cast<std::size_t>(layer.firstEvent.back()));
-        std::vector<int> next(layer.firstEvent.begin(), layer.firstEvent.end() - 1);
-        for (int k = first; k < n; ++k)
+        // at[r + 1] is where row r's columns go while they are placed, and then where row r + 1's
+        // begin.
+        for (int r = 1; r <= m_rows + 1; ++r)
+            at[static_cast<std::size_t>(r) + 1] += at[static_cast<std::size_t>(r)];
+        layer.events.resize(static_cast<std::size_t>(at.back()));
+        for (int k = 0; k < columns; ++k)
             if (rowOf(k, t, e)) {
-                layer.events[static_cast<std::size_t>(next[static_cast<std::size_t>(t)]++)] = k - first;
-                layer.events[static_cast<std::size_t>(next[static_cast<std::size_t>(e)]++)] = ~(k - first);
+                layer.events[static_cast<std::size_t>(at[static_cast<std::size_t>(t) + 1]++)] = k;
+                layer.events[static_cast<std::size_t>(at[static_cast<std::size_t>(e) + 1]++)] = k;
             }
         m_layers.push_back(std::move(layer));
     }
     m_top = top;
     m_bottom = std::max(top, bottom);
-    m_topLayer.assign(static_cast<std::size_t>(m_width), -1);
-    m_colors.assign(static_cast<std::size_t>(m_width), 0);
-    m_blockCrossing.assign(static_cast<std::size_t>((m_width + kBlock - 1) / kBlock), 0);
-}
-
-void SpanRows::began(int l, int k)
-{
-    int& topLayer = m_topLayer[static_cast<std::size_t>(k)];
-    if (l <= topLayer)
-        return;
-    if (topLayer < 0) {
-        ++m_crossing;
-        ++m_blockCrossing[static_cast<std::size_t>(k / kBlock)];
-    }
-    topLayer = l;
-    m_colors[static_cast<std::size_t>(k)] = m_layers[static_cast<std::size_t>(l)].colorAt(k);
-}
-
-void SpanRows::ended(int l, int k)
-{
-    int& topLayer = m_topLayer[static_cast<std::size_t>(k)];
-    if (l != topLayer)
-        return;
-    int below = l - 1;
-    while (below >= 0 && !m_layers[static_cast<std::size_t>(below)].crosses(k))
-        --below;
-    topLayer = below;
-    if (below >= 0) {
-        m_colors[static_cast<std::size_t>(k)] = m_layers[static_cast<std::size_t>(below)].colorAt(k);
-        return;
-    }
-    m_colors[static_cast<std::size_t>(k)] = 0;
-    --m_crossing;
-    --m_blockCrossing[static_cast<std::size_t>(k / kBlock)];
+    m_sorted = true;
 }
 
 bool SpanRows::advanceTo(int y)
 {
     if (m_layers.empty() || y < m_nextRow || y >= m_rowsFrom + m_rows)
         return false;
-    // A column's topmost span is kept up to date event by event, so the order the layers'
-    // events are taken in does not matter.
+    // A span's beginning and end each flip its layer's bit in its column; the topmost layer left
+    // gives the column's colour.
     for (std::size_t l = 0; l < m_layers.size(); ++l) {
-        Layer& layer = m_layers[l];
+        const Layer& layer = m_layers[l];
+        const auto bit = static_cast<Layers>(1u << l);
         const int from = layer.firstEvent[static_cast<std::size_t>(m_nextRow - m_rowsFrom)];
         const int to = layer.firstEvent[static_cast<std::size_t>(y - m_rowsFrom) + 1];
         for (int i = from; i < to; ++i) {
-            const int c = layer.events[static_cast<std::size_t>(i)];
-            const int k = c < 0 ? ~c : c;
-            const std::uint64_t bit = std::uint64_t { 1 } << (k % 64);
-            if (c < 0) {
-                layer.bits[static_cast<std::size_t>(k / 64)] &= ~bit;
-                ended(static_cast<int>(l), k);
-            } else {
-                layer.bits[static_cast<std::size_t>(k / 64)] |= bit;
-                began(static_cast<int>(l), k);
+            const auto k = static_cast<std::size_t>(layer.events[static_cast<std::size_t>(i)]);
+            Layers& crossed = m_crossed[k];
+            const int before = crossed != 0;
+            crossed = static_cast<Layers>(crossed ^ bit);
+            const int now = crossed != 0;
+            m_crossing += now - before;
+            m_blockCrossing[k / kBlock] = static_cast<std::uint16_t>(m_blockCrossing[k / kBlock] + now - before);
+            QRgb color = 0;
+            if (now) {
+                const Layer& topmost = m_layers[static_cast<std::size_t>(31 - __builtin_clz(crossed))];
+                color = topmost.colors ? topmost.colors[k] : topmost.color;
             }
+            m_colors[k] = color;
         }
     }
     m_nextRow = y + 1;

@@ -19,9 +19,20 @@ namespace chartkit::detail {
 // number of layers.
 class SpanRows {
 public:
-    // Column k of every layer at device column x + k, rows moved down by dy; only pixels inside
-    // `clip` (device pixels) are written.
-    SpanRows(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers);
+    // The most layers one takes; more are written by several, one after another.
+    static constexpr std::size_t kMaxLayers = 16;
+
+    SpanRows() = default;
+    // Column k of every layer (the first kMaxLayers) at device column x + k, rows moved down by
+    // dy; only pixels inside `clip` (device pixels) are written.
+    SpanRows(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers)
+    {
+        prepare(x, dy, clip, layers);
+    }
+    // Takes layers as the constructor does, for a new pass over the rows. Where their spans and
+    // place are those of the last pass (a frame drawn again), the rows their spans begin and end
+    // in are not sorted again.
+    void prepare(int x, int dy, const QRect& clip, std::span<const PixelTarget::ColumnSpans> layers);
 
     // Device rows top() .. bottom() - 1 hold every pixel of the layers.
     int top() const { return m_top; }
@@ -49,22 +60,22 @@ public:
 
 private:
     struct Layer {
-        std::vector<std::uint64_t> bits; // columns crossing the current row
-        std::vector<int> firstEvent; // per row + 1: where its columns (begin or end) are listed
-        std::vector<int> events; // column, or ~column where a span ends
+        std::vector<int> tops, bottoms; // the spans the events were sorted from
+        std::vector<int> firstEvent; // per row: where the columns its spans begin or end in are listed
+        std::vector<int> events; // those columns
         QRgb color = 0;
         const QRgb* colors = nullptr; // per column, from column `first`; null for `color` alone
-
-        bool crosses(int k) const { return (bits[static_cast<std::size_t>(k / 64)] >> (k % 64)) & 1; }
-        QRgb colorAt(int k) const { return colors ? colors[k] : color; }
     };
+
+    // Sorts the layers' spans into events by row.
+    void sort(int first, int end, int dy, std::span<const PixelTarget::ColumnSpans> layers);
 
     // Takes in the rows' beginnings and ends up to row y; false when no column has a span there.
     bool advanceTo(int y);
-    // Column k's topmost span, after layer l began or ended there.
-    void began(int l, int k);
-    void ended(int l, int k);
 
+    bool m_sorted = false;
+    int m_placeX = 0, m_placeDy = 0; // as given to prepare()
+    QRect m_clip;
     int m_x = 0; // device column of column `m_first`
     int m_width = 0;
     int m_rowsFrom = 0, m_rows = 0;
@@ -72,8 +83,12 @@ private:
     int m_nextRow = 0; // the first row whose events are not yet taken in
     int m_crossing = 0; // columns with a span in the current row
     std::vector<Layer> m_layers;
-    std::vector<int> m_topLayer; // per column: the last layer with a span in the row, or -1
-    std::vector<QRgb> m_colors; // per column: that layer's colour; 0 (never opaque) for none
+    // Per column: a bit per layer with a span in the row (small, so that the columns a row
+    // changes are found in the cache while the rows stream through it).
+    using Layers = std::uint16_t;
+    static_assert(sizeof(Layers) * 8 >= kMaxLayers);
+    std::vector<Layers> m_crossed;
+    std::vector<QRgb> m_colors; // per column: its topmost layer's colour; 0 (never opaque) for none
     std::vector<std::uint16_t> m_blockCrossing; // per block of 16 columns: columns with a span
 };
 
