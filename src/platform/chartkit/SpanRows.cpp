@@ -218,9 +218,9 @@ void SpanRows::prepare(int x, int dy, const QRect& clip, std::span<const PixelTa
         const auto tops = spansOf(spans);
         if (tops.empty())
             continue;
-        Layer& layer = m_layers[l++];
-        layer.color = spans.colors[0];
-        layer.colors = spans.colors.size() < tops.size() ? nullptr : spans.colors.data() + first;
+        m_layerColor[l] = spans.colors[0];
+        m_layerColors[l] = spans.colors.size() < tops.size() ? nullptr : spans.colors.data() + first;
+        ++l;
     }
     m_nextRow = m_rowsFrom;
     m_crossing = 0;
@@ -283,30 +283,34 @@ bool SpanRows::advanceTo(int y)
     if (m_layers.empty() || y < m_nextRow || y >= m_rowsFrom + m_rows)
         return false;
     // A span's beginning and end each flip its layer's bit in its column; the topmost layer left
-    // gives the column's colour.
+    // gives the column's colour. Without branches on what a column holds: that is as good as
+    // random along a noisy line.
+    Layers* const crossedAt = m_crossed.data();
+    QRgb* const colorAt = m_colors.data();
+    std::uint16_t* const blocks = m_blockCrossing.data();
+    int crossing = m_crossing;
     for (std::size_t l = 0; l < m_layers.size(); ++l) {
         const Layer& layer = m_layers[l];
         const auto bit = static_cast<Layers>(1u << l);
+        const int* const events = layer.events.data();
         const int from = layer.firstEvent[static_cast<std::size_t>(m_nextRow - m_rowsFrom)];
         const int to = layer.firstEvent[static_cast<std::size_t>(y - m_rowsFrom) + 1];
         for (int i = from; i < to; ++i) {
-            const auto k = static_cast<std::size_t>(layer.events[static_cast<std::size_t>(i)]);
-            Layers& crossed = m_crossed[k];
-            const int before = crossed != 0;
-            crossed = static_cast<Layers>(crossed ^ bit);
-            const int now = crossed != 0;
-            m_crossing += now - before;
-            m_blockCrossing[k / kBlock] = static_cast<std::uint16_t>(m_blockCrossing[k / kBlock] + now - before);
-            QRgb color = 0;
-            if (now) {
-                const Layer& topmost = m_layers[static_cast<std::size_t>(31 - __builtin_clz(crossed))];
-                color = topmost.colors ? topmost.colors[k] : topmost.color;
-            }
-            m_colors[k] = color;
+            const auto k = static_cast<std::size_t>(events[i]);
+            const Layers before = crossedAt[k];
+            const auto now = static_cast<Layers>(before ^ bit);
+            crossedAt[k] = now;
+            const int change = (now != 0) - (before != 0);
+            crossing += change;
+            blocks[k / kBlock] = static_cast<std::uint16_t>(blocks[k / kBlock] + change);
+            const auto top = static_cast<std::size_t>(31 - __builtin_clz(now | 1u));
+            const QRgb color = m_layerColors[top] ? m_layerColors[top][k] : m_layerColor[top];
+            colorAt[k] = now ? color : 0;
         }
     }
+    m_crossing = crossing;
     m_nextRow = y + 1;
-    return m_crossing != 0;
+    return crossing != 0;
 }
 
 void SpanRows::apply(int y, QRgb* imageRow)

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QRgb>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -63,8 +64,6 @@ private:
         std::vector<int> tops, bottoms; // the spans the events were sorted from
         std::vector<int> firstEvent; // per row: where the columns its spans begin or end in are listed
         std::vector<int> events; // those columns
-        QRgb color = 0;
-        const QRgb* colors = nullptr; // per column, from column `first`; null for `color` alone
     };
 
     // Sorts the layers' spans into events by row.
@@ -83,6 +82,9 @@ private:
     int m_nextRow = 0; // the first row whose events are not yet taken in
     int m_crossing = 0; // columns with a span in the current row
     std::vector<Layer> m_layers;
+    // Per layer: its colour, or its colours per column (from column `first`) where it has them.
+    std::array<QRgb, kMaxLayers> m_layerColor {};
+    std::array<const QRgb*, kMaxLayers> m_layerColors {};
     // Per column: a bit per layer with a span in the row (small, so that the columns a row
     // changes are found in the cache while the rows stream through it).
     using Layers = std::uint16_t;
