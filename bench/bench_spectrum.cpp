@@ -1,9 +1,12 @@
 // Sub-scans per second through the spectrum chart manager and its five data sources, on one
 // thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
 // scans of 1,000 to 1,000,000 points fed as 112-point sub-scans (the waterfall and density take
-// the stitched scan at the last one; a scan's cost should grow in proportion to its points),
-// and the end of a 125,000-point scan alone. Run pinned to one core:
+// the stitched scan at the last one; a scan's cost should grow in proportion to its points; the
+// first scan of a new view is timed apart), and the end of a 125,000-point scan alone. Run pinned
+// to one core:
 // taskset -c 0 bench_spectrum --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// and the complete scans with --benchmark_min_time=2, so that a million-point one is timed over
+// more than a few scans.
 #include "BenchApp.h"
 #include "device/ScanProperties.h"
 #include "device/Subscan.h"
@@ -68,19 +71,21 @@ BENCHMARK(BM_OnlySubscanIntoAllFiveCharts)->Unit(benchmark::kMicrosecond);
 void BM_CompleteScan(benchmark::State& state)
 {
     Charts charts(state.range(0));
-    // The first scan of a new view against the steady ones: the first takes memory the later
-    // ones reuse.
-    std::vector<double> seconds;
-    for (auto _ : state) {
+    auto scan = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& sweep : charts.sweeps)
             charts.manager->chartSubscan(sweep);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    if (seconds.size() > 1) {
-        std::vector<double> steady(seconds.begin() + 1, seconds.end());
-        std::nth_element(steady.begin(), steady.begin() + static_cast<std::ptrdiff_t>(steady.size() / 2), steady.end());
-        state.counters["first_to_median"] = seconds.front() / steady[steady.size() / 2];
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The first scan of a new view, before the timed ones: it takes memory the later ones reuse.
+    // The time is that of the later ones; first_to_median sets the first against their median.
+    const double first = scan();
+    std::vector<double> seconds;
+    for (auto _ : state)
+        seconds.push_back(scan());
+    if (!seconds.empty()) {
+        std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2), seconds.end());
+        state.counters["first_to_median"] = first / seconds[seconds.size() / 2];
     }
     // Items are sub-scans: items_per_second is the sustained sub-scan rate.
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(charts.sweeps.size()));
