@@ -64,6 +64,14 @@ struct Link {
     std::vector<QByteArray> sent() { return port->sent(); }
 };
 
+// Keeps a queue busy until the returned promise is kept, so that what is queued behind waits.
+std::promise<void> holdQueue(SerialQueue& queue)
+{
+    std::promise<void> release;
+    queue.addOperation([f = release.get_future().share()] { f.wait(); });
+    return release;
+}
+
 } // namespace
 
 TEST(SerialCommunicator, OpensAt500000BaudAndSwitchesTheScreenOffOnce)
@@ -272,8 +280,7 @@ TEST(SerialCommunicator, TheSweepsOfOneReadAreHandedOnOnceAtItsEnd)
     l.start(2400 * kMHz, 2500 * kMHz, 0);
     l.receive(report(2400000));
 
-    std::promise<void> release;
-    l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    std::promise<void> release = holdQueue(l.link->readingQueue());
     int judged = 0;
     int queuedAtLastSweep = 0;
     l.link->setArrivalProbe([&] {
@@ -313,8 +320,7 @@ TEST(SerialCommunicator, ABurstWhileTheModeIsBusyArrivesInOrderAndOnlyPastAFullM
         l.start(2400 * kMHz, 2500 * kMHz, 0);
         l.receive(report(2400000));
 
-        std::promise<void> release;
-        l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+        std::promise<void> release = holdQueue(l.link->readingQueue());
         // Sweep k reads -(k % 100) at its first point and -(k / 100) at the others.
         for (int k = 1; k <= burst; ++k) {
             QByteArray numbered = sweep(112, static_cast<uint8_t>(2 * (k / 100)));
@@ -351,8 +357,7 @@ TEST(SerialCommunicator, ABurstForOneSubscanIsUsedOnceAndNeverForTheNext)
     const auto plan = l.link->subscanningProperties();
     l.receive(report(100000));
 
-    std::promise<void> release;
-    l.link->readingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    std::promise<void> release = holdQueue(l.link->readingQueue());
     for (int k = 1; k <= 4; ++k)
         l.port->receive(sweep(112, static_cast<uint8_t>(2 * k)));
     release.set_value();
@@ -380,8 +385,7 @@ TEST(SerialCommunicator, TheNextRangeGoesOutWhileTheWritingQueueIsBusy)
     l.receive(report(15000));
     l.start(100 * kMHz, 130 * kMHz, 100000); // three sub-scans of 11.3 MHz
     const auto plan = l.link->subscanningProperties();
-    std::promise<void> release;
-    l.link->writingQueue().addOperation([f = release.get_future().share()] { f.wait(); });
+    std::promise<void> release = holdQueue(l.link->writingQueue());
     l.port->receive(report(100000));
     l.port->receive(sweep(112));
     const QByteArray next = RFEProtocol::setSweepRangeFrame(plan->subscanStartsHz()[1], plan->subscanEndsHz()[1]);

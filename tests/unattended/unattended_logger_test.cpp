@@ -42,6 +42,15 @@ private:
     std::FILE* const m_stream;
 };
 
+// What a --demo run is given: the simulated analyzer and the bundled fallback ranges.
+UnattendedLogger::Services demoServices()
+{
+    UnattendedLogger::Services services;
+    services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
+    services.defaultStartStopPath = DefaultStartStop::bundledPath;
+    return services;
+}
+
 TEST(LogStatus, ATerminalGetsOneLineRedrawnAnythingElseOneLinePerEvent)
 {
     const LogStatus::Figures early { 1, 999, 7.9 };
@@ -105,10 +114,7 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
         const QString path = dir.filePath(QStringLiteral("log.csv"));
         StatusOutput output;
         LogStatus status(output.stream(), false);
-        UnattendedLogger::Services services;
-        services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
-        services.defaultStartStopPath = DefaultStartStop::bundledPath;
-        UnattendedLogger logger({ path, std::nullopt, true }, services, status);
+        UnattendedLogger logger({ path, std::nullopt, true }, demoServices(), status);
         logger.start();
         EXPECT_TRUE(output.text().startsWith(LogStatus::startedText(path, c.scanned.first, c.scanned.second).toUtf8()))
             << output.text().toStdString();
@@ -127,11 +133,8 @@ TEST(UnattendedLogger, ARowThatFailsWhileStoppingEndsWithTheFailureNotAStop)
     const QString path = dir.filePath(QStringLiteral("log.csv"));
     StatusOutput output;
     LogStatus status(output.stream(), false);
-    UnattendedLogger::Services services;
-    services.makeDemoLink = [] { return std::make_shared<DemoCommunicator>(); };
-    services.defaultStartStopPath = DefaultStartStop::bundledPath;
     UnattendedLogger logger(
-        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, services, status);
+        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, demoServices(), status);
     int finishedStatus = -1;
     QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
     logger.start();
