@@ -12,20 +12,21 @@ namespace chartkit::detail {
 
 namespace {
 
-constexpr int kBlock = 16; // columns a block of m_blockCrossing counts
-
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
 static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
+
+// The row writers read every column's colour: along a noisy line whether a stretch of columns
+// has a span is as good as random, and reading costs less than a branch the processor cannot
+// predict.
 
 // Writes `width` pixels of a row: each column's colour, or the ground's pixel where the column
 // has none (colour 0).
 using OverRow = void (*)(QRgb* dst, const QRgb* ground, const QRgb* colors, int width);
-// Writes each column's colour where it has one, leaving the rest; blocks with no colour are not
-// touched at all.
-using IntoRow = void (*)(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width);
-// Writes `width` pixels: each column's colour, or `color` where it has none; blocks with no
-// colour (all of them without `blocks`) are filled without reading anything.
-using UniformRow = void (*)(QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width);
+// Writes each column's colour where it has one, leaving the rest.
+using IntoRow = void (*)(QRgb* dst, const QRgb* colors, int width);
+// Writes `width` pixels: each column's colour, or `color` where it has none; without `colors`,
+// `color` alone, reading nothing.
+using UniformRow = void (*)(QRgb* dst, QRgb color, const QRgb* colors, int width);
 
 // Four columns at a time, with what any x86-64 or other processor has.
 inline Lanes select(Lanes colors, Lanes ground)
@@ -47,86 +48,83 @@ void overRow(QRgb* dst, const QRgb* ground, const QRgb* colors, int width)
         dst[i] = colors[i] ? colors[i] : ground[i];
 }
 
-void intoRow(QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width)
+void intoRow(QRgb* dst, const QRgb* colors, int width)
 {
-    for (int b = 0; b * kBlock < width; ++b)
-        if (blocks[b] != 0) {
-            const int i = b * kBlock;
-            overRow(dst + i, dst + i, colors + i, std::min(kBlock, width - i));
-        }
+    overRow(dst, dst, colors, width);
 }
 
-void uniformRow(QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width)
+void uniformRow(QRgb* dst, QRgb color, const QRgb* colors, int width)
 {
     const Lanes fill { color, color, color, color };
-    for (int b = 0; b * kBlock < width; ++b) {
-        int i = b * kBlock;
-        const int end = std::min(width, i + kBlock);
-        const bool own = blocks && blocks[b] != 0;
-        for (; i + 4 <= end; i += 4) {
-            Lanes out = fill;
-            if (own) {
-                std::memcpy(&out, colors + i, sizeof out);
-                out = select(out, fill);
-            }
-            std::memcpy(dst + i, &out, sizeof out);
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        Lanes out = fill;
+        if (colors) {
+            std::memcpy(&out, colors + i, sizeof out);
+            out = select(out, fill);
         }
-        for (; i < end; ++i)
-            dst[i] = own && colors[i] ? colors[i] : color;
+        std::memcpy(dst + i, &out, sizeof out);
     }
+    for (; i < width; ++i)
+        dst[i] = colors && colors[i] ? colors[i] : color;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARNWELL_WIDE_ROWS 1
 
 // Sixteen columns at a time where the processor has 512-bit registers; lanes past the last
-// column are never selected, so never read or written.
+// column are never selected, so never read or written. Whole blocks are stored without a mask,
+// which some processors store much more slowly.
+__attribute__((target("avx512f"))) inline __m512i overLanes(__m512i colors, __m512i ground)
+{
+    return _mm512_mask_mov_epi32(ground, _mm512_test_epi32_mask(colors, colors), colors);
+}
+
 __attribute__((target("avx512f"))) void overRowWide(QRgb* dst, const QRgb* ground, const QRgb* colors, int width)
 {
     int i = 0;
-    for (; i + 16 <= width; i += 16) {
-        const __m512i c = _mm512_loadu_si512(colors + i);
-        const __m512i g = _mm512_loadu_si512(ground + i);
-        _mm512_storeu_si512(dst + i, _mm512_mask_mov_epi32(g, _mm512_test_epi32_mask(c, c), c));
+    for (; i + 16 <= width; i += 16)
+        _mm512_storeu_si512(dst + i, overLanes(_mm512_loadu_si512(colors + i), _mm512_loadu_si512(ground + i)));
+    if (i == width)
+        return;
+    if (width >= 16) {
+        // The last sixteen columns again, some of them written already: as they are written the
+        // same way, that costs less than a masked store.
+        i = width - 16;
+        _mm512_storeu_si512(dst + i, overLanes(_mm512_loadu_si512(colors + i), _mm512_loadu_si512(ground + i)));
+        return;
     }
-    if (i < width) {
-        const auto lanes = static_cast<__mmask16>((1u << (width - i)) - 1);
-        const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
-        const __m512i g = _mm512_maskz_loadu_epi32(lanes, ground + i);
-        _mm512_mask_storeu_epi32(dst + i, lanes, _mm512_mask_mov_epi32(g, _mm512_test_epi32_mask(c, c), c));
-    }
+    const auto lanes = static_cast<__mmask16>((1u << (width - i)) - 1);
+    const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
+    const __m512i g = _mm512_maskz_loadu_epi32(lanes, ground + i);
+    _mm512_mask_storeu_epi32(dst + i, lanes, overLanes(c, g));
 }
 
-__attribute__((target("avx512f"))) void uniformRowWide(
-    QRgb* dst, QRgb color, const QRgb* colors, const std::uint16_t* blocks, int width)
+__attribute__((target("avx512f"))) void intoRowWide(QRgb* dst, const QRgb* colors, int width)
 {
-    static_assert(kBlock == 16);
+    overRowWide(dst, dst, colors, width);
+}
+
+__attribute__((target("avx512f"))) void uniformRowWide(QRgb* dst, QRgb color, const QRgb* colors, int width)
+{
     const __m512i fill = _mm512_set1_epi32(static_cast<int>(color));
-    for (int b = 0, i = 0; i < width; ++b, i += 16) {
-        const auto lanes = static_cast<__mmask16>(width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1);
-        __m512i out = fill;
-        if (blocks && blocks[b] != 0) {
-            const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
-            out = _mm512_mask_mov_epi32(fill, _mm512_test_epi32_mask(c, c), c);
-        }
-        if (lanes == 0xFFFF)
-            _mm512_storeu_si512(dst + i, out);
-        else
-            _mm512_mask_storeu_epi32(dst + i, lanes, out);
+    int i = 0;
+    if (colors)
+        for (; i + 16 <= width; i += 16)
+            _mm512_storeu_si512(dst + i, overLanes(_mm512_loadu_si512(colors + i), fill));
+    else
+        for (; i + 16 <= width; i += 16)
+            _mm512_storeu_si512(dst + i, fill);
+    if (i == width)
+        return;
+    if (width >= 16) {
+        i = width - 16;
+        _mm512_storeu_si512(dst + i, colors ? overLanes(_mm512_loadu_si512(colors + i), fill) : fill);
+        return;
     }
-}
-
-__attribute__((target("avx512f"))) void intoRowWide(
-    QRgb* dst, const QRgb* colors, const std::uint16_t* blocks, int width)
-{
-    static_assert(kBlock == 16);
-    for (int b = 0, i = 0; i < width; ++b, i += 16) {
-        if (blocks[b] == 0)
-            continue;
-        const auto lanes = static_cast<__mmask16>(width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1);
-        const __m512i c = _mm512_maskz_loadu_epi32(lanes, colors + i);
-        _mm512_mask_storeu_epi32(dst + i, _mm512_test_epi32_mask(c, c), c);
-    }
+    const auto lanes = static_cast<__mmask16>((1u << (width - i)) - 1);
+    const __m512i c = colors ? _mm512_maskz_loadu_epi32(lanes, colors + i) : _mm512_setzero_si512();
+    _mm512_mask_storeu_epi32(dst + i, lanes, overLanes(c, fill));
 }
 #endif
 
@@ -226,7 +224,6 @@ void SpanRows::prepare(int x, int dy, const QRect& clip, std::span<const PixelTa
     m_crossing = 0;
     m_crossed.assign(static_cast<std::size_t>(m_width), 0);
     m_colors.assign(static_cast<std::size_t>(m_width), 0);
-    m_blockCrossing.assign(static_cast<std::size_t>((m_width + kBlock - 1) / kBlock), 0);
 }
 
 void SpanRows::sort(int first, int end, int dy, std::span<const PixelTarget::ColumnSpans> layers)
@@ -287,7 +284,6 @@ bool SpanRows::advanceTo(int y)
     // random along a noisy line.
     Layers* const crossedAt = m_crossed.data();
     QRgb* const colorAt = m_colors.data();
-    std::uint16_t* const blocks = m_blockCrossing.data();
     int crossing = m_crossing;
     for (std::size_t l = 0; l < m_layers.size(); ++l) {
         const Layer& layer = m_layers[l];
@@ -302,7 +298,6 @@ bool SpanRows::advanceTo(int y)
             crossedAt[k] = now;
             const int change = (now != 0) - (before != 0);
             crossing += change;
-            blocks[k / kBlock] = static_cast<std::uint16_t>(blocks[k / kBlock] + change);
             const auto top = static_cast<std::size_t>(31 - __builtin_clz(now | 1u));
             const QRgb color = m_layerColors[top] ? m_layerColors[top][k] : m_layerColor[top];
             colorAt[k] = now ? color : 0;
@@ -316,7 +311,7 @@ bool SpanRows::advanceTo(int y)
 void SpanRows::apply(int y, QRgb* imageRow)
 {
     if (advanceTo(y))
-        intoWriter()(imageRow + m_x, m_colors.data(), m_blockCrossing.data(), m_width);
+        intoWriter()(imageRow + m_x, m_colors.data(), m_width);
 }
 
 void SpanRows::applyOver(int y, const Ground& ground, QRgb* imageRow, int left, int count)
@@ -331,11 +326,11 @@ void SpanRows::applyOver(int y, const Ground& ground, QRgb* imageRow, int left, 
     if (ground.color && (!spans || (from == m_x && to == m_x + m_width))) {
         const UniformRow fill = uniformWriter();
         if (!spans) {
-            fill(dst, *ground.color, nullptr, nullptr, count);
+            fill(dst, *ground.color, nullptr, count);
         } else {
-            fill(dst, *ground.color, nullptr, nullptr, from - left);
-            fill(dst + (from - left), *ground.color, m_colors.data(), m_blockCrossing.data(), to - from);
-            fill(dst + (to - left), *ground.color, nullptr, nullptr, left + count - to);
+            fill(dst, *ground.color, nullptr, from - left);
+            fill(dst + (from - left), *ground.color, m_colors.data(), to - from);
+            fill(dst + (to - left), *ground.color, nullptr, left + count - to);
         }
         const auto begin = std::lower_bound(ground.others.begin(), ground.others.end(), ground.first);
         for (auto it = begin; it != ground.others.end() && *it < ground.first + count; ++it) {

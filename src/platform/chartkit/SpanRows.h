@@ -91,7 +91,6 @@ private:
     static_assert(sizeof(Layers) * 8 >= kMaxLayers);
     std::vector<Layers> m_crossed;
     std::vector<QRgb> m_colors; // per column: its topmost layer's colour; 0 (never opaque) for none
-    std::vector<std::uint16_t> m_blockCrossing; // per block of 16 columns: columns with a span
 };
 
 } // namespace chartkit::detail
