@@ -36,6 +36,28 @@ QImage canvas(const QSize& size, int dpiX, int dpiY, QRgb fill)
     return image;
 }
 
+// Lays `count` premultiplied pixels over `dst`, four at a time: the long runs are the border
+// lines along the plot's top and bottom.
+void overRun(QRgb* dst, const QRgb* src, int count)
+{
+    using Lanes = std::uint32_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Lanes s, d;
+        std::memcpy(&s, src + i, sizeof s);
+        std::memcpy(&d, dst + i, sizeof d);
+        const Lanes alpha = 255 - (s >> 24);
+        Lanes t = (d & 0xff00ff) * alpha;
+        t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+        Lanes u = ((d >> 8) & 0xff00ff) * alpha;
+        u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+        const Lanes out = s + (t | u);
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < count; ++i)
+        dst[i] = PixelTarget::over(src[i], dst[i]);
+}
+
 } // namespace
 
 bool ChartBackdrop::usable(const ChartFrame& frame, const Layout& L)
@@ -112,12 +134,21 @@ void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
             AxisPainter::drawAxisLines(*painter, frame, L);
         }
         m_over.clear();
+        m_overColors.clear();
         m_overRows.assign(1, 0);
         for (int y = 0; y < over.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(over.constScanLine(y));
-            for (int x = 0; x < over.width(); ++x)
-                if (row[x] != 0)
-                    m_over.push_back({ x, y, row[x] });
+            for (int x = 0; x < over.width();) {
+                if (row[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < over.width() && row[x] != 0)
+                    ++x;
+                m_over.push_back({ start, x - start, m_overColors.size() });
+                m_overColors.insert(m_overColors.end(), row + start, row + x);
+            }
             m_overRows.push_back(m_over.size());
         }
     }
@@ -182,23 +213,25 @@ void ChartBackdrop::drawOverPlotRow(int j, QRgb* row, int from, int count) const
 {
     const auto first = m_over.begin() + static_cast<std::ptrdiff_t>(m_overRows[static_cast<std::size_t>(j)]);
     const auto last = m_over.begin() + static_cast<std::ptrdiff_t>(m_overRows[static_cast<std::size_t>(j) + 1]);
-    for (auto p = first; p != last; ++p)
-        if (p->x >= from && p->x < from + count)
-            row[p->x] = PixelTarget::over(p->color, row[p->x]);
+    for (auto run = first; run != last; ++run) {
+        const int begin = std::max(run->x, from);
+        const int end = std::min(run->x + run->count, from + count);
+        if (begin < end)
+            overRun(row + begin, m_overColors.data() + run->offset + (begin - run->x), end - begin);
+    }
 }
 
 void ChartBackdrop::drawOverPlot(const PixelTarget& target) const
 {
+    const QRect plot = m_plot.translated(target.dx, target.dy);
+    const QRect area = plot & target.clip;
+    if (area.isEmpty())
+        return;
     const qsizetype stride = target.image->bytesPerLine();
     uchar* const bits = target.image->bits();
-    const QPoint origin = m_plot.topLeft() + QPoint(target.dx, target.dy);
-    const bool whole = target.clip.contains(m_plot.translated(target.dx, target.dy));
-    for (const OverPixel& p : m_over) {
-        const QPoint at = origin + QPoint(p.x, p.y);
-        if (!whole && !target.clip.contains(at))
-            continue;
-        auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(at.y()) * stride) + at.x();
-        *dst = PixelTarget::over(p.color, *dst);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* const row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + plot.left();
+        drawOverPlotRow(y - plot.top(), row, area.left() - plot.left(), area.width());
     }
 }
 

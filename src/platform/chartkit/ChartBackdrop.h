@@ -80,9 +80,10 @@ private:
         int x, y, count;
         std::size_t offset; // into m_around
     };
-    struct OverPixel {
-        int x, y; // from the plot's top left
-        QRgb color; // premultiplied
+    // A run of pixels the border and axis lines lay over one plot row.
+    struct OverRun {
+        int x, count; // from the plot's left
+        std::size_t offset; // into m_overColors, premultiplied
     };
 
     void rebuild(const ChartFrame& frame, const Layout& layout);
@@ -92,8 +93,9 @@ private:
     QRect m_plot;
     std::vector<Run> m_runs;
     std::vector<QRgb> m_around;
-    std::vector<OverPixel> m_over; // row by row
-    std::vector<std::size_t> m_overRows; // per plot row + 1: where its pixels begin in m_over
+    std::vector<OverRun> m_over; // row by row
+    std::vector<QRgb> m_overColors;
+    std::vector<std::size_t> m_overRows; // per plot row + 1: where its runs begin in m_over
     std::size_t m_rowWidth = 0;
     std::vector<QRgb> m_plainRow; // the row most plot rows have
     std::optional<QRgb> m_plainColor; // the colour of most of its pixels, when that is most
