@@ -2,7 +2,7 @@
 // thread: one 112-point sub-scan of a one-sub-scan scan (every chart takes it), and complete
 // scans of 1,000 to 1,000,000 points fed as 112-point sub-scans (the waterfall and density take
 // the stitched scan at the last one; a scan's cost should grow in proportion to its points; the
-// first scan of a new view is timed apart), and the end of a 125,000-point scan alone. Run pinned
+// first two scans of a new view are timed apart), and the end of a 125,000-point scan alone. Run pinned
 // to one core:
 // taskset -c 0 bench_spectrum --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // and the complete scans with --benchmark_min_time=2, so that a million-point one is timed over
@@ -77,15 +77,19 @@ void BM_CompleteScan(benchmark::State& state)
             charts.manager->chartSubscan(sweep);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    // The first scan of a new view, before the timed ones: it takes memory the later ones reuse.
-    // The time is that of the later ones; first_to_median sets the first against their median.
+    // The first two scans of a new view, before the timed ones: they take the memory the later
+    // ones reuse (the density keeps two grids, the second built by the second scan). Timed with
+    // the others they would make the time depend on how many scans are timed. The time is that
+    // of the later ones; first_to_median and second_to_median set the two against their median.
     const double first = scan();
+    const double second = scan();
     std::vector<double> seconds;
     for (auto _ : state)
         seconds.push_back(scan());
     if (!seconds.empty()) {
         std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2), seconds.end());
         state.counters["first_to_median"] = first / seconds[seconds.size() / 2];
+        state.counters["second_to_median"] = second / seconds[seconds.size() / 2];
     }
     // Items are sub-scans: items_per_second is the sustained sub-scan rate.
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(charts.sweeps.size()));
