@@ -10,7 +10,6 @@
 #include "platform/chartkit/SpanRows.h"
 #include "platform/chartkit/TooltipPainter.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -44,17 +43,17 @@ Layout ChartRenderer::layout(const ChartFrame& frame, const QRectF& bounds) cons
     const Margin& m = frame.margin;
     const QRectF outer
         = bounds.adjusted(kPadding + m.left, kPadding + m.top, -(kPadding + m.right), -(kPadding + m.bottom));
-    const QFontMetricsF fx(frame.x.font), fy(frame.y.font), cx(frame.x.captionFont), cy(frame.y.captionFont);
+    TextMeasure& measure = m_textMeasure;
     double yLabelWidth = 0;
     for (const auto& t : L.yTicks)
-        yLabelWidth = std::max(yLabelWidth, fy.horizontalAdvance(t.text));
-    const double left = outer.left() + (frame.y.caption.isEmpty() ? 0 : cy.height() + 4) + yLabelWidth + 4
-        + AxisPainter::kMajorTick;
-    const double bottom = outer.bottom() - (frame.x.caption.isEmpty() ? 0 : cx.height() + 4) - fx.height() - 2
-        - AxisPainter::kMajorTick;
-    const double top = outer.top() + (L.yTicks.empty() ? 0 : fy.height() / 2);
+        yLabelWidth = std::max(yLabelWidth, measure.width(frame.y.font, t.text));
+    const double left = outer.left() + (frame.y.caption.isEmpty() ? 0 : measure.height(frame.y.captionFont) + 4)
+        + yLabelWidth + 4 + AxisPainter::kMajorTick;
+    const double bottom = outer.bottom() - (frame.x.caption.isEmpty() ? 0 : measure.height(frame.x.captionFont) + 4)
+        - measure.height(frame.x.font) - 2 - AxisPainter::kMajorTick;
+    const double top = outer.top() + (L.yTicks.empty() ? 0 : measure.height(frame.y.font) / 2);
     const double right
-        = outer.right() - (L.xTicks.empty() ? 0 : fx.horizontalAdvance(L.xTicks.back().text) / 2);
+        = outer.right() - (L.xTicks.empty() ? 0 : measure.width(frame.x.font, L.xTicks.back().text) / 2);
     L.plot
         = QRectF(QPointF(std::round(left), std::round(top)), QPointF(std::round(right), std::round(bottom)));
     if (L.plot.width() < 1)

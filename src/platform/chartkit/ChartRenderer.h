@@ -9,6 +9,7 @@
 #include "platform/chartkit/PixelTarget.h"
 #include "platform/chartkit/Point.h"
 #include "platform/chartkit/SpanRows.h"
+#include "platform/chartkit/TextMeasure.h"
 
 #include <QRectF>
 #include <memory>
@@ -59,6 +60,7 @@ private:
     std::vector<std::unique_ptr<Kept>> m_kept;
     ChartBackdrop m_backdrop;
     std::vector<SpanRows> m_spanRows; // of the layers composed
+    mutable TextMeasure m_textMeasure; // of the layout's tick texts
 };
 
 } // namespace chartkit::detail
