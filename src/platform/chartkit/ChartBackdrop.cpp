@@ -1,6 +1,7 @@
 #include "platform/chartkit/ChartBackdrop.h"
 
 #include "platform/chartkit/AxisPainter.h"
+#include "platform/chartkit/SpanRows.h"
 
 #include <QHashFunctions>
 #include <QImage>
@@ -92,6 +93,7 @@ void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
     const QRect bounds = m_look.bounds;
     m_plot = m_look.plot;
     const QRgb background = qPremultiply(m_look.background);
+    m_background = background;
     auto painterOn = [&](QImage& image, const QPoint& origin) {
         auto painter = std::make_unique<QPainter>(&image);
         painter->translate(-origin);
@@ -109,12 +111,35 @@ void ChartBackdrop::rebuild(const ChartFrame& frame, const Layout& L)
         }
         m_runs.clear();
         m_around.clear();
+        // Long stretches of the background are filled rather than copied: a frame then reads
+        // nothing for most of the strips, which are the larger part of a small chart.
+        constexpr int kLongStretch = 32;
         auto keep = [&](int x, int y, int count) {
-            if (count <= 0)
-                return;
-            const auto* row = reinterpret_cast<const QRgb*>(around.constScanLine(y - bounds.top()));
-            m_runs.push_back({ x, y, count, m_around.size() });
-            m_around.insert(m_around.end(), row + (x - bounds.left()), row + (x - bounds.left()) + count);
+            const auto* row = reinterpret_cast<const QRgb*>(around.constScanLine(y - bounds.top())) - bounds.left();
+            auto copy = [&](int from, int to) {
+                if (from < to) {
+                    m_runs.push_back({ from, y, to - from, m_around.size() });
+                    m_around.insert(m_around.end(), row + from, row + to);
+                }
+            };
+            const int end = x + count;
+            int own = x; // where the pixels not yet kept begin
+            for (int at = x; at < end;) {
+                if (row[at] != background) {
+                    ++at;
+                    continue;
+                }
+                int stop = at;
+                while (stop < end && row[stop] == background)
+                    ++stop;
+                if (stop - at >= kLongStretch) {
+                    copy(own, at);
+                    m_runs.push_back({ at, y, stop - at, std::nullopt });
+                    own = stop;
+                }
+                at = stop;
+            }
+            copy(own, end);
         };
         for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
             if (y < m_plot.top() || y > m_plot.bottom()) {
@@ -204,8 +229,11 @@ void ChartBackdrop::drawAround(const PixelTarget& target) const
         if (y < target.clip.top() || y > target.clip.bottom() || from >= to)
             continue;
         auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride) + from;
-        std::memcpy(dst, m_around.data() + run.offset + (from - run.x - target.dx),
-            static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        if (run.offset)
+            std::memcpy(dst, m_around.data() + *run.offset + (from - run.x - target.dx),
+                static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        else
+            SpanRows::fill(dst, m_background, to - from);
     }
 }
 

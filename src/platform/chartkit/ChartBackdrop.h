@@ -75,10 +75,10 @@ private:
         int dpiX = 0, dpiY = 0;
         bool operator==(const Look&) const = default;
     };
-    // A run of pixels of the strips around the plot.
+    // A run of pixels of the strips around the plot: its own pixels, or the background alone.
     struct Run {
         int x, y, count;
-        std::size_t offset; // into m_around
+        std::optional<std::size_t> offset; // into m_around; none for the background
     };
     // A run of pixels the border and axis lines lay over one plot row.
     struct OverRun {
@@ -91,6 +91,7 @@ private:
     bool m_built = false;
     Look m_look;
     QRect m_plot;
+    QRgb m_background = 0; // premultiplied
     std::vector<Run> m_runs;
     std::vector<QRgb> m_around;
     std::vector<OverRun> m_over; // row by row

@@ -349,6 +349,11 @@ void SpanRows::applyOver(int y, const Ground& ground, QRgb* imageRow, int left, 
     std::memcpy(dst + (to - left), pixels + (to - left), static_cast<std::size_t>(left + count - to) * sizeof(QRgb));
 }
 
+void SpanRows::fill(QRgb* dst, QRgb color, int count)
+{
+    uniformWriter()(dst, color, nullptr, count);
+}
+
 void SpanRows::allowWideRows(bool allowed)
 {
     wideRowsAllowed.store(allowed, std::memory_order_relaxed);

@@ -55,6 +55,9 @@ public:
     // over the ground, every pixel written once. Rows are asked as for apply().
     void applyOver(int y, const Ground& ground, QRgb* imageRow, int left, int count);
 
+    // Writes `count` pixels of one colour, as the rows' grounds are written.
+    static void fill(QRgb* dst, QRgb color, int count);
+
     // Where the processor has wider registers the rows are written with them; tests turn that
     // off to check the other way on the same machine.
     static void allowWideRows(bool allowed);
