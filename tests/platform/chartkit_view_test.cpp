@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <thread>
 #include <vector>
@@ -274,6 +276,57 @@ TEST(ChartkitView, PublishesBetweenFramesWakeTheGuiThreadOncePerFrame)
     const int wakeups = view.wakeups() - wakeupsBefore;
     EXPECT_GE(wakeups, 1);
     EXPECT_LE(wakeups, frames + 1) << frames << " frames";
+}
+
+// Views with new frames at the same time are repainted on one clock: the GUI thread wakes once
+// per frame for all of them, not once per view, and they paint in the same frames.
+TEST(ChartkitView, ViewsPublishingTogetherWakeTheGuiThreadOncePerFrameForAll)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    std::vector<ChartView*> views;
+    std::vector<std::shared_ptr<Chart>> charts;
+    for (int i = 0; i < 5; ++i) {
+        views.push_back(new ChartView);
+        layout->addWidget(views.back());
+        charts.push_back(views.back()->chart());
+    }
+    window.resize(240, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    std::vector<int> framesBefore, wakeupsBefore;
+    for (const ChartView* v : views) {
+        framesBefore.push_back(v->paintedFrames());
+        wakeupsBefore.push_back(v->wakeups());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) {
+        std::thread([&charts] {
+            for (const auto& c : charts)
+                c->streamData();
+        }).join();
+        QCoreApplication::processEvents();
+        QThread::usleep(500);
+    }
+    const auto allPainted = [&] {
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (views[i]->paintedFrames() == framesBefore[i])
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allPainted, 30000));
+    QTest::qWait(100);
+    int mostFrames = 0, fewestFrames = std::numeric_limits<int>::max(), wakeups = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const int frames = views[i]->paintedFrames() - framesBefore[i];
+        mostFrames = std::max(mostFrames, frames);
+        fewestFrames = std::min(fewestFrames, frames);
+        wakeups += views[i]->wakeups() - wakeupsBefore[i];
+    }
+    EXPECT_LE(wakeups, mostFrames + 1) << mostFrames << " frames";
+    EXPECT_LE(mostFrames - fewestFrames, 1);
 }
 
 TEST(ChartkitView, ChartOutlivingItsViewKeepsStreamingSafely)

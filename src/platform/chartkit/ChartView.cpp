@@ -7,6 +7,7 @@
 #include "platform/chartkit/ChartRenderer.h"
 #include "platform/chartkit/Crosshair.h"
 #include "platform/chartkit/CrosshairDelegate.h"
+#include "platform/chartkit/FrameClock.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -17,7 +18,6 @@
 namespace chartkit {
 
 namespace {
-constexpr qint64 kFrameIntervalMs = 34; // at most 30 frames a second
 enum Phase { Begin, Move, End };
 }
 
@@ -25,20 +25,21 @@ ChartView::ChartView(QWidget* parent)
     : QWidget(parent)
     , m_chart(Chart::create())
     , m_renderer(std::make_unique<detail::ChartRenderer>())
+    , m_clock(FrameClock::shared())
 {
     AccessibleChart::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frameTimer.setSingleShot(true);
-    connect(&m_frameTimer, &QTimer::timeout, this, &ChartView::repaintNow);
-    // Runs on any thread; it only posts to this view, and the destructor unhooks it first.
+    m_clock->add(this);
+    // Runs on any thread; it only sets a flag and the shared clock, and the destructor unhooks it first.
     m_chart->setRepaintHandler([this] { scheduleRepaint(); });
 }
 
 ChartView::~ChartView()
 {
-    // After this returns no thread is inside the handler; events already posted die with us.
+    // After this returns no thread is inside the handler.
     m_chart->setRepaintHandler({});
+    m_clock->remove(this);
 }
 
 void ChartView::scheduleRepaint()
@@ -47,31 +48,20 @@ void ChartView::scheduleRepaint()
     // and wake the GUI thread no more.
     if (m_repaintQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            ++m_wakeups;
-            if (m_frameTimer.isActive())
-                return;
-            const qint64 since = m_sinceLastFrame.isValid() ? m_sinceLastFrame.elapsed() : kFrameIntervalMs;
-            if (since >= kFrameIntervalMs)
-                repaintNow();
-            else
-                m_frameTimer.start(static_cast<int>(kFrameIntervalMs - since));
-        },
-        Qt::QueuedConnection);
+    if (m_clock->request())
+        ++m_wakeups;
 }
 
-void ChartView::repaintNow()
+void ChartView::showFrameIfAsked()
 {
-    update();
+    if (m_repaintQueued)
+        update();
 }
 
 void ChartView::paintEvent(QPaintEvent*)
 {
     // Cleared before the frame is taken, so a publish after it asks for another frame.
     m_repaintQueued = false;
-    m_sinceLastFrame.restart();
     ++m_paintedFrames;
     const auto frame = m_chart->frame();
     if (QAccessible::isActive())

@@ -2,9 +2,7 @@
 
 #include "platform/chartkit/Point.h"
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -14,13 +12,15 @@ namespace chartkit {
 
 class Chart;
 class Crosshair;
+class FrameClock;
 namespace detail {
 class ChartRenderer;
 }
 
 // A widget showing one chart (which it creates and keeps for its lifetime). Repaints requested
-// from any thread are coalesced and run on the GUI thread, at most 30 frames a second. Mouse
-// presses and drags move crosshairs; pointer moves give hover events.
+// from any thread are coalesced and run on the GUI thread, on a frame clock all views share (at
+// most 30 frames a second). Mouse presses and drags move crosshairs; pointer moves give hover
+// events.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
 
     // Frames painted so far (diagnostics and tests).
     int paintedFrames() const { return m_paintedFrames; }
-    // Times a repaint request woke the GUI thread (diagnostics and tests).
+    // Times a repaint request of this view woke the GUI thread (diagnostics and tests).
     int wakeups() const { return m_wakeups; }
 
 protected:
@@ -50,18 +50,20 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    friend class FrameClock;
+
     void scheduleRepaint();
-    void repaintNow();
+    // On the shared clock's frame: repaints when a new frame was asked for since the last one.
+    void showFrameIfAsked();
     void moveCrosshairs(const QPointF& position, int phase);
     void updateHover(const std::optional<QPointF>& position);
 
     std::shared_ptr<Chart> m_chart;
     std::unique_ptr<detail::ChartRenderer> m_renderer;
     std::atomic<bool> m_repaintQueued { false };
-    QElapsedTimer m_sinceLastFrame;
-    QTimer m_frameTimer;
+    std::shared_ptr<FrameClock> m_clock;
     int m_paintedFrames = 0;
-    int m_wakeups = 0;
+    std::atomic<int> m_wakeups { 0 };
     bool m_dragging = false;
     std::optional<Point> m_hovered;
     std::uint64_t m_hoveredReloads = 0;
