@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace chartkit::detail {
 
@@ -129,6 +130,9 @@ void HeatmapRaster::colorPixels(
     const HeatmapGrid& grid, std::size_t row, Line& line, std::size_t from, std::size_t to) const
 {
     constexpr std::size_t T = HeatmapGrid::kTileColumns;
+    // Neighbouring pixels often show one cell, or cells of one value: their brush is looked up once.
+    std::optional<float> lastValue;
+    int lastIndex = -1;
     for (std::size_t i = from; i < to; ++i) {
         auto [lo, hi] = m_columnRanges[i];
         if (lo >= hi) {
@@ -146,7 +150,11 @@ void HeatmapRaster::colorPixels(
                 acc = tile[c] > acc ? tile[c] : acc;
             lo = end;
         }
-        const int index = m_scale->brushIndex(acc);
+        if (!lastValue || !(*lastValue == acc)) {
+            lastValue = acc;
+            lastIndex = m_scale->brushIndex(acc);
+        }
+        const int index = lastIndex;
         line.index[i] = index;
         line.colors[i] = m_lut[static_cast<std::size_t>(index)];
     }
