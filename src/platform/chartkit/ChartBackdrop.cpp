@@ -47,12 +47,7 @@ void overRun(QRgb* dst, const QRgb* src, int count)
         Lanes s, d;
         std::memcpy(&s, src + i, sizeof s);
         std::memcpy(&d, dst + i, sizeof d);
-        const Lanes alpha = 255 - (s >> 24);
-        Lanes t = (d & 0xff00ff) * alpha;
-        t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-        Lanes u = ((d >> 8) & 0xff00ff) * alpha;
-        u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-        const Lanes out = s + (t | u);
+        const Lanes out = PixelTarget::overAll(s, d);
         std::memcpy(dst + i, &out, sizeof out);
     }
     for (; i < count; ++i)

@@ -35,17 +35,18 @@ struct PixelTarget {
     // A premultiplied colour laid over another, as the raster engine lays it (source over).
     static QRgb over(QRgb source, QRgb destination)
     {
-        const uint alpha = 255 - qAlpha(source);
-        if (alpha == 0)
-            return source;
-        auto times = [alpha](uint x) {
-            uint t = (x & 0xff00ff) * alpha;
-            t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-            uint u = ((x >> 8) & 0xff00ff) * alpha;
-            u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-            return t | u;
-        };
-        return source + times(destination);
+        return qAlpha(source) == 255 ? source : overAll(source, destination);
+    }
+    // The same for one pixel or for a vector of them (GCC vector extensions), without a branch:
+    // over an opaque source the destination's share comes out 0.
+    template <typename Pixels> static Pixels overAll(Pixels source, Pixels destination)
+    {
+        const Pixels alpha = 255 - (source >> 24);
+        Pixels t = (destination & 0xff00ff) * alpha;
+        t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+        Pixels u = ((destination >> 8) & 0xff00ff) * alpha;
+        u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+        return source + (t | u);
     }
 
     // Where the processor has wider registers the rows are written with them; tests turn that
