@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 
 using namespace chartkit;
 
@@ -423,6 +424,62 @@ TEST(ChartkitHeatmap, NewFirstRowsTurnTheRingAndEveryAccessSeesTheRowsInOrder)
     std::fill_n(reference.begin() + static_cast<std::ptrdiff_t>(grid.cellIndex(1000, 1)), 6, 4.0f);
     EXPECT_EQ(grid.values(), reference);
     EXPECT_EQ(before->values(), atCopy);
+}
+
+TEST(ChartkitHeatmap, HitsSweepAfterSweepSumAsOnAPlainArrayWhileTilesFillAndCopiesKeepTheirCells)
+{
+    // A density-like grid: 2,500 columns (three tiles, the last short) by 6 rows, one hit per
+    // column a sweep. Rows 0 and 1 take most hits, so their tiles fill early; rows 4 and 5 are
+    // seldom hit and stay sparse; the rest fill sweep by sweep. A plain column-major array is the
+    // reference; copies taken along the way must keep their cells.
+    constexpr std::size_t columns = 2500, rows = 6;
+    std::vector<double> xs(columns);
+    for (std::size_t c = 0; c < columns; ++c)
+        xs[c] = static_cast<double>(c);
+    HeatmapGrid grid(xs, { 0, 1, 2, 3, 4, 5 });
+    std::vector<float> reference(columns * rows, 0.0f);
+    std::mt19937 rng(11);
+    std::discrete_distribution<std::size_t> rowOf({ 40, 30, 14, 14, 1, 0.05 });
+    std::vector<std::pair<HeatmapGrid, std::vector<float>>> copies;
+    for (int sweep = 0; sweep < 40; ++sweep) {
+        std::vector<std::size_t> hits;
+        for (std::size_t c = 0; c < columns; ++c)
+            hits.push_back(grid.cellIndex(c, rowOf(rng)));
+        // Some sweeps come in no order and hit cells twice, or past the grid; some hit each cell
+        // twice in a row.
+        if (sweep % 7 == 3) {
+            std::shuffle(hits.begin(), hits.end(), rng);
+            hits.insert(hits.end(), hits.begin(), hits.begin() + 300);
+            hits.push_back(columns * rows + 5);
+        } else if (sweep % 7 == 5) {
+            const std::vector<std::size_t> once = hits;
+            hits.clear();
+            for (std::size_t hit : once)
+                hits.insert(hits.end(), 2, hit);
+        }
+        const float delta = sweep % 5 == 4 ? 0.1f : 50.0f;
+        grid.addToValues(hits, delta);
+        for (std::size_t hit : hits)
+            if (hit < reference.size())
+                reference[hit] += delta;
+        if (sweep % 9 == 0)
+            copies.emplace_back(grid, reference);
+        // A single write into a tile that only took hits keeps the others of it.
+        if (sweep == 20) {
+            grid.setValue(grid.cellIndex(2400, 5), -3);
+            reference[grid.cellIndex(2400, 5)] = -3;
+        }
+    }
+    ASSERT_EQ(grid.values(), reference);
+    for (std::size_t cell = 0; cell < reference.size(); cell += 7)
+        ASSERT_EQ(grid.value(cell), reference[cell]) << cell;
+    EXPECT_EQ(grid.column(2499), std::vector<float>(reference.end() - rows, reference.end()));
+    for (const auto& [copy, cells] : copies)
+        EXPECT_EQ(copy.values(), cells);
+
+    // Rows 4 and 5 are still sparse, rows 0 and 1 whole: both kinds were read above.
+    EXPECT_EQ(grid.tile(5, 0).values, nullptr);
+    EXPECT_NE(grid.tile(0, 0).values, nullptr);
 }
 
 TEST(ChartkitCapture, RendersAtTheRequestedSizeAndRefusesImpossibleOnes)

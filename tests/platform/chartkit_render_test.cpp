@@ -336,6 +336,46 @@ TEST(ChartkitRender, AKeptHeatmapRasterRedoesWhatChangedAsAFreshOneWouldDrawIt)
     }
 }
 
+TEST(ChartkitRender, AHeatmapOfHitsDrawsAsTheSameCellsHeldWhole)
+{
+    // Tiles that only took hits hold the cells hit; every other cell is 0. Negative hits make a
+    // pixel's colour depend on whether its columns include one not hit (0 is then the highest).
+    // Rows hit often grow whole while rare ones stay sparse, so pixels straddle both kinds; a
+    // raster kept along the way and a fresh one of a grid written whole must agree at every step,
+    // with narrow pixels and with pixels wider than a tile.
+    std::vector<double> xs(3000);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i);
+    const std::vector<double> ys { 0, 1, 2, 3, 4, 5 };
+    // 0 has a colour of its own, between the negative sums and the high ones.
+    const BrushScale scale({ Brush(Qt::black), Brush(Qt::green), Brush(Qt::red) }, { -1, 10 });
+    const auto shared = std::make_shared<const BrushScale>(scale);
+    const detail::AxisScale x { 0, 3000, -0.5, 2999.5, 500, 0 };
+    const detail::AxisScale y { 0, 1, -0.5, 5.5, 1, 0 };
+    HeatmapGrid grid(xs, ys);
+    std::mt19937 rng(5);
+    std::discrete_distribution<std::size_t> rowOf({ 50, 30, 15, 4, 0.5, 0.1 });
+    detail::HeatmapRaster narrow, wide;
+    for (int sweep = 0; sweep < 30; ++sweep) {
+        std::vector<std::size_t> hits;
+        for (std::size_t c = 0; c < xs.size(); ++c)
+            if ((c + static_cast<std::size_t>(sweep)) % 3 != 0)
+                hits.push_back(grid.cellIndex(c, rowOf(rng)));
+        grid.addToValues(hits, sweep % 2 == 0 ? -5.0f : 6.0f);
+        if (sweep % 4 != 1)
+            continue;
+        HeatmapGrid whole(xs, ys);
+        whole.setValues(0, grid.values());
+        for (auto [raster, width] : { std::pair { &narrow, 310 }, std::pair { &wide, 4 } }) {
+            ASSERT_TRUE(raster->update(grid, shared, x, y, width, 12));
+            EXPECT_TRUE(fromRows(*raster, width, 12) == rasterize(whole, scale, x, y, width, 12))
+                << "sweep " << sweep << ", " << width << " pixels wide";
+        }
+    }
+    EXPECT_EQ(grid.tile(5, 1).values, nullptr);
+    EXPECT_NE(grid.tile(0, 1).values, nullptr);
+}
+
 TEST(ChartkitRender, SpansWrittenRowByRowAreThoseOfEveryColumnFilledInTurn)
 {
     // The rows are composed several columns and layers at a time, in more than one way depending

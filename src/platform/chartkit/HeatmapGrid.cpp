@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
+#include <bit>
 
 namespace chartkit {
 
@@ -14,6 +14,18 @@ std::uint64_t nextGeneration()
     static std::atomic<std::uint64_t> counter { 0 };
     return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
+
+// The most cells a sparse tile of `length` columns keeps before it holds every value: from a
+// thirty-second to three eighths of them, by tile, so that tiles hit alike (the noise of a
+// density) do not all grow whole in one sweep.
+std::size_t sparseLimit(std::size_t physicalRow, std::size_t k, std::size_t length)
+{
+    std::uint64_t h = physicalRow * 0x9E3779B97F4A7C15ull ^ k * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return length / 32 + h % (length * 11 / 32 + 1);
+}
 }
 
 HeatmapGrid::HeatmapGrid(std::vector<double> columnXs, std::vector<double> rowYs)
@@ -24,12 +36,9 @@ HeatmapGrid::HeatmapGrid(std::vector<double> columnXs, std::vector<double> rowYs
     const std::size_t rows = m_ys->size();
     m_tilesPerRow = (columns + kTileColumns - 1) / kTileColumns;
     m_layoutId = nextGeneration();
-    // Every row starts as one shared row of zeros, its tiles one shared block: memory is taken
-    // only by the rows and tiles written.
-    detail::SharedRef<Row> zeros(new Row);
-    const detail::SharedBlock<float> zeroTile(kTileColumns, 0.0f);
-    for (std::size_t k = 0; k < m_tilesPerRow; ++k)
-        zeros->tiles.push_back(k + 1 == m_tilesPerRow ? detail::SharedBlock<float>(tileLength(k), 0.0f) : zeroTile);
+    // Every row starts as one shared row of empty sparse tiles: memory is taken only by the rows
+    // and tiles written.
+    detail::SharedRef<Row> zeros(new Row(m_tilesPerRow));
     zeros->generations.assign(m_tilesPerRow, m_layoutId);
     m_ring = detail::SharedRef<Ring>(new Ring);
     m_ring->rows.assign(rows, zeros);
@@ -83,19 +92,77 @@ HeatmapGrid::Row& HeatmapGrid::mutableRow(std::size_t physicalRow)
         m_ring = std::move(fresh);
     }
     auto& row = m_ring->rows[physicalRow];
-    if (!row.isUnique()) {
-        detail::SharedRef<Row> fresh(new Row);
-        fresh->tiles = row->tiles;
-        fresh->generations = row->generations;
-        row = std::move(fresh);
-    }
+    if (!row.isUnique())
+        row = detail::SharedRef<Row>(new Row(*row.get()));
     return *row.get();
 }
 
 float* HeatmapGrid::mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll)
 {
     row.generations[k] = generation;
+    if (!row.tiles[k]) {
+        const std::size_t length = tileLength(k);
+        if (overwriteAll) {
+            row.tiles[k] = detail::SharedBlock<float>::uninitialized(length);
+        } else {
+            row.tiles[k] = detail::SharedBlock<float>(length, 0.0f);
+            float* values = row.tiles[k].mutableData();
+            for (const SparseCell& cell : row.sparse[k].span().first(row.sparseCounts[k]))
+                values[cell.column] = cell.value;
+        }
+        row.sparse[k] = {};
+        row.sparseCounts[k] = 0;
+    }
     return row.tiles[k].mutableData(overwriteAll);
+}
+
+void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
+    float delta, std::uint64_t generation, std::vector<SparseCell>& merged)
+{
+    if (!std::is_sorted(hits.begin(), hits.end()))
+        std::sort(hits.begin(), hits.end());
+    const std::span<const SparseCell> held = row.sparse[k].span().first(row.sparseCounts[k]);
+    merged.clear();
+    std::size_t i = 0;
+    for (std::size_t h = 0; h < hits.size();) {
+        const std::uint32_t column = hits[h];
+        for (; i < held.size() && held[i].column < column; ++i)
+            merged.push_back(held[i]);
+        float value = 0.0f;
+        if (i < held.size() && held[i].column == column)
+            value = held[i++].value;
+        // Added hit by hit, as a whole tile adds them, so both give the same sums.
+        for (; h < hits.size() && hits[h] == column; ++h)
+            value += delta;
+        merged.push_back({ column, value });
+    }
+    merged.insert(merged.end(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
+    row.generations[k] = generation;
+    const std::size_t length = tileLength(k);
+    if (merged.size() > sparseLimit(physicalRow, k, length)) {
+        detail::SharedBlock<float> whole(length, 0.0f);
+        float* values = whole.mutableData();
+        for (const SparseCell& cell : merged)
+            values[cell.column] = cell.value;
+        row.tiles[k] = std::move(whole);
+        row.sparse[k] = {};
+        row.sparseCounts[k] = 0;
+        return;
+    }
+    // Room for twice as many, so a tile filling sweep by sweep is moved a few times only.
+    auto& block = row.sparse[k];
+    if (!block.isUnique() || block.size() < merged.size())
+        block = detail::SharedBlock<SparseCell>::uninitialized(std::max<std::size_t>(16, std::bit_ceil(merged.size())));
+    std::copy(merged.begin(), merged.end(), block.mutableData());
+    row.sparseCounts[k] = static_cast<std::uint32_t>(merged.size());
+}
+
+float HeatmapGrid::sparseValue(const Row& row, std::size_t k, std::size_t column) const
+{
+    const std::span<const SparseCell> cells = row.sparse[k].span().first(row.sparseCounts[k]);
+    const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+        [](const SparseCell& cell, std::size_t c) { return cell.column < c; });
+    return it != cells.end() && it->column == column ? it->value : 0.0f;
 }
 
 float HeatmapGrid::value(std::size_t cell) const
@@ -104,7 +171,11 @@ float HeatmapGrid::value(std::size_t cell) const
         return 0.0f;
     const std::size_t rows = rowCount();
     const std::size_t c = cell / rows;
-    return row(physicalRow(cell % rows)).tiles[c / kTileColumns].data()[c % kTileColumns];
+    const Row& r = row(physicalRow(cell % rows));
+    const std::size_t k = c / kTileColumns;
+    if (const float* values = r.tiles[k].data())
+        return values[c % kTileColumns];
+    return sparseValue(r, k, c % kTileColumns);
 }
 
 void HeatmapGrid::setValue(std::size_t cell, float value)
@@ -170,20 +241,29 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
         const std::size_t c = cell / rows;
         columns[next[rowOf(cell, c)]++] = c;
     }
+    std::vector<std::uint32_t> local;
+    std::vector<SparseCell> merged;
     for (std::size_t p = 0; p < rows; ++p) {
         if (starts[p] == starts[p + 1])
             continue;
         Row& row = mutableRow(p);
-        std::size_t block = std::numeric_limits<std::size_t>::max();
-        float* tile = nullptr;
-        for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
-            const std::size_t c = columns[i];
-            const std::size_t k = c / kTileColumns;
-            if (k != block) {
-                block = k;
-                tile = mutableTile(row, k, generation);
+        // Run by run of hits on one tile.
+        for (std::size_t i = starts[p], end = starts[p + 1]; i < end;) {
+            const std::size_t k = columns[i] / kTileColumns;
+            const std::size_t first = k * kTileColumns;
+            std::size_t j = i;
+            while (j < end && columns[j] - first < kTileColumns)
+                ++j;
+            if (row.tiles[k]) {
+                float* tile = mutableTile(row, k, generation);
+                for (; i < j; ++i)
+                    tile[columns[i] - first] += delta;
+                continue;
             }
-            tile[c - k * kTileColumns] += delta;
+            local.clear();
+            for (; i < j; ++i)
+                local.push_back(static_cast<std::uint32_t>(columns[i] - first));
+            addToSparseTile(row, p, k, local, delta, generation, merged);
         }
     }
 }
@@ -195,10 +275,14 @@ std::vector<float> HeatmapGrid::values() const
     for (std::size_t r = 0; r < rows; ++r) {
         const Row& row = this->row(physicalRow(r));
         for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
-            const float* tile = row.tiles[k].data();
             const std::size_t first = k * kTileColumns;
-            for (std::size_t i = 0, n = tileLength(k); i < n; ++i)
-                out[(first + i) * rows + r] = tile[i];
+            if (const float* tile = row.tiles[k].data()) {
+                for (std::size_t i = 0, n = tileLength(k); i < n; ++i)
+                    out[(first + i) * rows + r] = tile[i];
+                continue;
+            }
+            for (const SparseCell& cell : row.sparse[k].span().first(row.sparseCounts[k]))
+                out[(first + cell.column) * rows + r] = cell.value;
         }
     }
     return out;
@@ -231,11 +315,9 @@ void HeatmapGrid::insertFirstRow(std::span<const float> values)
     // Every cell of the row is written: a row a copy still holds is replaced, not cloned.
     auto& ref = m_ring->rows[m_head];
     if (!ref.isUnique()) {
-        detail::SharedRef<Row> fresh(new Row);
-        fresh->tiles.resize(m_tilesPerRow);
+        detail::SharedRef<Row> fresh(new Row(m_tilesPerRow));
         for (std::size_t k = 0; k < m_tilesPerRow; ++k)
             fresh->tiles[k] = detail::SharedBlock<float>::uninitialized(tileLength(k));
-        fresh->generations.resize(m_tilesPerRow);
         ref = std::move(fresh);
     }
     Row& row = *ref.get();
@@ -258,10 +340,12 @@ PointState HeatmapGrid::stateAt(std::size_t cell) const
     return PointState((*m_xs)[cell / rows], (*m_ys)[cell % rows], value(cell));
 }
 
-std::span<const float> HeatmapGrid::tile(std::size_t row, std::size_t k) const
+HeatmapGrid::TileView HeatmapGrid::tile(std::size_t row, std::size_t k) const
 {
-    const auto& t = this->row(physicalRow(row)).tiles[k];
-    return { t.data(), t.size() };
+    const Row& r = this->row(physicalRow(row));
+    if (const float* values = r.tiles[k].data())
+        return { values, {} };
+    return { nullptr, r.sparse[k].span().first(r.sparseCounts[k]) };
 }
 
 std::uint64_t HeatmapGrid::tileGeneration(std::size_t row, std::size_t k) const

@@ -24,6 +24,11 @@ namespace chartkit {
 // ring, so a new sweep writes one row and never moves the others. Every write gives the tiles
 // it touches a new generation (unique across all grids), which lets a renderer redo only what
 // changed. Not thread-safe by itself; copies may be used and released on other threads.
+//
+// A tile that only ever took hits (addToValues) keeps just the cells they reached, in column
+// order, until it holds more than a share of its columns, different from tile to tile; then it
+// holds every value. A density of many columns so takes its memory sweep by sweep rather than
+// all on the first, and rows that are seldom hit stay small.
 class HeatmapGrid {
 public:
     static constexpr std::size_t kTileColumns = 1024;
@@ -62,9 +67,18 @@ public:
     PointState stateAt(std::size_t cell) const;
 
     // Storage, for renderers: the tiles of a row (kTileColumns columns each, the last shorter)
-    // and the generation of each.
+    // and the generation of each. A tile holds its values whole, or the cells written, by column
+    // within the tile, every other cell being 0.
+    struct SparseCell {
+        std::uint32_t column;
+        float value;
+    };
+    struct TileView {
+        const float* values = nullptr; // null: sparse
+        std::span<const SparseCell> cells;
+    };
     std::size_t tilesPerRow() const { return m_tilesPerRow; }
-    std::span<const float> tile(std::size_t row, std::size_t k) const;
+    TileView tile(std::size_t row, std::size_t k) const;
     std::uint64_t tileGeneration(std::size_t row, std::size_t k) const;
     // Names the columns and rows (positions) of this grid and its copies; a new grid gets a new one.
     std::uint64_t layoutId() const { return m_layoutId; }
@@ -72,11 +86,29 @@ public:
     std::size_t physicalRow(std::size_t row) const { return (m_head + row) % rowCount(); }
 
 private:
-    // The tiles of one row and their generations.
+    // The tiles of one row and their generations. A tile without values is sparse: its first
+    // sparseCounts[k] cells of sparse[k] (none when that is empty).
     struct Row {
         std::atomic<std::size_t> refs { 1 };
         std::vector<detail::SharedBlock<float>> tiles;
+        std::vector<detail::SharedBlock<SparseCell>> sparse;
+        std::vector<std::uint32_t> sparseCounts;
         std::vector<std::uint64_t> generations;
+
+        explicit Row(std::size_t tileCount)
+            : tiles(tileCount)
+            , sparse(tileCount)
+            , sparseCounts(tileCount, 0)
+            , generations(tileCount, 0)
+        {
+        }
+        Row(const Row& other)
+            : tiles(other.tiles)
+            , sparse(other.sparse)
+            , sparseCounts(other.sparseCounts)
+            , generations(other.generations)
+        {
+        }
         static void destroy(Row* row) noexcept { delete row; }
     };
     // The rows by physical row.
@@ -89,7 +121,12 @@ private:
     const Row& row(std::size_t physicalRow) const { return *m_ring->rows[physicalRow].get(); }
     // The row for writing: the ring and the row are cloned first where a copy shares them.
     Row& mutableRow(std::size_t physicalRow);
+    // The values of tile k for writing; a sparse tile is made whole first.
     float* mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll = false);
+    // Adds `delta` once per hit to sparse tile k of `row`; hits are columns within the tile.
+    void addToSparseTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
+        float delta, std::uint64_t generation, std::vector<SparseCell>& scratch);
+    float sparseValue(const Row& row, std::size_t k, std::size_t column) const;
     std::size_t tileLength(std::size_t k) const;
 
     std::shared_ptr<const std::vector<double>> m_xs;

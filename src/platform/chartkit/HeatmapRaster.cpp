@@ -144,10 +144,23 @@ void HeatmapRaster::colorPixels(
         float acc = -std::numeric_limits<float>::infinity();
         while (lo < hi) {
             const std::size_t k = lo / T;
-            const float* tile = grid.tile(row, k).data() - k * T;
             const std::size_t end = std::min(hi, (k + 1) * T);
-            for (std::size_t c = lo; c < end; ++c)
-                acc = tile[c] > acc ? tile[c] : acc;
+            const HeatmapGrid::TileView tile = grid.tile(row, k);
+            if (tile.values) {
+                const float* values = tile.values - k * T;
+                for (std::size_t c = lo; c < end; ++c)
+                    acc = values[c] > acc ? values[c] : acc;
+            } else {
+                // The cells held, and 0 if any cell between them is not.
+                const std::size_t first = lo - k * T, last = end - k * T;
+                auto it = std::lower_bound(tile.cells.begin(), tile.cells.end(), first,
+                    [](const HeatmapGrid::SparseCell& cell, std::size_t c) { return cell.column < c; });
+                std::size_t held = 0;
+                for (; it != tile.cells.end() && it->column < last; ++it, ++held)
+                    acc = it->value > acc ? it->value : acc;
+                if (held < last - first)
+                    acc = 0.0f > acc ? 0.0f : acc;
+            }
             lo = end;
         }
         if (!lastValue || !(*lastValue == acc)) {
