@@ -79,6 +79,9 @@ void ScanProperties::addSubscan(std::shared_ptr<const Subscan> subscan)
 void ScanProperties::combineSubscansIntoScan()
 {
     scanAmplitudes_.clear();
+    // Room for the whole scan at once: grown by doubling, a first scan of a million points would
+    // take and copy twice the memory.
+    scanAmplitudes_.reserve(static_cast<size_t>(pointCount_));
     for (const auto& subscan : subscans_) {
         const auto& amplitudes = subscan->amplitudes();
         if (subscan->index() == subscanCount_ - 1) {
