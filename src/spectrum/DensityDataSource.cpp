@@ -64,23 +64,22 @@ void DensityDataSource::chartLastSubscan(std::span<const std::int64_t> amplitude
 void DensityDataSource::addSweepToHeatmap(std::span<const std::int64_t> amplitudes)
 {
     const std::size_t counted = std::min(amplitudes.size(), static_cast<std::size_t>(xValCount()));
-    m_hits.clear();
-    m_hits.reserve(counted);
+    // The row each column's amplitude falls in (indexForXYCoordinate(x, a) is its cell).
+    m_hits.resize(counted);
     std::int64_t maxData = m_maxDataPointValue;
     for (std::size_t x = 0; x < counted; ++x) {
         const std::int64_t a = amplitudes[x];
         const std::int64_t clamped = std::clamp<std::int64_t>(a, kMinYAxisValue, kMaxYAxisValue);
-        m_hits.push_back(
-            static_cast<std::size_t>(indexForXYCoordinate(static_cast<std::int64_t>(x), clamped)));
+        m_hits[x] = static_cast<std::uint16_t>(clamped - kMinYAxisValue);
         maxData = std::max(maxData, a);
     }
     m_maxDataPointValue = maxData;
-    // Indices beyond the chart's cells (a restored grid of another size) are ignored by the kit.
+    // Columns beyond the chart's cells (a restored grid of another size) are ignored by the kit.
     const auto hit = static_cast<float>(kHitValue);
     chartkit::HeatmapGrid next = m_lagging ? std::move(*m_lagging) : m_series->grid();
     if (m_lagging)
-        next.addToValues(m_lastHits, hit);
-    next.addToValues(m_hits, hit);
+        next.addToColumns(m_lastHits, hit);
+    next.addToColumns(m_hits, hit);
     m_lagging = m_series->grid();
     m_series->setGrid(std::move(next));
     std::swap(m_lastHits, m_hits);

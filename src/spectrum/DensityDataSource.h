@@ -66,14 +66,14 @@ private:
 
     const std::shared_ptr<chartkit::HeatmapSeries> m_series;
     std::optional<chartkit::HeatmapGrid> m_densitySeriesPoints; // guarded by m_mutex
-    std::vector<std::size_t> m_hits; // scratch, guarded by m_mutex
+    std::vector<std::uint16_t> m_hits; // row hit per column; scratch, guarded by m_mutex
     // The cells the series showed before the last sweep, and that sweep's hits (guarded by
     // m_mutex). A frame shows the series' cells until the next one is published, so a sweep
     // added to them would copy every tile it touches; instead the cells of two sweeps ago take
     // the last sweep's hits and the new ones, in place once no frame shows them, and become the
     // series' cells. Absent when they no longer lag the series by the last hits alone (a reload).
     std::optional<chartkit::HeatmapGrid> m_lagging;
-    std::vector<std::size_t> m_lastHits;
+    std::vector<std::uint16_t> m_lastHits;
 
     std::atomic<std::int64_t> m_maxDataPointValue { -120 };
 };

@@ -422,6 +422,13 @@ TEST(ChartkitHeatmap, NewFirstRowsTurnTheRingAndEveryAccessSeesTheRowsInOrder)
             reference[hit] += 50;
     grid.setValues(grid.cellIndex(1000, 1), std::vector<float>(6, 4.0f));
     std::fill_n(reference.begin() + static_cast<std::ptrdiff_t>(grid.cellIndex(1000, 1)), 6, 4.0f);
+    // A row per column reaches the rows it names after the wrap too.
+    std::vector<std::uint16_t> rowOfColumn(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        rowOfColumn[c] = static_cast<std::uint16_t>(c % rows);
+        reference[grid.cellIndex(c, c % rows)] += 2;
+    }
+    grid.addToColumns(rowOfColumn, 2);
     EXPECT_EQ(grid.values(), reference);
     EXPECT_EQ(before->values(), atCopy);
 }
@@ -443,8 +450,14 @@ TEST(ChartkitHeatmap, HitsSweepAfterSweepSumAsOnAPlainArrayWhileTilesFillAndCopi
     std::vector<std::pair<HeatmapGrid, std::vector<float>>> copies;
     for (int sweep = 0; sweep < 40; ++sweep) {
         std::vector<std::size_t> hits;
-        for (std::size_t c = 0; c < columns; ++c)
-            hits.push_back(grid.cellIndex(c, rowOf(rng)));
+        // Plain sweeps go in as a row per column, with a row and columns beyond the grid.
+        std::vector<std::uint16_t> rowOfColumn;
+        for (std::size_t c = 0; c < columns; ++c) {
+            rowOfColumn.push_back(static_cast<std::uint16_t>(c % 997 == 5 ? rows : rowOf(rng)));
+            if (rowOfColumn.back() < rows)
+                hits.push_back(grid.cellIndex(c, rowOfColumn.back()));
+        }
+        rowOfColumn.insert(rowOfColumn.end(), { 0, 1, 2 });
         // Some sweeps come in no order and hit cells twice, or past the grid; some hit each cell
         // twice in a row.
         if (sweep % 7 == 3) {
@@ -458,7 +471,10 @@ TEST(ChartkitHeatmap, HitsSweepAfterSweepSumAsOnAPlainArrayWhileTilesFillAndCopi
                 hits.insert(hits.end(), 2, hit);
         }
         const float delta = sweep % 5 == 4 ? 0.1f : 50.0f;
-        grid.addToValues(hits, delta);
+        if (sweep % 2 == 0 && sweep % 7 != 3 && sweep % 7 != 5)
+            grid.addToColumns(rowOfColumn, delta);
+        else
+            grid.addToValues(hits, delta);
         for (std::size_t hit : hits)
             if (hit < reference.size())
                 reference[hit] += delta;

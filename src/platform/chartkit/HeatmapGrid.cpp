@@ -116,6 +116,18 @@ float* HeatmapGrid::mutableTile(Row& row, std::size_t k, std::uint64_t generatio
     return row.tiles[k].mutableData(overwriteAll);
 }
 
+void HeatmapGrid::addToTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
+    float delta, std::uint64_t generation, std::vector<SparseCell>& scratch)
+{
+    if (!row.tiles[k]) {
+        addToSparseTile(row, physicalRow, k, hits, delta, generation, scratch);
+        return;
+    }
+    float* tile = mutableTile(row, k, generation);
+    for (std::uint32_t column : hits)
+        tile[column] += delta;
+}
+
 void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
     float delta, std::uint64_t generation, std::vector<SparseCell>& merged)
 {
@@ -249,21 +261,43 @@ void HeatmapGrid::addToValues(std::span<const std::size_t> cells, float delta)
         Row& row = mutableRow(p);
         // Run by run of hits on one tile.
         for (std::size_t i = starts[p], end = starts[p + 1]; i < end;) {
-            const std::size_t k = columns[i] / kTileColumns;
-            const std::size_t first = k * kTileColumns;
-            std::size_t j = i;
-            while (j < end && columns[j] - first < kTileColumns)
-                ++j;
-            if (row.tiles[k]) {
-                float* tile = mutableTile(row, k, generation);
-                for (; i < j; ++i)
-                    tile[columns[i] - first] += delta;
-                continue;
-            }
+            const std::size_t first = columns[i] / kTileColumns * kTileColumns;
             local.clear();
-            for (; i < j; ++i)
+            for (; i < end && columns[i] - first < kTileColumns; ++i)
                 local.push_back(static_cast<std::uint32_t>(columns[i] - first));
-            addToSparseTile(row, p, k, local, delta, generation, merged);
+            addToTile(row, p, first / kTileColumns, local, delta, generation, merged);
+        }
+    }
+}
+
+void HeatmapGrid::addToColumns(std::span<const std::uint16_t> rowOfColumn, float delta)
+{
+    const std::size_t rows = rowCount();
+    const std::size_t n = std::min(rowOfColumn.size(), columnCount());
+    const std::uint64_t generation = nextGeneration();
+    // Tile column by tile column, its hits sorted by row (a counting sort, in cache) and written
+    // row by row: no list of a whole sweep's cells, and each tile is detached once.
+    std::vector<std::size_t> starts(rows + 1);
+    std::vector<std::uint32_t> local(kTileColumns);
+    std::vector<SparseCell> merged;
+    const auto physical = [&](std::size_t row) { return row + m_head < rows ? row + m_head : row + m_head - rows; };
+    for (std::size_t first = 0; first < n; first += kTileColumns) {
+        const std::size_t end = std::min(n, first + kTileColumns);
+        std::fill(starts.begin(), starts.end(), 0);
+        for (std::size_t c = first; c < end; ++c)
+            if (rowOfColumn[c] < rows)
+                ++starts[physical(rowOfColumn[c]) + 1];
+        for (std::size_t p = 0; p < rows; ++p)
+            starts[p + 1] += starts[p];
+        for (std::size_t c = first; c < end; ++c)
+            if (rowOfColumn[c] < rows)
+                local[starts[physical(rowOfColumn[c])]++] = static_cast<std::uint32_t>(c - first);
+        // Each start now holds the next row's start.
+        for (std::size_t p = 0, from = 0; p < rows; from = starts[p++]) {
+            if (from == starts[p])
+                continue;
+            addToTile(mutableRow(p), p, first / kTileColumns,
+                std::span(local).subspan(from, starts[p] - from), delta, generation, merged);
         }
     }
 }

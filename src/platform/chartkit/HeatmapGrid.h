@@ -54,6 +54,10 @@ public:
     // Values for cells firstCell, firstCell + 1, ... in cell order (clipped to the grid).
     void setValues(std::size_t firstCell, std::span<const float> values);
     void addToValues(std::span<const std::size_t> cells, float delta);
+    // Adds `delta` to one cell of each column c < rowOfColumn.size(), the one in row
+    // rowOfColumn[c] (none where the row or the column lies beyond the grid): a sweep of a
+    // density, without a list of its cells.
+    void addToColumns(std::span<const std::uint16_t> rowOfColumn, float delta);
     // Every cell in cell order.
     std::vector<float> values() const;
 
@@ -123,7 +127,9 @@ private:
     Row& mutableRow(std::size_t physicalRow);
     // The values of tile k for writing; a sparse tile is made whole first.
     float* mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll = false);
-    // Adds `delta` once per hit to sparse tile k of `row`; hits are columns within the tile.
+    // Adds `delta` once per hit to tile k of `row`; hits are columns within the tile.
+    void addToTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits, float delta,
+        std::uint64_t generation, std::vector<SparseCell>& scratch);
     void addToSparseTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
         float delta, std::uint64_t generation, std::vector<SparseCell>& scratch);
     float sparseValue(const Row& row, std::size_t k, std::size_t column) const;
