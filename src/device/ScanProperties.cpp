@@ -41,11 +41,17 @@ ScanProperties::ScanProperties(uint64_t startFreqHz, uint64_t stopFreqHz, uint64
     , subscanCount_(subscanCount)
     , pointCount_(pointCountFor(startFreqHz, stopFreqHz, stepSizeHz_))
     , scanFrequencies_(gridFor(startFreqHz, stepSizeHz_, pointCount_))
+    , scanAmplitudes_(std::make_shared<const std::vector<int64_t>>())
     , maxScanAmplitudes_(static_cast<size_t>(pointCount_), kNoReadingDbm)
 {
 }
 
 std::vector<int64_t> ScanProperties::scanAmplitudes() const
+{
+    return *stitchedScan();
+}
+
+std::shared_ptr<const std::vector<int64_t>> ScanProperties::stitchedScan() const
 {
     std::lock_guard lock(mutex_);
     return scanAmplitudes_;
@@ -78,10 +84,10 @@ void ScanProperties::addSubscan(std::shared_ptr<const Subscan> subscan)
 
 void ScanProperties::combineSubscansIntoScan()
 {
-    scanAmplitudes_.clear();
+    auto stitched = std::make_shared<std::vector<int64_t>>();
     // Room for the whole scan at once: grown by doubling, a first scan of a million points would
     // take and copy twice the memory.
-    scanAmplitudes_.reserve(static_cast<size_t>(pointCount_));
+    stitched->reserve(static_cast<size_t>(pointCount_));
     for (const auto& subscan : subscans_) {
         const auto& amplitudes = subscan->amplitudes();
         if (subscan->index() == subscanCount_ - 1) {
@@ -91,15 +97,16 @@ void ScanProperties::combineSubscansIntoScan()
             const __int128 lacking = static_cast<__int128>(pointCount_)
                 - static_cast<__int128>(subscan->index()) * pointsPerSubscan_;
             const int64_t wanted = lacking <= 0 ? 0 : (lacking > own ? own : static_cast<int64_t>(lacking));
-            scanAmplitudes_.insert(scanAmplitudes_.end(), amplitudes.begin(), amplitudes.begin() + wanted);
+            stitched->insert(stitched->end(), amplitudes.begin(), amplitudes.begin() + wanted);
         } else {
-            scanAmplitudes_.insert(scanAmplitudes_.end(), amplitudes.begin(), amplitudes.end());
+            stitched->insert(stitched->end(), amplitudes.begin(), amplitudes.end());
         }
     }
-    if (scanAmplitudes_.size() != maxScanAmplitudes_.size())
+    scanAmplitudes_ = stitched;
+    if (stitched->size() != maxScanAmplitudes_.size())
         return;
-    for (size_t i = 0; i < scanAmplitudes_.size(); ++i)
-        maxScanAmplitudes_[i] = std::max(maxScanAmplitudes_[i], scanAmplitudes_[i]);
+    for (size_t i = 0; i < stitched->size(); ++i)
+        maxScanAmplitudes_[i] = std::max(maxScanAmplitudes_[i], (*stitched)[i]);
 }
 
 std::vector<double> ScanProperties::scanFrequenciesMHz() const

@@ -11,7 +11,8 @@
 // received since the last stitch, the last stitched scan and the maximum hold.
 //
 // Fed from a device link's reading queue while the main thread may read it for exports and
-// reports, so the changing arrays live behind a mutex and every read hands out a copy.
+// reports, so the changing arrays live behind a mutex and every read hands out a copy, or a
+// stitched scan that never changes (the next stitch makes a new one).
 class ScanProperties {
 public:
     static constexpr int64_t kNoReadingDbm = -120;
@@ -26,6 +27,8 @@ public:
     int64_t subscanCount() const { return subscanCount_; }
     int64_t pointCount() const { return pointCount_; }
     std::vector<int64_t> scanAmplitudes() const;
+    // The same without a copy.
+    std::shared_ptr<const std::vector<int64_t>> stitchedScan() const;
     std::vector<int64_t> maxScanAmplitudes() const;
     std::vector<std::shared_ptr<const Subscan>> subscans() const;
     const std::vector<uint64_t>& scanFrequencies() const { return scanFrequencies_; }
@@ -47,7 +50,7 @@ private:
     const std::vector<uint64_t> scanFrequencies_;
 
     mutable std::mutex mutex_;
-    std::vector<int64_t> scanAmplitudes_;
+    std::shared_ptr<const std::vector<int64_t>> scanAmplitudes_;
     std::vector<int64_t> maxScanAmplitudes_;
     std::vector<std::shared_ptr<const Subscan>> subscans_;
 };

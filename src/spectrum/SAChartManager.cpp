@@ -130,10 +130,10 @@ void SAChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, 
     const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
     // Amplitudes beyond the scan's stop are not charted.
     const std::int64_t stop = scan.pointCount();
-    const std::vector<std::int64_t> stitched = scan.scanAmplitudes();
+    const auto stitched = scan.stitchedScan();
     m_traceDataSource->chartLastSubscan(a, slot.start, stop);
-    m_waterfallDataSource->chartLastSubscan(stitched);
-    m_densityDataSource->chartLastSubscan(stitched);
+    m_waterfallDataSource->chartLastSubscan(*stitched);
+    m_densityDataSource->chartLastSubscan(*stitched);
     m_deltaDataSource->chartLastSubscan(a, slot.start, stop);
     m_thresholdDataSource->chartLastSubscan(a, slot.start, stop);
 }

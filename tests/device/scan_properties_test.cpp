@@ -57,8 +57,12 @@ TEST(ScanProperties, SingleSubscanStitchesAtOnceAndUsesTheWholeSweep)
     scan.addSubscan(subscan(0, 1, filled(112, -70)));
     EXPECT_EQ(scan.scanAmplitudes(), filled(112, -70));
     EXPECT_EQ(scan.maxScanAmplitudes(), filled(112, -70));
+    // A stitched scan handed out whole stays as it was when the next one is stitched.
+    const auto first = scan.stitchedScan();
     scan.addSubscan(subscan(0, 1, filled(112, -90)));
     EXPECT_EQ(scan.scanAmplitudes(), filled(112, -90));
+    EXPECT_EQ(*scan.stitchedScan(), filled(112, -90));
+    EXPECT_EQ(*first, filled(112, -70));
     EXPECT_EQ(scan.maxScanAmplitudes(), filled(112, -70));
     EXPECT_TRUE(scan.subscans().empty());
 }
