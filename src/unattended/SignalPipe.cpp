@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ SignalPipe::SignalPipe(std::initializer_list<int> signalNumbers, QObject* parent
     : QObject(parent)
 {
     if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_error = errno;
         m_fds[0] = m_fds[1] = -1;
         return;
     }
@@ -52,6 +54,14 @@ SignalPipe::~SignalPipe()
         if (fd >= 0)
             ::close(fd);
     }
+}
+
+QString SignalPipe::failure() const
+{
+    if (isListening())
+        return QString();
+    return QStringLiteral("SIGINT and SIGTERM will end the program at once, without closing the log (%1).")
+        .arg(QString::fromLocal8Bit(std::strerror(m_error)));
 }
 
 QString SignalPipe::name(int signalNumber)

@@ -21,6 +21,8 @@ public:
 
     // Whether the pipe and the handlers are in place.
     bool isListening() const { return m_notifier != nullptr; }
+    // Why not, as a line for the console; empty while listening.
+    QString failure() const;
 
     // "SIGINT", "SIGTERM", or the number.
     static QString name(int signalNumber);
@@ -32,6 +34,7 @@ private:
     void readPipe();
 
     int m_fds[2] = { -1, -1 };
+    int m_error = 0; // errno of a pipe that could not be made
     QSocketNotifier* m_notifier = nullptr;
     // The signals taken over, each with the action it had before.
     std::vector<std::pair<int, struct sigaction>> m_signals;

@@ -41,6 +41,8 @@ int UnattendedRun::exec(int& argc, char** argv, const UnattendedLogger::Request&
     UnattendedLogger logger(request, std::move(services), status);
 
     SignalPipe signalPipe({ SIGINT, SIGTERM });
+    if (!signalPipe.isListening())
+        status.line(signalPipe.failure());
     QObject::connect(&signalPipe, &SignalPipe::received, &logger,
         [&logger](int signalNumber) { logger.stop(QStringLiteral("Stopped by %1.").arg(SignalPipe::name(signalNumber))); });
     int exitStatus = UnattendedLogger::failedStatus;

@@ -2,8 +2,12 @@
 #include "unattended/SignalPipe.h"
 
 #include <QSignalSpy>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,5 +35,40 @@ TEST(SignalPipe, DeliversTheSignalToTheLoopAndGivesTheHandlerBackAsItWas)
         EXPECT_EQ(received.at(0).at(0).toInt(), SIGUSR1);
     }
     EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+    std::signal(SIGUSR1, SIG_DFL);
+}
+
+// Without a file descriptor to spare there is no pipe: the handlers stay as they were and the
+// failure says what a signal will then do.
+TEST(SignalPipe, APipeThatCannotBeMadeLeavesTheHandlersAndSaysWhy)
+{
+    ASSERT_NE(std::signal(SIGUSR1, SIG_IGN), SIG_ERR);
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    // A new descriptor takes the lowest free number: below it every one is taken.
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    bool listening = true;
+    QString failure;
+    {
+        SignalPipe pipe({ SIGUSR1 });
+        listening = pipe.isListening();
+        failure = pipe.failure();
+        EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_FALSE(listening);
+    EXPECT_EQ(failure.toStdString(),
+        "SIGINT and SIGTERM will end the program at once, without closing the log ("
+            + std::string(std::strerror(EMFILE)) + ").");
+    std::signal(SIGUSR1, SIG_DFL);
+
+    SignalPipe pipe({ SIGUSR1 });
+    EXPECT_TRUE(pipe.isListening());
+    EXPECT_TRUE(pipe.failure().isEmpty());
     std::signal(SIGUSR1, SIG_DFL);
 }
