@@ -101,19 +101,23 @@ float* HeatmapGrid::mutableTile(Row& row, std::size_t k, std::uint64_t generatio
 {
     row.generations[k] = generation;
     if (!row.tiles[k]) {
-        const std::size_t length = tileLength(k);
-        if (overwriteAll) {
-            row.tiles[k] = detail::SharedBlock<float>::uninitialized(length);
-        } else {
-            row.tiles[k] = detail::SharedBlock<float>(length, 0.0f);
-            float* values = row.tiles[k].mutableData();
-            for (const SparseCell& cell : row.sparse[k].span().first(row.sparseCounts[k]))
-                values[cell.column] = cell.value;
-        }
+        if (overwriteAll)
+            row.tiles[k] = detail::SharedBlock<float>::uninitialized(tileLength(k));
+        else
+            makeWhole(row, k, row.sparse[k].span().first(row.sparseCounts[k]));
         row.sparse[k] = {};
         row.sparseCounts[k] = 0;
     }
     return row.tiles[k].mutableData(overwriteAll);
+}
+
+void HeatmapGrid::makeWhole(Row& row, std::size_t k, std::span<const SparseCell> cells)
+{
+    detail::SharedBlock<float> whole(tileLength(k), 0.0f);
+    float* values = whole.mutableData();
+    for (const SparseCell& cell : cells)
+        values[cell.column] = cell.value;
+    row.tiles[k] = std::move(whole);
 }
 
 void HeatmapGrid::addToTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
@@ -150,18 +154,13 @@ void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t
     }
     merged.insert(merged.end(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
     row.generations[k] = generation;
-    const std::size_t length = tileLength(k);
-    if (merged.size() > sparseLimit(physicalRow, k, length)) {
-        detail::SharedBlock<float> whole(length, 0.0f);
-        float* values = whole.mutableData();
-        for (const SparseCell& cell : merged)
-            values[cell.column] = cell.value;
-        row.tiles[k] = std::move(whole);
+    if (merged.size() > sparseLimit(physicalRow, k, tileLength(k))) {
+        makeWhole(row, k, merged);
         row.sparse[k] = {};
         row.sparseCounts[k] = 0;
         return;
     }
-    // Room for twice as many, so a tile filling sweep by sweep is moved a few times only.
+    // Room for up to twice as many, so a tile filling sweep by sweep is moved a few times only.
     auto& block = row.sparse[k];
     if (!block.isUnique() || block.size() < merged.size())
         block = detail::SharedBlock<SparseCell>::uninitialized(std::max<std::size_t>(16, std::bit_ceil(merged.size())));

@@ -25,7 +25,7 @@ namespace chartkit {
 // it touches a new generation (unique across all grids), which lets a renderer redo only what
 // changed. Not thread-safe by itself; copies may be used and released on other threads.
 //
-// A tile that only ever took hits (addToValues) keeps just the cells they reached, in column
+// A tile that only ever took hits (addToValues, addToColumns) keeps just the cells they reached, in column
 // order, until it holds more than a share of its columns, different from tile to tile; then it
 // holds every value. A density of many columns so takes its memory sweep by sweep rather than
 // all on the first, and rows that are seldom hit stay small.
@@ -133,6 +133,9 @@ private:
     void addToSparseTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
         float delta, std::uint64_t generation, std::vector<SparseCell>& scratch);
     float sparseValue(const Row& row, std::size_t k, std::size_t column) const;
+    // Tile k of `row` as whole values, from `cells` (every other cell 0); the caller drops the
+    // sparse cells.
+    void makeWhole(Row& row, std::size_t k, std::span<const SparseCell> cells);
     std::size_t tileLength(std::size_t k) const;
 
     std::shared_ptr<const std::vector<double>> m_xs;
