@@ -42,6 +42,13 @@ TEST(SignalPipe, DeliversTheSignalToTheLoopAndGivesTheHandlerBackAsItWas)
 // failure says what a signal will then do.
 TEST(SignalPipe, APipeThatCannotBeMadeLeavesTheHandlersAndSaysWhy)
 {
+    // One made first says nothing. It also settles the undefined-behaviour checker's type checks,
+    // which would otherwise want a pipe of their own under the limit below.
+    {
+        SignalPipe pipe({ SIGUSR1 });
+        EXPECT_TRUE(pipe.isListening());
+        EXPECT_TRUE(pipe.failure().isEmpty());
+    }
     ASSERT_NE(std::signal(SIGUSR1, SIG_IGN), SIG_ERR);
     rlimit before {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
@@ -54,21 +61,18 @@ TEST(SignalPipe, APipeThatCannotBeMadeLeavesTheHandlersAndSaysWhy)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
     bool listening = true;
     QString failure;
+    void (*handler)(int) = nullptr;
     {
         SignalPipe pipe({ SIGUSR1 });
         listening = pipe.isListening();
         failure = pipe.failure();
-        EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+        handler = handlerOf(SIGUSR1);
     }
     ::setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_FALSE(listening);
+    EXPECT_EQ(handler, SIG_IGN);
     EXPECT_EQ(failure.toStdString(),
         "SIGINT and SIGTERM will end the program at once, without closing the log ("
             + std::string(std::strerror(EMFILE)) + ").");
-    std::signal(SIGUSR1, SIG_DFL);
-
-    SignalPipe pipe({ SIGUSR1 });
-    EXPECT_TRUE(pipe.isListening());
-    EXPECT_TRUE(pipe.failure().isEmpty());
     std::signal(SIGUSR1, SIG_DFL);
 }
