@@ -80,6 +80,13 @@ public:
         std::lock_guard lock(mutex);
         return packets;
     }
+    // Set under the lock: the bytes that later reach the port's thread through the line are no
+    // ordering the race detector can see.
+    void setOnPacket(std::function<void()> hook)
+    {
+        std::lock_guard lock(mutex);
+        onPacket = std::move(hook);
+    }
 
     std::atomic<bool> opened { false };
     std::atomic<bool> removed { false };
@@ -105,7 +112,7 @@ TEST(QtSerialPort, AReadThatFindsTheLineFlushedIsNoRemoval)
     port.open();
     ASSERT_TRUE(waitUntil([&] { return delegate.opened.load(); }));
 
-    delegate.onPacket = [&] {
+    delegate.setOnPacket([&] {
         // On the port's thread: paused, then, before it waits again, bytes arrive and the resume
         // is posted to it.
         port.setPaused(true);
@@ -114,7 +121,7 @@ TEST(QtSerialPort, AReadThatFindsTheLineFlushedIsNoRemoval)
         // The line's bytes reach the reading side a moment after they were written.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         errno = EAGAIN;
-    };
+    });
     ASSERT_TRUE(line.send("$first\r"));
     ASSERT_TRUE(waitUntil([&] { return !delegate.received().empty(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
