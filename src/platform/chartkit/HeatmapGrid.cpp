@@ -170,10 +170,15 @@ void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t
 
 float HeatmapGrid::sparseValue(const Row& row, std::size_t k, std::size_t column) const
 {
-    const std::span<const SparseCell> cells = row.sparse[k].span().first(row.sparseCounts[k]);
+    const auto from = cellsFrom(row.sparse[k].span().first(row.sparseCounts[k]), column);
+    return !from.empty() && from.front().column == column ? from.front().value : 0.0f;
+}
+
+std::span<const HeatmapGrid::SparseCell> HeatmapGrid::cellsFrom(std::span<const SparseCell> cells, std::size_t column)
+{
     const auto it = std::lower_bound(cells.begin(), cells.end(), column,
         [](const SparseCell& cell, std::size_t c) { return cell.column < c; });
-    return it != cells.end() && it->column == column ? it->value : 0.0f;
+    return cells.subspan(static_cast<std::size_t>(it - cells.begin()));
 }
 
 float HeatmapGrid::value(std::size_t cell) const

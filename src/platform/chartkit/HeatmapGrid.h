@@ -81,6 +81,8 @@ public:
         const float* values = nullptr; // null: sparse
         std::span<const SparseCell> cells;
     };
+    // The cells of a sparse tile from `column` (within the tile) on.
+    static std::span<const SparseCell> cellsFrom(std::span<const SparseCell> cells, std::size_t column);
     std::size_t tilesPerRow() const { return m_tilesPerRow; }
     TileView tile(std::size_t row, std::size_t k) const;
     std::uint64_t tileGeneration(std::size_t row, std::size_t k) const;

@@ -153,11 +153,13 @@ void HeatmapRaster::colorPixels(
             } else {
                 // The cells held, and 0 if any cell between them is not.
                 const std::size_t first = lo - k * T, last = end - k * T;
-                auto it = std::lower_bound(tile.cells.begin(), tile.cells.end(), first,
-                    [](const HeatmapGrid::SparseCell& cell, std::size_t c) { return cell.column < c; });
                 std::size_t held = 0;
-                for (; it != tile.cells.end() && it->column < last; ++it, ++held)
-                    acc = it->value > acc ? it->value : acc;
+                for (const HeatmapGrid::SparseCell& cell : HeatmapGrid::cellsFrom(tile.cells, first)) {
+                    if (cell.column >= last)
+                        break;
+                    acc = cell.value > acc ? cell.value : acc;
+                    ++held;
+                }
                 if (held < last - first)
                     acc = 0.0f > acc ? 0.0f : acc;
             }
