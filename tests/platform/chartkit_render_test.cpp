@@ -355,6 +355,11 @@ TEST(ChartkitRender, AHeatmapOfHitsDrawsAsTheSameCellsHeldWhole)
     HeatmapGrid grid(xs, ys);
     std::mt19937 rng(5);
     std::discrete_distribution<std::size_t> rowOf({ 50, 30, 15, 4, 0.5, 0.1 });
+    // The first 32 columns of the rare top row all held, below 0: their pixels show no 0.
+    std::vector<std::size_t> held;
+    for (std::size_t c = 0; c < 32; ++c)
+        held.push_back(grid.cellIndex(c, 5));
+    grid.addToValues(held, -5.0f);
     detail::HeatmapRaster narrow, wide;
     for (int sweep = 0; sweep < 30; ++sweep) {
         std::vector<std::size_t> hits;
