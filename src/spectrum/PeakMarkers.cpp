@@ -15,7 +15,9 @@ void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::o
         source.showMarkerMessage(PeakMarkers::noPeakFound);
         return;
     }
-    if (!source.placeMarker(trace.frequencies[*peak], trace.levels[*peak]))
+    if (source.placeMarker(trace.frequencies[*peak], trace.levels[*peak]))
+        source.showMarkerDifference();
+    else
         source.showMarkerMessage(TraceDataSource::allMarkersInUse);
 }
 

@@ -498,9 +498,8 @@ void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
     const double x = crosshair.xHairValue();
     const double y = crosshair.yHairValue();
     std::lock_guard lock(m_mutex);
-    if (removeNearbyMarker(x, y))
-        showMarkerDifference();
-    else
+    // The read-out keeps the cursor's coordinates: a click toggles a marker and says no more.
+    if (!removeNearbyMarker(x, y))
         placeMarker(x, y); // every slot in use: nothing happens
 }
 

@@ -101,8 +101,7 @@ public:
     static QString coordinatesText(double xHairMHz, double yHairDbm);
 
     // Markers placed from the Analysis menu (main thread). A marker goes to the first free slot,
-    // as a click would place it; with every slot in use nothing is placed and the coordinates
-    // text says so.
+    // as a click would place it; with every slot in use nothing is placed (false).
     static const QString allMarkersInUse;
     bool placeMarker(double x, double y);
     void removeAllMarkers();
@@ -117,6 +116,9 @@ public:
     Trace peakTrace() const;
     // Shown where the coordinates are.
     void showMarkerMessage(const QString& text);
+    // With two markers or more placed, shows the newest less the one before where the
+    // coordinates are (the peak items' read-out; the cursor writes its coordinates).
+    void showMarkerDifference();
     // The newest marker less the one before: "Δ 0.25 MHz, 12 dB" (whole dB as the tooltips show them).
     static QString markerDifferenceText(const chartkit::PointState& newest, const chartkit::PointState& before);
 
@@ -178,8 +180,6 @@ private:
         const std::optional<std::vector<int>>& amplitudes);
     void showCoordinates(const QString& text) const;
     void writeCoordinates(const chartkit::Crosshair& crosshair);
-    // While two markers or more are placed, the coordinates text shows their difference.
-    void showMarkerDifference();
     void updateLegend();
 
     const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;

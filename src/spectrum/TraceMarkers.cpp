@@ -19,7 +19,6 @@ bool TraceDataSource::placeMarker(double x, double y)
         if (!isPlacedMarker(states[i])) {
             updateMarker(m_markerSeries->point(i), x, y);
             m_markerOrder.push_back(i);
-            showMarkerDifference();
             return true;
         }
     }
@@ -75,9 +74,10 @@ void TraceDataSource::showMarkerMessage(const QString& text)
 
 void TraceDataSource::showMarkerDifference()
 {
+    ASSERT_MAIN_THREAD();
     const auto markers = markersNewestFirst();
     if (markers.size() >= 2)
-        showMarkerMessage(markerDifferenceText(markers[0], markers[1]));
+        showCoordinates(markerDifferenceText(markers[0], markers[1]));
 }
 
 QString TraceDataSource::markerDifferenceText(const chartkit::PointState& newest, const chartkit::PointState& before)

@@ -4,7 +4,9 @@
 #include "platform/chartkit/ChartView.h"
 #include "spectrum/SAChartManager.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -62,6 +64,22 @@ inline std::vector<chartkit::PointState> placedMarkers(TraceDataSource& source)
         if (s.y() >= -120)
             placed.push_back(s);
     return placed;
+}
+
+inline void sendMouse(chartkit::ChartView& view, QEvent::Type type, QPointF at)
+{
+    const bool press = type == QEvent::MouseButtonPress;
+    QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+// A press and a release where the chart shows (x, y), as a user clicks.
+inline void click(chartkit::ChartView& view, double x, double y)
+{
+    const QPointF at = view.positionForValue(x, y);
+    sendMouse(view, QEvent::MouseButtonPress, at);
+    sendMouse(view, QEvent::MouseButtonRelease, at);
 }
 
 } // namespace spectrumtest

@@ -68,6 +68,43 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 105.0);
 }
 
+TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakItemsTheDifference)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+    auto& hairs = *ds.crosshair();
+    auto moveTo = [&](double x, double y) {
+        hairs.setXHairValue(x);
+        hairs.setYHairValue(y);
+        ds.crosshairDidMove(hairs);
+    };
+    // A click is a move that ends where it began.
+    auto clickAt = [&](double x, double y) {
+        ds.crosshairDidBeginMoving(hairs);
+        moveTo(x, y);
+        ds.crosshairDidEndMoving(hairs);
+    };
+
+    clickAt(101.0, -90.0);
+    EXPECT_EQ(f.coordinates.text(), "101.00 MHz, -90 dBm    ");
+    clickAt(103.0, -80.4);
+    ASSERT_EQ(placedMarkers(ds).size(), 2u);
+    EXPECT_EQ(f.coordinates.text(), "103.00 MHz, -80 dBm    ");
+
+    PeakMarkers::markNextPeakRight(ds);
+    ASSERT_EQ(placedMarkers(ds).size(), 3u);
+    EXPECT_EQ(f.coordinates.text(), "Δ 2.00 MHz, 10 dB");
+    moveTo(104.5, -60.2);
+    EXPECT_EQ(f.coordinates.text(), "104.50 MHz, -60 dBm    ");
+
+    // A click that removes a marker, three standing, also leaves the coordinates.
+    clickAt(103.0, -80.0);
+    EXPECT_EQ(placedMarkers(ds).size(), 2u);
+    EXPECT_EQ(f.coordinates.text(), "103.00 MHz, -80 dBm    ");
+}
+
 TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing)
 {
     SAChartFixture f;

@@ -1,27 +1,10 @@
 #include "SAChartFixture.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace spectrumtest;
 
 namespace {
-
-void send(chartkit::ChartView& view, QEvent::Type type, QPointF at)
-{
-    const bool press = type == QEvent::MouseButtonPress;
-    QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
-        Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
-}
-
-void click(chartkit::ChartView& view, double x, double y)
-{
-    const QPointF at = view.positionForValue(x, y);
-    send(view, QEvent::MouseButtonPress, at);
-    send(view, QEvent::MouseButtonRelease, at);
-}
 
 // One sub-scan over the fixture's 100–200 MHz.
 std::shared_ptr<ScanProperties> fullRange()
@@ -161,10 +144,10 @@ TEST(TraceCursor, ClicksToggleMarkersAndShowCoordinates)
 
     // Press: the hairs take the cursor colour; release: they are clear again.
     const QPointF at = f.trace.positionForValue(150.0, -60.0);
-    send(f.trace, QEvent::MouseButtonPress, at);
+    sendMouse(f.trace, QEvent::MouseButtonPress, at);
     EXPECT_EQ(ds.crosshair()->xHairColor(), QColor(139, 215, 240));
     EXPECT_FALSE(f.coordinates.text().isEmpty());
-    send(f.trace, QEvent::MouseButtonRelease, at);
+    sendMouse(f.trace, QEvent::MouseButtonRelease, at);
     EXPECT_EQ(ds.crosshair()->xHairColor().alpha(), 0);
 
     auto placed = placedMarkers(ds);
@@ -173,8 +156,11 @@ TEST(TraceCursor, ClicksToggleMarkersAndShowCoordinates)
     EXPECT_NEAR(placed[0].y(), -60.0, 0.5);
     EXPECT_EQ(f.coordinates.text(), TraceDataSource::coordinatesText(placed[0].x(), placed[0].y()));
 
+    // With two markers standing the read-out still gives the cursor's coordinates.
     click(f.trace, 120.0, -90.0);
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
+    EXPECT_EQ(f.coordinates.text(),
+        TraceDataSource::coordinatesText(ds.crosshair()->xHairValue(), ds.crosshair()->yHairValue()));
 
     // A second click on the first marker removes it; its slot is the next one used.
     click(f.trace, 150.0, -60.0);
