@@ -28,10 +28,8 @@ std::unique_ptr<SAChartManager> SpectrumChartsCopy::make(const SAChartManager& l
         SAChartManager::Charts { traceChartView->chart(), waterfallChartView->chart(),
             densityChartView->chart(), deltaChartView->chart(), thresholdChartView->chart() },
         live.thresholdValue(), live.yAxisMaxValue(), live.isAutoscaling());
-    if (l.pointCount > 0) {
-        // The report shows the stored traces and the legend as the live chart does.
-        copy->traceDataSource()->copyStoredTraces(*live.traceDataSource());
+    // The copy shows no reference or compared trace: only the live charts' own series.
+    if (l.pointCount > 0)
         copy->setChartPoints(live.chartPoints());
-    }
     return copy;
 }

@@ -9,7 +9,9 @@ class ChartView;
 }
 
 // A copy of the live spectrum charts on other chart views, for the report windows: a chart
-// manager of its own, filled once with the live series and never fed afterwards.
+// manager of its own, filled once with the live series and never fed afterwards. It shows the
+// last complete trace, the maximum hold, the markers and the other four charts; no reference or
+// compared trace.
 class SpectrumChartsCopy {
 public:
     // The scan the copy is laid out for: the live scan's range and point count, or without a scan

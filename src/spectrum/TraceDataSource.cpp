@@ -11,7 +11,6 @@
 #include <QFont>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -299,23 +298,6 @@ void TraceDataSource::setRestorePoints(std::optional<std::vector<chartkit::Point
     m_previousSeriesPoints = std::move(previous);
     m_maxSeriesPoints = std::move(max);
     m_markerSeriesPoints = std::move(markers);
-}
-
-void TraceDataSource::copyStoredTraces(const TraceDataSource& live)
-{
-    ASSERT_MAIN_THREAD();
-    // Read under the live source's lock, then written under this one's: never both at once.
-    auto stored = live.whileLocked([&] {
-        return std::tuple(live.m_referenceSeriesFrequencies, live.m_referenceSeriesAmplitudes, live.m_referenceName,
-            live.m_compareSeries1Frequencies, live.m_compareSeries1Amplitudes, live.m_compareName1,
-            live.m_compareSeries2Frequencies, live.m_compareSeries2Amplitudes, live.m_compareName2);
-    });
-    std::lock_guard lock(m_mutex);
-    std::tie(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes, m_referenceName, m_compareSeries1Frequencies,
-        m_compareSeries1Amplitudes, m_compareName1, m_compareSeries2Frequencies, m_compareSeries2Amplitudes,
-        m_compareName2)
-        = std::move(stored);
-    updateLegend();
 }
 
 void TraceDataSource::updateLegend()

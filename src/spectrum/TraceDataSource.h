@@ -85,9 +85,6 @@ public:
     void setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
         std::optional<std::vector<chartkit::PointData>> max,
         std::optional<std::vector<chartkit::PointData>> markers);
-    // Report copies: the reference and compared traces of `live`, with their names, drawn at the
-    // next reload.
-    void copyStoredTraces(const TraceDataSource& live);
     // Raises maxDataPointValue to `value` when it lies above it.
     void raiseMaxDataPointValue(std::int64_t value);
     // The crosshair stops reporting to this data source: no coordinates, no markers.

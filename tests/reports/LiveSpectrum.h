@@ -40,10 +40,9 @@ struct SpectrumCharts {
     std::vector<double> delta, threshold;
 };
 
-// The live spectrum charts after demo scans of 400–500 MHz in four sub-scans of 112 points.
-struct LiveSpectrum {
-    LiveSpectrum()
-        : demo(4, 112)
+// Live spectrum charts prepared for scans of 400–500 MHz in four sub-scans of 112 points.
+struct SpectrumViews {
+    SpectrumViews()
     {
         for (auto* view : { &trace, &waterfall, &density, &delta, &threshold })
             view->resize(800, 300);
@@ -52,6 +51,17 @@ struct LiveSpectrum {
                 trace.chart(), waterfall.chart(), density.chart(), delta.chart(), threshold.chart() },
             -75, -20, false);
         manager->prepareChartsForNewScan(std::make_shared<ScanProperties>(400'000'000, 500'000'000, 28'250'000, 112, 4));
+    }
+
+    chartkit::ChartView trace, waterfall, density, delta, threshold;
+    std::unique_ptr<SAChartManager> manager;
+};
+
+// The live spectrum charts after demo scans.
+struct LiveSpectrum : SpectrumViews {
+    LiveSpectrum()
+        : demo(4, 112)
+    {
         scan(8);
         auto& source = *manager->traceDataSource();
         source.updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
@@ -64,8 +74,6 @@ struct LiveSpectrum {
     }
 
     DemoScan demo;
-    chartkit::ChartView trace, waterfall, density, delta, threshold;
-    std::unique_ptr<SAChartManager> manager;
 };
 
 } // namespace reportstest

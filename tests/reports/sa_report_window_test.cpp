@@ -3,12 +3,14 @@
 #include "PdfFileProbe.h"
 #include "ReportNotSaved.h"
 #include "platform/chartkit/ChartView.h"
+#include "reports/ChartCapture.h"
 #include "reports/SAReportWindowController.h"
 #include "reports/SpectrumChartsCopy.h"
 #include "spectrum/SAChartManager.h"
 #include "support/DeviceTestSupport.h"
 #include "support/FakeDialogs.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScanTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,16 +187,73 @@ TEST(SAReportWindow, AReportThatDoesNotFitOnTheDiskIsNotSavedAndKeepsTheEarlierO
         << "a temporary file was left behind";
 }
 
-TEST(SAReportWindow, ShowsTheComparedTracesAndTheLegendAsTheLiveChartDoes)
+namespace {
+
+// The report of `live` saved as a PDF in `dir`, and the picture of its trace chart as stored there.
+QImage savedTraceChart(const SAChartManager& live, const QTemporaryDir& dir, const QString& name)
 {
-    LiveSpectrum live;
-    live.manager->compareTraces({ 400.0, 450.0 }, { -60, -50 }, { 420.0, 480.0 }, { -70, -65 }, "a.csv", "b.csv");
+    FakeDialogs dialogs;
+    ImmediateReveal<SAReportWindowController> report(nullptr, &dialogs);
+    report.loadExistingChartData(live);
+    report.showWindow();
+    if (!waitUntil([&] { return report.revealed(); }))
+        return {};
+    dialogs.nextChoice = dir.filePath(name + QStringLiteral(".pdf"));
+    report.saveButton()->click();
+    const QString prefix = dir.filePath(name);
+    pdfprobe::run(QStringLiteral("pdfimages"),
+        { QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            *dialogs.nextChoice, prefix });
+    return QImage(prefix + QStringLiteral("-000.png"));
+}
+
+} // namespace
+
+// Live spectrum charts that take the same scans every time: a carrier at point 120 of 396 on a
+// rippled floor, a little stronger in every other scan.
+struct FixedLive : SpectrumViews {
+    void scan(int count)
+    {
+        for (int n = 0; n < count; ++n)
+            for (std::int64_t i = 0; i < 4; ++i) {
+                std::vector<std::int64_t> sweep(112);
+                for (std::int64_t k = 0; k < 112; ++k) {
+                    const std::int64_t point = i * 112 + k;
+                    sweep[static_cast<std::size_t>(k)] = point == 120 ? -50 + n % 2 * 4 : -100 + (point + n) % 5;
+                }
+                manager->chartSubscan(scantest::subscan(std::move(sweep), i, 4));
+            }
+    }
+};
+
+// A report shows the live charts' own traces: a reference or compared trace drawn on the live
+// chart is not copied, nor is the legend that names it.
+TEST(SAReportWindow, ShowsNoReferenceOrComparedTraceAndNoLegend)
+{
+    // Two live charts alike but for the stored traces drawn on one of them.
+    FixedLive stored, plain;
+    stored.manager->addReferenceTrace({ 400.0, 500.0 }, { -30, -30 }, QStringLiteral("site survey.csv"));
+    stored.manager->compareTraces({ 400.0, 450.0 }, { -60, -50 }, { 420.0, 480.0 }, { -70, -65 },
+        QStringLiteral("a.csv"), QStringLiteral("b.csv"));
+    for (FixedLive* live : { &stored, &plain }) {
+        live->scan(3);
+        auto& source = *live->manager->traceDataSource();
+        source.updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
+    }
+    ASSERT_EQ(SpectrumCharts(*stored.manager), SpectrumCharts(*plain.manager));
+    ASSERT_FALSE(stored.manager->traceDataSource()->chart()->legendEntries().empty());
+    ASSERT_NE(ChartCapture::capture(stored.trace), ChartCapture::capture(plain.trace));
+
     SAReportWindowController report;
-    report.loadExistingChartData(*live.manager);
+    report.loadExistingChartData(*stored.manager);
     const auto& copy = *report.saChartManager()->traceDataSource();
-    EXPECT_EQ(copy.compareSeries1()->pointCount(), 2u);
-    EXPECT_EQ(copy.compareSeries2()->pointCount(), 2u);
-    EXPECT_EQ(copy.chart()->legendEntries(), live.manager->traceDataSource()->chart()->legendEntries());
-    ASSERT_EQ(copy.chart()->legendEntries().size(), 4u);
-    EXPECT_EQ(copy.chart()->legendEntries()[2].name, "a.csv");
+    EXPECT_EQ(copy.referenceSeries()->pointCount(), 0u);
+    EXPECT_EQ(copy.compareSeries1()->pointCount(), 0u);
+    EXPECT_EQ(copy.compareSeries2()->pointCount(), 0u);
+    EXPECT_TRUE(copy.chart()->legendEntries().empty());
+
+    QTemporaryDir dir;
+    const QImage withStored = savedTraceChart(*stored.manager, dir, QStringLiteral("stored"));
+    ASSERT_FALSE(withStored.isNull());
+    EXPECT_EQ(withStored, savedTraceChart(*plain.manager, dir, QStringLiteral("plain")));
 }
