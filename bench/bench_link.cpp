@@ -27,7 +27,7 @@
 #include "device/SerialCommunicator.h"
 #include "monitoring/LoggingController.h"
 #include "platform/dialogs/Dialogs.h"
-#include "shell/AnalyzerPorts.h"
+#include "device/AnalyzerPorts.h"
 #include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"

@@ -1,26 +1,34 @@
-# Fails when a file of a layer folder includes a header of a higher layer.
-#   cmake -DSOURCE_DIR=<src folder> -DLAYERS="platform;settings;..." -P CheckLayering.cmake
+# Fails when a file of a layer folder includes a header of a higher layer, or of a layer beside it.
+#   cmake -DSOURCE_DIR=<src folder> -DLAYERS="platform;settings;...;shell|unattended" -P CheckLayering.cmake
+# Layers joined by "|" stand on one level (see TARNWELL_LAYERS in cmake/Tarnwell.cmake).
+cmake_minimum_required(VERSION 3.16)
 if(NOT SOURCE_DIR OR NOT LAYERS)
   message(FATAL_ERROR "SOURCE_DIR and LAYERS are required")
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRank.cmake)
+
 set(faults 0)
-set(rank 0)
-foreach(layer IN LISTS LAYERS)
+string(REPLACE "|" ";" folders "${LAYERS}")
+foreach(layer IN LISTS folders)
+  tarnwell_layer_rank("${LAYERS}" ${layer} rank)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
     foreach(line IN LISTS includes)
       string(REGEX MATCH "\"([A-Za-z0-9_]+)/[^\"]*\"" quoted "${line}")
       set(target_layer ${CMAKE_MATCH_1})
-      list(FIND LAYERS ${target_layer} target_rank)
+      tarnwell_layer_rank("${LAYERS}" ${target_layer} target_rank)
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       if(target_rank GREATER rank)
-        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         message(SEND_ERROR "${shown} includes ${quoted}: ${layer} lies below ${target_layer}")
+        math(EXPR faults "${faults} + 1")
+      elseif(target_rank EQUAL rank AND NOT target_layer STREQUAL layer)
+        message(SEND_ERROR "${shown} includes ${quoted}: ${layer} stands beside ${target_layer}")
         math(EXPR faults "${faults} + 1")
       endif()
     endforeach()
   endforeach()
-  math(EXPR rank "${rank} + 1")
 endforeach()
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} include(s) against the layer order ${LAYERS}")

@@ -1,6 +1,12 @@
-# The layers of src/, lowest first; each may use only the layers below it. Stated once here and
-# used by the libraries (tarnwell_library refuses an upward DEPS) and by the include check.
-set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports shell unattended)
+# The layers of src/, lowest first; each may use only the layers below it. Layers joined by "|"
+# stand side by side on one level, and neither may use the other: the window's shell and the
+# unattended logger. Stated once here and used by the libraries (tarnwell_library refuses an
+# upward or sideways DEPS) and by the include check (cmake/CheckLayering.cmake).
+set(TARNWELL_LAYERS platform settings device modes spectrum monitoring reports "shell|unattended")
+# The layer folders, lowest first.
+string(REPLACE "|" ";" TARNWELL_LAYER_FOLDERS "${TARNWELL_LAYERS}")
+
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRank.cmake)
 
 # Gives `target` an include root of its own in the build tree that holds one link, `name`, to
 # `dir`, so that its headers are reached as "name/X.h" only by whoever links `target`. A shared
@@ -17,13 +23,13 @@ endfunction()
 function(tarnwell_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  list(FIND TARNWELL_LAYERS ${layer} own_rank)
+  tarnwell_layer_rank("${TARNWELL_LAYERS}" ${layer} own_rank)
   if(own_rank LESS 0)
     message(FATAL_ERROR "${layer} is not a layer of TARNWELL_LAYERS")
   endif()
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^tarnwell_(.+)$")
-      list(FIND TARNWELL_LAYERS ${CMAKE_MATCH_1} dep_rank)
+      tarnwell_layer_rank("${TARNWELL_LAYERS}" ${CMAKE_MATCH_1} dep_rank)
       if(dep_rank GREATER_EQUAL own_rank)
         message(FATAL_ERROR "${name} may not link ${dep}: layers are ${TARNWELL_LAYERS}, lowest first")
       endif()

@@ -1,3 +1,4 @@
+#include "settings/BundleInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/CommandLine.h"
@@ -22,10 +23,8 @@ int print(const QString& text, std::FILE* stream, int status)
 
 int main(int argc, char* argv[])
 {
-    // A log kept without a window needs no display: decided before any GUI object exists.
-    if (const std::optional<int> status = UnattendedRun::runIfAsked(argc, argv))
-        return *status;
-    // Read before any GUI object exists: help and version need no display.
+    // Read before any GUI object exists: help, version and a log kept with no window need no
+    // display.
     const CommandLine line = CommandLine::parse(CommandLine::arguments(argc, argv));
     switch (line.action()) {
     case CommandLine::Action::Help:
@@ -33,6 +32,8 @@ int main(int argc, char* argv[])
         return print(line.message(), stdout, 0);
     case CommandLine::Action::Refuse:
         return print(line.message(), stderr, CommandLine::usageExitStatus);
+    case CommandLine::Action::Log:
+        return UnattendedRun::exec(argc, argv, { line.logPath(), line.logRangeHz(), line.demo(), line.replace() });
     case CommandLine::Action::Run:
         break;
     }

@@ -298,7 +298,7 @@ void SerialCommunicator::handlePacketWhileReading(const QByteArray& packet, uint
     auto amplitudes = RFEProtocol::decodeSweep(packet);
     if (!amplitudes || static_cast<int64_t>(amplitudes->size()) != plan->pointsPerSubscan()) {
         count(SweepFate::WrongLength);
-        if (!amplitudes)
+        if (!amplitudes || !faultySweepLines_)
             return;
         ConsoleOutput::printLine(QStringLiteral("ERROR: ") + QString::number(amplitudes->size())
             + QStringLiteral(" amplitudes received, expecting ") + QString::number(plan->pointsPerSubscan()));

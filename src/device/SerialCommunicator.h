@@ -59,6 +59,9 @@ public:
     void setFailureHandler(FailureHandler handler) override;
 
     void queryConfiguration();
+    // Whether each faulty sweep prints its console line (the window's way); a log kept with no
+    // window counts them instead (sweepCounts().wrongLength) and says so at most once a second.
+    void setFaultySweepLines(bool printed) { faultySweepLines_ = printed; }
     // Whether the port is still there (it is dropped when removed from the system).
     bool hasPort() const { return portPresent_; }
     static bool doStartFrequenciesMatch(double startFreq1MHz, double startFreq2MHz);
@@ -73,6 +76,8 @@ public:
     void serialPortDidFinishReading(SerialPort& port) override;
 
 private:
+    std::atomic<bool> faultySweepLines_ { true };
+
     void openSerialPort();
     // The port as of now (null once the link is being torn down), from any thread.
     std::shared_ptr<SerialPort> currentPort() const;

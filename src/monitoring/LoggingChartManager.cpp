@@ -123,6 +123,11 @@ void LoggingChartManager::chartAndLogScan(
     m_log.appendRow(log, std::move(amplitudes), *path, m_clock());
 }
 
+void LoggingChartManager::endLog()
+{
+    m_log.endLog(m_log.currentLog());
+}
+
 void LoggingChartManager::waitForLogWrites()
 {
     m_log.waitForWrites();

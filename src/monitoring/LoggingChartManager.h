@@ -51,6 +51,12 @@ public:
     void intermediateSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
     void lastSubscan(const std::shared_ptr<const Subscan>& subscan, ScanProperties& scan) override;
 
+    // Ends the current log once the rows queued so far are written: its file is let go, and a
+    // sweep still to come adds no row.
+    void endLog();
+    // The current log's rows taken and on disk, and the size of its file.
+    LoggingWriteQueue::Progress logProgress() const { return m_log.progress(); }
+
     // Blocks until every header and row queued so far has been written.
     void waitForLogWrites();
     // Runs `done` on the log's queue once the header and rows queued so far are written, unless

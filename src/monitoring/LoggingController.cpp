@@ -265,13 +265,16 @@ void LoggingController::scanStopped()
     // the size on disk once the rows still queued are written.
     updateElapsedTimeAndFileSize();
     sinceStart_.invalidate();
-    if (const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>())
+    if (const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>()) {
         manager->whenLogWritten([self = QPointer<LoggingController>(this)] {
             postToMain(QCoreApplication::instance(), [self] {
                 if (self)
                     self->updateFileSize();
             });
         });
+        // The file is let go once its rows are in, so that another run may take it.
+        manager->endLog();
+    }
 }
 
 void LoggingController::setupCharts(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t subscanSizeHz,

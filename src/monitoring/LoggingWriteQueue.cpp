@@ -9,25 +9,17 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-FileResult writeHeaderToDisk(const std::vector<double>& frequenciesMHz, const QString& path)
-{
-    return CSVReaderWriter::sharedInstance().writeLogFrequenciesToCSV(frequenciesMHz, path);
-}
-
-FileResult writeRowsToDisk(const std::vector<LogRow>& rows, const QString& path)
-{
-    return CSVReaderWriter::sharedInstance().writeLogRowsToCSV(rows, path, LogDateFormatter(QLocale::system()));
-}
-
-} // namespace
-
 LoggingWriteQueue::LoggingWriteQueue(
     Failed failed, std::size_t queuedRowBytesLimit, HeaderWriter header, RowsWriter rows)
     : m_limit(queuedRowBytesLimit)
-    , m_header(header ? std::move(header) : HeaderWriter(writeHeaderToDisk))
-    , m_rows(rows ? std::move(rows) : RowsWriter(writeRowsToDisk))
+    , m_header(header ? std::move(header)
+                      : HeaderWriter([this](const std::vector<double>& frequenciesMHz, const QString& path) {
+                            return startFile(frequenciesMHz, path);
+                        }))
+    , m_rows(rows ? std::move(rows)
+                  : RowsWriter([this](const std::vector<LogRow>& rows, const QString&, std::size_t& rowsWritten) {
+                        return appendToFile(rows, rowsWritten);
+                    }))
     , m_failed(std::move(failed))
     , m_queue(QStringLiteral("com.Tarnwell.LogQueue"))
 {
@@ -53,6 +45,7 @@ std::uint64_t LoggingWriteQueue::startLog()
         // A write of the earlier log's rows that is about to run takes nothing of the new one's.
         ++m_writeGeneration;
         m_writeQueued = false;
+        m_rowsQueued = 0;
     }
     reportLeftOutRows();
     return log;
@@ -62,9 +55,46 @@ void LoggingWriteQueue::writeHeader(
     std::uint64_t log, std::vector<double> frequenciesMHz, const QString& path)
 {
     m_queue.addOperation([this, log, frequenciesMHz = std::move(frequenciesMHz), path] {
-        if (m_current == log)
-            written(log, true, path, m_header(frequenciesMHz, path));
+        if (m_current != log)
+            return;
+        // The earlier log's file is let go first: a new log on the same file is no second run.
+        m_file.reset();
+        m_writable = 0;
+        m_rowsWritten = 0;
+        m_fileBytes = 0;
+        written(log, true, path, m_header(frequenciesMHz, path));
     });
+}
+
+void LoggingWriteQueue::endLog(std::uint64_t log)
+{
+    m_queue.addOperation([this, log] {
+        if (m_current != log)
+            return;
+        m_file.reset();
+        m_writable = 0;
+    });
+}
+
+LoggingWriteQueue::Progress LoggingWriteQueue::progress() const
+{
+    return { m_rowsQueued, m_rowsWritten, m_fileBytes };
+}
+
+FileResult LoggingWriteQueue::startFile(const std::vector<double>& frequenciesMHz, const QString& path)
+{
+    FileResult result;
+    m_file = CSVReaderWriter::sharedInstance().startLog(frequenciesMHz, path, result);
+    return result;
+}
+
+FileResult LoggingWriteQueue::appendToFile(const std::vector<LogRow>& rows, std::size_t& rowsWritten)
+{
+    rowsWritten = 0;
+    if (!m_file)
+        return FileResult::failure(QStringLiteral("The log has ended."));
+    return CSVReaderWriter::sharedInstance().writeLogRowsToCSV(
+        rows, *m_file, LogDateFormatter(QLocale::system()), rowsWritten);
 }
 
 void LoggingWriteQueue::appendRow(
@@ -87,6 +117,8 @@ void LoggingWriteQueue::appendRow(
             return;
         }
         m_queuedRowBytes += bytes;
+        if (log == m_current)
+            ++m_rowsQueued;
         caughtUp = m_leftOutRows > 0;
         // The room is given back once the row is written or dropped.
         m_waiting.push_back({ log, path, { std::move(amplitudes), moment }, bytes });
@@ -119,7 +151,10 @@ void LoggingWriteQueue::writeWaitingRows(std::uint64_t generation)
             group.clear();
             for (auto member = row; member != end; ++member)
                 group.push_back(std::move(member->row));
-            written(row->log, false, row->path, m_rows(group, row->path));
+            std::size_t rowsWritten = 0;
+            const FileResult result = m_rows(group, row->path, rowsWritten);
+            m_rowsWritten += rowsWritten;
+            written(row->log, false, row->path, result);
         }
         for (; row != end; ++row)
             bytes += row->bytes;
@@ -129,14 +164,19 @@ void LoggingWriteQueue::writeWaitingRows(std::uint64_t generation)
 
 void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& path, const FileResult& result)
 {
+    if (m_file)
+        m_fileBytes = m_file->size();
     if (result) {
         if (header)
             m_writable = log;
         return;
     }
     m_writable = 0;
+    const bool fileGone = !header && (m_file ? m_file->isRemoved() : !QFileInfo(path).isFile());
+    // The file is let go at once: a failed log holds no lock.
+    m_file.reset();
     if (m_failed)
-        m_failed({ log, header, path, result.message, !header && !QFileInfo(path).isFile() });
+        m_failed({ log, header, path, result.message, fileGone });
 }
 
 void LoggingWriteQueue::waitForWrites()

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/SerialQueue.h"
 #include "settings/FileResult.h"
+#include "settings/LogFile.h"
 #include "settings/LogRow.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,8 +21,10 @@
 // another scan's header.
 //
 // A row is written only under its own log's header, once that was written: when the header fails,
-// the file keeps what it held and no row of that log goes into it. The first failed write of a log
-// is reported to `failed` and ends the log's writing; what is on disk stays as it is.
+// the file keeps what it held and no row of that log goes into it. The log's file is held from its
+// header to the end of the log (see LogFile), so its rows go into the file of its header and no
+// other. The first failed write of a log is reported to `failed` and ends the log's writing; what
+// is on disk stays as it is.
 //
 // Rows are written in groups: the rows waiting when the queue gets to them go into their file with
 // one write, so that a log of hundreds of scans a second costs a write per group, not per row. Rows
@@ -37,8 +41,9 @@ public:
     using HeaderWriter
         = std::function<FileResult(const std::vector<double>& frequenciesMHz, const QString& path)>;
     // Appends the rows in order; at the first that cannot be written it stops, keeps the rows
-    // before it and returns its failure.
-    using RowsWriter = std::function<FileResult(const std::vector<LogRow>& rows, const QString& path)>;
+    // before it (counted in `rowsWritten`) and returns its failure.
+    using RowsWriter
+        = std::function<FileResult(const std::vector<LogRow>& rows, const QString& path, std::size_t& rowsWritten)>;
 
     // The write that ended a log.
     struct Failure {
@@ -46,7 +51,13 @@ public:
         bool header; // the header, else a row
         QString path;
         QString reason; // the system's, in plain words
-        bool fileGone = false; // a row's file was no longer there: its earlier rows are gone too
+        bool fileGone = false; // a row's file was removed: its earlier rows are gone too
+    };
+    // What the current log has: rows taken for it, rows on disk, and the size of its file.
+    struct Progress {
+        std::uint64_t rowsQueued = 0;
+        std::uint64_t rowsWritten = 0;
+        std::int64_t bytes = 0;
     };
     // Runs on the queue's worker, once a log.
     using Failed = std::function<void(const Failure& failure)>;
@@ -72,6 +83,11 @@ public:
     // bound.
     void appendRow(
         std::uint64_t log, std::vector<int> amplitudes, const QString& path, const QDateTime& moment);
+
+    // Ends log `log` after the writes queued so far: its file is let go, and rows still to come
+    // are dropped.
+    void endLog(std::uint64_t log);
+    Progress progress() const;
 
     // Blocks until every header and row queued so far has been written.
     void waitForWrites();
@@ -104,6 +120,9 @@ private:
     void writeWaitingRows(std::uint64_t generation);
     // On the worker: the outcome of a write of `log`; a failure ends the log's writing.
     void written(std::uint64_t log, bool header, const QString& path, const FileResult& result);
+    // On the worker: the default writers, into m_file.
+    FileResult startFile(const std::vector<double>& frequenciesMHz, const QString& path);
+    FileResult appendToFile(const std::vector<LogRow>& rows, std::size_t& rowsWritten);
 
     const std::size_t m_limit;
     const HeaderWriter m_header;
@@ -111,7 +130,12 @@ private:
     const Failed m_failed;
     // The log whose header was written and whose writes have not failed; 0: none. Worker only.
     std::uint64_t m_writable = 0;
+    // That log's file, with the default writers. Worker only.
+    std::unique_ptr<LogFile> m_file;
     std::atomic<std::uint64_t> m_current { 0 };
+    std::atomic<std::uint64_t> m_rowsQueued { 0 };
+    std::atomic<std::uint64_t> m_rowsWritten { 0 };
+    std::atomic<std::int64_t> m_fileBytes { 0 };
     std::atomic<std::size_t> m_queuedRowBytes { 0 };
 
     std::mutex m_mutex;

@@ -215,17 +215,23 @@ void CSVReaderWriter::appendLogRow(QByteArray& out, const QByteArray& timeStamp,
 FileResult CSVReaderWriter::writeLogFrequenciesToCSV(
     const std::vector<double>& frequencies, const QString& path)
 {
-    const QByteArray header = logHeader(frequencies);
-    std::lock_guard lock(logMutex);
-    FileResult result = WholeFileWriter::write(path, header);
+    FileResult result;
+    // The file is let go at once: nothing holds it between the stateless writes.
+    startLog(frequencies, path, result);
     if (!result)
         ConsoleOutput::printLine(
             QStringLiteral("Could not write the log header to %1: %2").arg(path, result.message));
     return result;
 }
 
+std::unique_ptr<LogFile> CSVReaderWriter::startLog(
+    const std::vector<double>& frequencies, const QString& path, FileResult& result)
+{
+    return LogFile::start(path, logHeader(frequencies), result);
+}
+
 FileResult CSVReaderWriter::writeLogRowsToCSV(
-    const std::vector<LogRow>& rows, const QString& path, const LogDateFormatter& dateFormatter)
+    const std::vector<LogRow>& rows, LogFile& file, const LogDateFormatter& dateFormatter, std::size_t& rowsWritten)
 {
     QByteArray bytes;
     std::vector<qsizetype> rowEnds;
@@ -244,11 +250,7 @@ FileResult CSVReaderWriter::writeLogRowsToCSV(
         appendLogRow(bytes, lastStamp ? lastStamp->text : dateFormatter.string(row.moment).toUtf8(), row.amplitudes);
         rowEnds.push_back(bytes.size());
     }
-    FileResult result = FileAppender::appendRecordsToExistingFile(bytes, rowEnds, path);
-    if (!result)
-        ConsoleOutput::printLine(
-            QStringLiteral("Could not append a row to the log %1: %2").arg(path, result.message));
-    return result;
+    return file.append(bytes, rowEnds, rowsWritten);
 }
 
 FileResult CSVReaderWriter::writeLogAmplitudesToCSV(

@@ -3,11 +3,14 @@
 #include "settings/ExportTraceFormat.h"
 #include "settings/FileResult.h"
 #include "settings/LogDateFormatter.h"
+#include "settings/LogFile.h"
 #include "settings/LogRow.h"
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,11 +52,15 @@ public:
     // makes a new one when it was removed.
     FileResult writeLogAmplitudesToCSV(
         const std::vector<int>& amplitudes, const QString& path, const LogDateFormatter& dateFormatter);
+
+    // A log run's writer: the header starts the run's file (see LogFile), which its rows then go
+    // into and nowhere else. Neither prints: the run reports its failure once.
+    std::unique_ptr<LogFile> startLog(const std::vector<double>& frequencies, const QString& path, FileResult& result);
     // Appends the rows, in order and each stamped with its own moment, with one write; at a row
     // that cannot be written, the rows before it stay whole in the file and nothing of it or the
-    // rest does.
-    FileResult writeLogRowsToCSV(
-        const std::vector<LogRow>& rows, const QString& path, const LogDateFormatter& dateFormatter);
+    // rest does. `rowsWritten` counts the rows that went in.
+    FileResult writeLogRowsToCSV(const std::vector<LogRow>& rows, LogFile& file,
+        const LogDateFormatter& dateFormatter, std::size_t& rowsWritten);
 
     // The texts the writers put in files.
     static std::string traceLine(double frequencyMHz, int amplitude, ExportTraceFormat fileFormat);

@@ -16,12 +16,14 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// `written` counts the bytes that went in, also when it fails.
-bool writeAll(int fd, const char* data, std::size_t size, int& error, std::size_t& written)
+} // namespace
+
+bool FileAppender::writeAll(int fd, const QByteArray& bytes, int& error, std::size_t& written)
 {
     written = 0;
+    const auto size = static_cast<std::size_t>(bytes.size());
     while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
+        const ssize_t n = ::write(fd, bytes.constData() + written, size - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -33,26 +35,17 @@ bool writeAll(int fd, const char* data, std::size_t size, int& error, std::size_
     return true;
 }
 
-} // namespace
-
 FileResult FileAppender::appendToURL(const QByteArray& bytes, const QString& path)
 {
-    return append(bytes, {}, path, true);
+    return append(bytes, path, true);
 }
 
 FileResult FileAppender::appendToExistingFile(const QByteArray& bytes, const QString& path)
 {
-    return append(bytes, {}, path, false);
+    return append(bytes, path, false);
 }
 
-FileResult FileAppender::appendRecordsToExistingFile(
-    const QByteArray& bytes, const std::vector<qsizetype>& recordEnds, const QString& path)
-{
-    return append(bytes, recordEnds, path, false);
-}
-
-FileResult FileAppender::append(
-    const QByteArray& bytes, const std::vector<qsizetype>& recordEnds, const QString& path, bool mayCreate)
+FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bool mayCreate)
 {
     // Not even opened: opening a device can do something of its own.
     if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
@@ -80,16 +73,11 @@ FileResult FileAppender::append(
 
     int error = 0;
     std::size_t written = 0;
-    bool ok = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), error, written);
-    // A row is appended whole or not at all: a short write (a full disk) is taken back to the last
-    // whole record, so that the next row does not continue a broken one.
-    if (!ok && !created) {
-        qsizetype kept = 0;
-        for (const qsizetype end : recordEnds)
-            if (end <= static_cast<qsizetype>(written))
-                kept = end;
-        (void)::ftruncate(fd, status.st_size + kept);
-    }
+    bool ok = writeAll(fd, bytes, error, written);
+    // Appended whole or not at all: a short write (a full disk) is taken back, so that the next
+    // append does not continue a broken line.
+    if (!ok && !created)
+        (void)::ftruncate(fd, status.st_size);
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BundleInfo.h"
+#include "settings/BundleInfo.h"
 
 #include <QWidget>
 

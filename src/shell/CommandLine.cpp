@@ -1,8 +1,10 @@
 #include "shell/CommandLine.h"
 
-#include "shell/BundleInfo.h"
+#include "settings/BundleInfo.h"
+#include "settings/MHzConversion.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 
 namespace {
@@ -65,6 +67,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     };
     bool help = false;
     bool version = false;
+    bool log = false;
+    std::optional<QString> start, stop;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help") || argument == QLatin1String("-?")
@@ -80,11 +84,20 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.demo_ = true;
             continue;
         }
-        // A log's options; a run with them is read and kept by the unattended logger before this
-        // parse, which sees them only beside --help.
-        if (argument == QLatin1String("--log") || argument == QLatin1String("--start")
-            || argument == QLatin1String("--stop")) {
-            ++i;
+        if (argument == QLatin1String("--replace")) {
+            line.replace_ = true;
+            continue;
+        }
+        // The log's options and their values.
+        QString* logValue = argument == QLatin1String("--log") ? &line.logPath_
+            : argument == QLatin1String("--start")             ? &start.emplace()
+            : argument == QLatin1String("--stop")              ? &stop.emplace()
+                                                               : nullptr;
+        if (logValue) {
+            if (i + 1 >= arguments.size())
+                return refuse(QStringLiteral("option '%1' needs a value").arg(argument));
+            *logValue = arguments[++i];
+            log = log || argument == QLatin1String("--log");
             continue;
         }
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
@@ -116,11 +129,37 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (help) {
         line.action_ = Action::Help;
         line.message_ = helpText(program);
-    } else if (version) {
+        return line;
+    }
+    if (version) {
         line.action_ = Action::Version;
         line.message_ = versionText();
+        return line;
     }
+    if (start.has_value() != stop.has_value())
+        return refuse(QStringLiteral("--start and --stop go together"));
+    if (start) {
+        const auto startHz = hzOf(*start);
+        const auto stopHz = hzOf(*stop);
+        if (!startHz || !stopHz || *startHz >= *stopHz)
+            return refuse(QStringLiteral("cannot read the range '%1' to '%2' MHz: two numbers in MHz, the start below the stop")
+                              .arg(*start, *stop));
+        line.logRangeHz_ = std::pair(*startHz, *stopHz);
+    }
+    if ((start || line.replace_ || log) && line.logPath_.isEmpty())
+        return refuse(QStringLiteral("No log file given."));
+    if (log)
+        line.action_ = Action::Log;
     return line;
+}
+
+std::optional<std::uint64_t> CommandLine::hzOf(const QString& mhz)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (!number.match(mhz).hasMatch())
+        return std::nullopt;
+    const std::uint64_t hz = MHzConversion::textToHz(QStringView(mhz));
+    return hz > 0 ? std::optional(hz) : std::nullopt;
 }
 
 QString CommandLine::versionText()
@@ -134,14 +173,16 @@ QString CommandLine::helpText(const QString& program)
 {
     return QStringLiteral(
         "Usage: %1 [options]\n"
+        "       %1 --log FILE [--replace] [--start MHZ --stop MHZ] [--demo]\n"
         "Spectrum analyzer sweeps, monitoring and logging.\n"
         "\n"
         "Options:\n"
         "  --demo                      Run with the simulated analyzer instead of an attached one.\n"
         "  --log FILE                  Keep a scan log in FILE with no window and no display, until\n"
-        "                              SIGINT or SIGTERM; exit status 0 when so stopped.\n"
+        "                              SIGINT, SIGTERM or SIGHUP. FILE must not exist yet.\n"
+        "  --replace                   With --log: start FILE afresh if it exists.\n"
         "  --start MHZ --stop MHZ      With --log: the range to log (else the stored spectrum range).\n"
-        "  -h, --help, --help-all      Print this help and exit.\n"
+        "  -h, -?, --help, --help-all  Print this help and exit.\n"
         "  -v, --version               Print the version and exit.\n"
         "\n"
         "Qt options (with one dash or two; see the QApplication documentation):\n"
@@ -165,9 +206,23 @@ QString CommandLine::helpText(const QString& program)
         "  TARNWELL_ALERTS_ON_STDERR   Set: alerts print on standard error instead of waiting for OK.\n"
         "  TARNWELL_EXTRA_PORT         A serial device to offer as the analyzer, such as a\n"
         "                              pseudo-terminal.\n"
-        "  QT_QPA_PLATFORM=offscreen   Run without a display.\n"
+        "  LC_ALL, LC_PAPER, LANG      The first one set chooses the paper of reports: US Letter\n"
+        "                              for the country codes US and CA, A4 otherwise.\n"
+        "  DISPLAY, WAYLAND_DISPLAY    The display to open.\n"
+        "  QT_QPA_PLATFORM             The platform plugin; QT_QPA_PLATFORM=offscreen runs the\n"
+        "                              window without a display.\n"
+        "  XDG_CONFIG_HOME, XDG_DATA_HOME\n"
+        "                              Where the settings and the error log are kept, in place of\n"
+        "                              ~/.config and ~/.local/share.\n"
         "\n"
-        "Exit status: 0 when quit, 1 when no display can be opened, no analyzer is found or it is\n"
-        "unplugged, 2 for a command line that cannot be followed.\n")
+        "Exit status:\n"
+        "  0  Quit; the help or the version printed; a log stopped by SIGINT, SIGTERM or SIGHUP\n"
+        "     with every row written.\n"
+        "  1  No display could be opened, no analyzer was found or it was unplugged, or the log\n"
+        "     could not be written (a full disk, its file moved or replaced).\n"
+        "  2  A command line that cannot be followed, a range the analyzer cannot scan, or a log\n"
+        "     that cannot be kept at its path: a missing or read-only folder, no permission, a\n"
+        "     name too long, not a regular file, an existing file without --replace, or a file\n"
+        "     another log is writing.\n")
         .arg(program);
 }

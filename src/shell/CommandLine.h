@@ -2,10 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 // What the program is asked to do, read from its arguments before any GUI object exists, so that
-// --help and --version work without a display. Qt's own options (-platform, -style, …) are
-// checked here and left in the arguments for QApplication, which takes them out itself.
+// --help, --version and a log kept with no window work without a display. The one parser of the
+// program: the window and the unattended logger take what it read. Qt's own options (-platform,
+// -style, …) are checked here and left in the arguments for QApplication, which takes them out
+// itself.
 //
 // To add an option: a row in the option table of CommandLine.cpp, a line of the help text, and
 // the member it sets.
@@ -13,6 +18,7 @@ class CommandLine {
 public:
     enum class Action {
         Run, // start the window
+        Log, // keep the log at logPath() with no window
         Help, // print message() on standard output, exit 0
         Version, // print message() on standard output, exit 0
         Refuse, // print message() on standard error, exit usageExitStatus
@@ -35,12 +41,25 @@ public:
     // The value of -platform: Qt's platform plugin, chosen over QT_QPA_PLATFORM. Empty if not given.
     const QString& platform() const { return platform_; }
 
+    // --log FILE.
+    const QString& logPath() const { return logPath_; }
+    // --start MHZ --stop MHZ, in hertz; none: the logging mode's own range.
+    const std::optional<std::pair<std::uint64_t, std::uint64_t>>& logRangeHz() const { return logRangeHz_; }
+    // --replace: an existing log file may be started afresh.
+    bool replace() const { return replace_; }
+
     static QString helpText(const QString& program);
     static QString versionText();
+    // A frequency in MHz as given on the command line (digits, a point and digits); none when it
+    // cannot be read or is 0.
+    static std::optional<std::uint64_t> hzOf(const QString& mhz);
 
 private:
     Action action_ = Action::Run;
     QString message_;
     bool demo_ = false;
     QString platform_;
+    QString logPath_;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> logRangeHz_;
+    bool replace_ = false;
 };

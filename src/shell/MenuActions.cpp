@@ -6,6 +6,7 @@
 #include "monitoring/MonitoringAlerts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowPlacement.h"
+#include "settings/BundleInfo.h"
 #include "settings/ConsoleOutput.h"
 #include "settings/ProfileChangesText.h"
 #include "settings/UserDefaultsManager.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "device/AnalyzerPorts.h"
 #include "device/RFEDataSource.h"
 #include "modes/ModeEntry.h"
 #include "modes/ModeParent.h"
 #include "modes/ReportWindowFactory.h"
-#include "shell/AnalyzerPorts.h"
-#include "shell/BundleInfo.h"
+#include "settings/BundleInfo.h"
 
 #include <QPointer>
 #include <QWidget>

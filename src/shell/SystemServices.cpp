@@ -4,8 +4,6 @@
 #include "device/SerialCommunicator.h"
 #include "monitoring/MonitoredListEditorSheets.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/serial/PortEnumerator.h"
-#include "platform/serial/PortWatcher.h"
 #include "reports/ModeReportWindows.h"
 #include "shell/ModeList.h"
 #include "shell/Workspace.h"
@@ -13,47 +11,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
-
-// The system's ports through the shared enumerator; the watcher listens on the main thread, so
-// removals arrive there.
-class SystemPorts final : public AnalyzerPorts {
-public:
-    SystemPorts()
-    {
-        connect(&watcher_, &PortWatcher::portsConnected, this, &AnalyzerPorts::portsConnected);
-        connect(&watcher_, &PortWatcher::portsDisconnected, this, &AnalyzerPorts::portsDisconnected);
-    }
-
-    void startWatching() override
-    {
-        if (!watcher_.isWatching())
-            watcher_.start();
-    }
-
-    QList<SerialPortInfo> availablePorts() const override
-    {
-        const std::vector<SerialPortInfo> ports = PortEnumerator::shared()->availablePorts();
-        return QList<SerialPortInfo>(ports.begin(), ports.end());
-    }
-
-private:
-    PortWatcher watcher_;
-};
-
-} // namespace
-
 ModeReportWindows& SystemServices::reportWindows()
 {
     static ModeReportWindows windows(ModeList::all());
     return windows;
-}
-
-AnalyzerPorts* AnalyzerPorts::makeSystem(QObject* owner)
-{
-    auto* ports = new SystemPorts;
-    ports->setParent(owner);
-    return ports;
 }
 
 ParentViewController::Services SystemServices::make(QObject* owner)

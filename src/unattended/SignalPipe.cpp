@@ -60,7 +60,7 @@ QString SignalPipe::failure() const
 {
     if (isListening())
         return QString();
-    return QStringLiteral("SIGINT and SIGTERM will end the program at once, without closing the log (%1).")
+    return QStringLiteral("SIGINT, SIGTERM and SIGHUP will end the program at once, without closing the log (%1).")
         .arg(QString::fromLocal8Bit(std::strerror(m_error)));
 }
 
@@ -71,6 +71,8 @@ QString SignalPipe::name(int signalNumber)
         return QStringLiteral("SIGINT");
     case SIGTERM:
         return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
     default:
         return QStringLiteral("signal %1").arg(signalNumber);
     }

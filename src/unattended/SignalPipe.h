@@ -24,7 +24,7 @@ public:
     // Why not, as a line for the console; empty while listening.
     QString failure() const;
 
-    // "SIGINT", "SIGTERM", or the number.
+    // "SIGINT", "SIGTERM", "SIGHUP", or the number.
     static QString name(int signalNumber);
 
 signals:

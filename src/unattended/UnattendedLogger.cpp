@@ -1,20 +1,26 @@
 #include "unattended/UnattendedLogger.h"
 
+#include "device/AnalyzerPorts.h"
+#include "device/RFECommunicator.h"
 #include "device/ScanProperties.h"
 #include "device/SubscanDelegate.h"
 #include "monitoring/LoggingChartManager.h"
 #include "platform/csv/RegularFile.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "settings/LogFile.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
-#include "shell/AnalyzerPorts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <unistd.h>
 
 // What the link calls: the logging mode's chart handling, without its window.
 class UnattendedLogger::Delegate final : public SubscanDelegate {
@@ -32,13 +38,7 @@ public:
             std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
     }
 
-    void processSubscan(std::shared_ptr<const Subscan> subscan) override
-    {
-        m_manager->chartSubscan(subscan);
-        // A complete scan is one row.
-        if (subscan->index() + 1 >= subscan->totalSubscans())
-            ++m_rows;
-    }
+    void processSubscan(std::shared_ptr<const Subscan> subscan) override { m_manager->chartSubscan(subscan); }
 
     void setRFEProperties(const RFEProperties& properties) override
     {
@@ -48,12 +48,9 @@ public:
         });
     }
 
-    std::uint64_t rows() const { return m_rows; }
-
 private:
     const std::shared_ptr<LoggingChartManager> m_manager;
     const QPointer<UnattendedLogger> m_logger;
-    std::atomic<std::uint64_t> m_rows { 0 };
 };
 
 UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent)
@@ -63,7 +60,10 @@ UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus
     , m_status(status)
 {
     m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, [this] { m_status.progress(figures()); });
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        reportFaultySweeps();
+        m_status.progress(figures());
+    });
 }
 
 UnattendedLogger::~UnattendedLogger()
@@ -71,7 +71,7 @@ UnattendedLogger::~UnattendedLogger()
     endLink();
 }
 
-QString UnattendedLogger::refusal(const QString& path)
+QString UnattendedLogger::refusal(const QString& path, bool replace)
 {
     if (path.isEmpty())
         return QStringLiteral("No log file given.");
@@ -79,10 +79,30 @@ QString UnattendedLogger::refusal(const QString& path)
     const QDir folder = file.absoluteDir();
     if (!folder.exists())
         return QStringLiteral("Cannot log to %1: the folder %2 does not exist.").arg(path, folder.path());
+    const auto cannot = [&path](const QString& why) { return QStringLiteral("Cannot log to %1: %2").arg(path, why); };
+    const auto system = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     // What is there, if anything, must be a regular file: the header replaces it.
     if (file.exists() && !file.isFile())
-        return QStringLiteral("Cannot log to %1: %2").arg(path, RegularFile::notRegular(path));
+        return cannot(RegularFile::notRegular(path));
+    // The header is made beside the file it replaces (through a link, beside the link's target).
+    const QFileInfo target(file.isSymLink() && file.exists() ? file.canonicalFilePath() : file.absoluteFilePath());
+    const QByteArray targetFolder = QFile::encodeName(target.absolutePath());
+    const long nameMax = ::pathconf(targetFolder.constData(), _PC_NAME_MAX);
+    if ((nameMax > 0 && QFile::encodeName(file.fileName()).size() > nameMax)
+        || QFile::encodeName(file.absoluteFilePath()).size() >= PATH_MAX)
+        return cannot(system(ENAMETOOLONG));
+    if (::access(targetFolder.constData(), W_OK | X_OK) != 0)
+        return cannot(system(errno));
+    if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
+        return cannot(held);
+    if (file.exists() && !replace)
+        return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
     return {};
+}
+
+QString UnattendedLogger::faultySweepsText(std::uint64_t sweeps)
+{
+    return QStringLiteral("%1 faulty sweeps skipped").arg(sweeps);
 }
 
 QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)
@@ -97,9 +117,11 @@ QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const R
 LogStatus::Figures UnattendedLogger::figures() const
 {
     LogStatus::Figures figures;
-    figures.rows = m_delegate ? m_delegate->rows() : 0;
-    const QFileInfo file(m_request.path);
-    figures.bytes = file.isFile() ? file.size() : 0;
+    if (m_manager) {
+        const LoggingWriteQueue::Progress progress = m_manager->logProgress();
+        figures.rows = progress.rowsWritten;
+        figures.bytes = progress.bytes;
+    }
     figures.seconds = m_sinceStart.isValid() ? static_cast<double>(m_sinceStart.elapsed()) / 1000.0 : 0;
     return figures;
 }
@@ -107,7 +129,7 @@ LogStatus::Figures UnattendedLogger::figures() const
 void UnattendedLogger::start()
 {
     ASSERT_MAIN_THREAD();
-    if (const QString refused = refusal(m_request.path); !refused.isEmpty()) {
+    if (const QString refused = refusal(m_request.path, m_request.replace); !refused.isEmpty()) {
         finish(refusedStatus, refused);
         return;
     }
@@ -188,6 +210,16 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
     m_link->startNewScan(range->first, range->second, 0, [] { });
 }
 
+void UnattendedLogger::reportFaultySweeps()
+{
+    const auto link = std::dynamic_pointer_cast<RFECommunicator>(m_link);
+    if (!link)
+        return;
+    const std::uint64_t faulty = link->sweepCounts().wrongLength;
+    if (faulty > m_faultySweepsReported)
+        m_status.line(faultySweepsText(faulty - std::exchange(m_faultySweepsReported, faulty)));
+}
+
 void UnattendedLogger::portsDisconnected()
 {
     if (m_finished || m_services.ports->isAvailable(m_portName))
@@ -227,6 +259,7 @@ void UnattendedLogger::finish(int status, const QString& reason)
         return;
     m_finished = true;
     m_tick.stop();
+    reportFaultySweeps();
     endLink();
     // A stop writes the rows already queued: one of them failing makes it no clean stop.
     QString said = reason;

@@ -22,7 +22,9 @@ class LoggingChartManager;
 // link), scans the given range, else the logging mode's own (the stored spectrum range, else the
 // analyzer's default), and writes the log through the logging mode's chart manager. It ends with
 // `finished` and the program's exit status: stopped (0), the analyzer missing or gone or the log
-// not written (1), or a request it cannot follow (2, before anything is created).
+// not written (1), or a request it cannot follow (2, before anything is created): among them a log
+// that cannot be kept at its path whatever is tried again (a missing or read-only folder, no
+// permission, a name too long, an existing file not to be replaced, a file another log writes).
 //
 // Threads: main thread; the link's and the log's queues reach it through posts, and leave the row
 // count and a failed write where it reads them.
@@ -38,6 +40,7 @@ public:
         QString path;
         std::optional<LoggingRange::Range> rangeHz; // none: the logging mode's rule
         bool demo = false;
+        bool replace = false; // an existing file may be started afresh
     };
     struct Services {
         AnalyzerPorts* ports = nullptr; // not owned; may be null in demo mode
@@ -50,7 +53,9 @@ public:
     ~UnattendedLogger() override;
 
     // Why no log may be kept at `path`, naming it; empty when one may. Nothing is created.
-    static QString refusal(const QString& path);
+    static QString refusal(const QString& path, bool replace);
+    // "N faulty sweeps skipped"
+    static QString faultySweepsText(std::uint64_t sweeps);
     static QString rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits);
 
     void start();
@@ -59,7 +64,10 @@ public:
     void stop(const QString& reason);
 
     bool isFinished() const { return m_finished; }
+    // The rows on disk, the size of this run's file and the time since the scan started.
     LogStatus::Figures figures() const;
+    // The log's chart manager once started (for tests: its writing queue can be held).
+    const std::shared_ptr<LoggingChartManager>& chartManager() const { return m_manager; }
 
 signals:
     void finished(int status);
@@ -74,6 +82,8 @@ private:
     };
 
     void limitsArrived(const RFEProperties& limits);
+    // One line for the faulty sweeps skipped since the last one, if any.
+    void reportFaultySweeps();
     void portsDisconnected();
     void finish(int status, const QString& reason);
     void endLink();
@@ -88,6 +98,7 @@ private:
     std::shared_ptr<LoggingChartManager> m_manager;
     std::shared_ptr<Delegate> m_delegate;
     const std::shared_ptr<LogFailure> m_logFailure = std::make_shared<LogFailure>();
+    std::uint64_t m_faultySweepsReported = 0;
     bool m_scanning = false;
     bool m_finished = false;
     QElapsedTimer m_sinceStart;

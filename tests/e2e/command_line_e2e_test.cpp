@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The built program started without a display, as from a terminal on a server or by a package
@@ -51,6 +53,33 @@ TEST(CommandLineWithoutDisplay, HelpAndVersionPrintAndSucceed)
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Tarnwell \\d+\\.\\d+\\.\\d+\\n$")).match(version.out).hasMatch())
         << version.out.toStdString();
+}
+
+// Beside --log, help and version answer as they do alone, and no log is made.
+TEST(CommandLineWithoutDisplay, HelpAndVersionAnswerAlikeBesideALog)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.csv"));
+    const Ended alone = runBare({ QStringLiteral("-?") });
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_TRUE(alone.out.startsWith(QStringLiteral("Usage: tarnwell [options]\n"))) << alone.out.toStdString();
+    const Ended version = runBare({ QStringLiteral("--version") });
+    const struct {
+        QStringList arguments;
+        const Ended& expected;
+    } cases[] = {
+        { { QStringLiteral("--log"), log, QStringLiteral("-?") }, alone },
+        { { QStringLiteral("--demo"), QStringLiteral("--log"), log, QStringLiteral("--help-all") }, alone },
+        { { QStringLiteral("--log"), log, QStringLiteral("--version") }, version },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Ended ended = runBare(c.arguments);
+        EXPECT_EQ(ended.status, 0) << ended.err.toStdString();
+        EXPECT_EQ(ended.out, c.expected.out);
+        EXPECT_EQ(ended.err, QString());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
 }
 
 TEST(CommandLineWithoutDisplay, AStartSaysInOneLineThatADisplayIsNeeded)

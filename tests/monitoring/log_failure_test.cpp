@@ -53,12 +53,14 @@ TEST(LoggingWriteQueue, RowsFollowOnlyTheirOwnWrittenHeaderAndTheFirstFailureEnd
             attempted.push_back(QStringLiteral("header %1").arg(frequencies.size()));
             return attempted.back() == failingHeader ? FileResult::failure(reason(EACCES)) : FileResult::success();
         },
-        [&](const std::vector<LogRow>& rows, const QString&) {
+        [&](const std::vector<LogRow>& rows, const QString&, std::size_t& rowsWritten) {
             std::lock_guard lock(mutex);
+            rowsWritten = 0;
             for (const LogRow& row : rows) {
                 attempted.push_back(QString::number(row.amplitudes.front()));
                 if (attempted.back() == failingRow)
                     return FileResult::failure(reason(ENOSPC));
+                ++rowsWritten;
             }
             return FileResult::success();
         });

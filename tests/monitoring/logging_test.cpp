@@ -174,9 +174,10 @@ struct SlowLog {
                 disk.take(QStringLiteral("header %1").arg(f.size()));
                 return FileResult::success();
             },
-            [this](const std::vector<LogRow>& rows, const QString&) {
+            [this](const std::vector<LogRow>& rows, const QString&, std::size_t& rowsWritten) {
                 for (const LogRow& row : rows)
                     disk.take(QString::number(row.amplitudes.front()));
+                rowsWritten = rows.size();
                 return FileResult::success();
             });
     }
@@ -247,7 +248,8 @@ TEST(LoggingWriteQueue, RowsWaitingTogetherAreWrittenTogetherByLogAndFile)
     LoggingWriteQueue queue(
         LoggingWriteQueue::Failed(), LoggingWriteQueue::kQueuedRowBytesLimit,
         [](const std::vector<double>&, const QString&) { return FileResult::success(); },
-        [&](const std::vector<LogRow>& rows, const QString& path) {
+        [&](const std::vector<LogRow>& rows, const QString& path, std::size_t& rowsWritten) {
+            rowsWritten = rows.size();
             QStringList numbers;
             for (const LogRow& row : rows)
                 numbers.push_back(QString::number(row.amplitudes.front()));

@@ -113,17 +113,22 @@ TEST(FullDisk, ALogRowThatDoesNotFitIsTakenBackWhole)
     const QByteArray row = "13 Dec 2026 14:05,  , -80, -90\n";
     EXPECT_EQ(contents(path), header + row);
 
-    // Rows written together: those that fit stay whole, nothing of the first that does not.
+    // Rows written together into a run's file: those that fit stay whole and are counted, nothing
+    // of the first that does not.
+    FileResult started;
+    const std::unique_ptr<LogFile> file = writer.startLog(std::vector<double>(60, 433.92), path, started);
+    ASSERT_TRUE(file);
     const QDateTime moment(QDate(2026, 12, 13), QTime(14, 5));
     const std::vector<LogRow> rows { { { -80, -90 }, moment }, { { -81, -91 }, moment }, { { -82, -92 }, moment } };
-    ::testing::internal::CaptureStdout();
+    std::size_t written = 0;
     {
         FileSizeLimit limit(header.size() + 2 * row.size() + 10);
-        lost = writer.writeLogRowsToCSV(rows, path, formatter);
+        lost = writer.writeLogRowsToCSV(rows, *file, formatter, written);
     }
-    ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(lost.ok);
-    EXPECT_EQ(contents(path), header + row + row);
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(contents(path), header + row + "13 Dec 2026 14:05,  , -81, -91\n");
+    EXPECT_EQ(file->size(), contents(path).size());
 }
 
 } // namespace

@@ -82,7 +82,9 @@ TEST_F(LogCSVTest, HeaderStartsTheFileAfreshAndRowsFollowIt)
 TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
 {
     const QString path = dir.filePath("log.csv");
-    ASSERT_TRUE(writer.writeLogFrequenciesToCSV({ 433.92, 434.0 }, path).ok);
+    FileResult started;
+    const std::unique_ptr<LogFile> file = writer.startLog({ 433.92, 434.0 }, path, started);
+    ASSERT_TRUE(file && started.ok) << started.message.toStdString();
     const QDate day(2026, 12, 13);
     const std::vector<LogRow> rows {
         { { -85, -97 }, QDateTime(day, QTime(14, 5, 59, 0)) },
@@ -92,7 +94,9 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
         { { -1 }, QDateTime(day, QTime(9, 30)).toUTC() }, // shown in local time
     };
     const LogDateFormatter english(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    ASSERT_TRUE(writer.writeLogRowsToCSV(rows, path, english).ok);
+    std::size_t written = 0;
+    ASSERT_TRUE(writer.writeLogRowsToCSV(rows, *file, english, written).ok);
+    EXPECT_EQ(written, rows.size());
     EXPECT_EQ(contents(path).toStdString(),
         "\r\n\r\n\r\n  ,  , 433.92, 434.00\n"
         "13 Dec 2026 14:05,  , -85, -97\n"
@@ -103,14 +107,15 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
     // The same second in another locale has that locale's stamp.
     const QByteArray before = contents(path);
     const LogDateFormatter french(QLocale(QLocale::French, QLocale::France));
-    ASSERT_TRUE(writer.writeLogRowsToCSV({ { { -2 }, QDateTime(day, QTime(9, 30)) } }, path, french).ok);
+    ASSERT_TRUE(writer.writeLogRowsToCSV({ { { -2 }, QDateTime(day, QTime(9, 30)) } }, *file, french, written).ok);
     EXPECT_EQ(contents(path), before + QString("13 déc. 2026 09:30,  , -2\n").toUtf8());
+    EXPECT_EQ(file->size(), contents(path).size());
 
     QFile::remove(path);
-    ::testing::internal::CaptureStdout();
-    const FileResult orphan = writer.writeLogRowsToCSV(rows, path, english);
-    ::testing::internal::GetCapturedStdout();
+    const FileResult orphan = writer.writeLogRowsToCSV(rows, *file, english, written);
     EXPECT_EQ(orphan.message, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(file->isRemoved());
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,6 +1,8 @@
-#include "shell/BundleInfo.h"
+#include "settings/BundleInfo.h"
 #include "shell/CommandLine.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,20 @@ TEST(CommandLine, TellsWhatToDoAndSetsQtsOwnOptionsAside)
         { "-platform=offscreen", Action::Refuse, false, "" },
         { "-qmljsdebugger port:1234", Action::Refuse, false, "" },
         { "--demo --bogus --help", Action::Refuse, true, "" },
+        // A log kept with no window; help and version answer as without it, and create nothing.
+        { "--log f.csv", Action::Log, false, "" },
+        { "--demo --log f.csv --start 100 --stop 200 --replace", Action::Log, true, "" },
+        { "--log f.csv -?", Action::Help, false, "" },
+        { "--log f.csv --help-all", Action::Help, false, "" },
+        { "--log f.csv --version", Action::Version, false, "" },
+        { "-? --log f.csv --start 1", Action::Help, false, "" },
+        { "--log", Action::Refuse, false, "" },
+        { "--log f.csv --start 100", Action::Refuse, false, "" },
+        { "--log f.csv --start abc --stop 200", Action::Refuse, false, "" },
+        { "--log f.csv --start 200 --stop 100", Action::Refuse, false, "" },
+        { "--start 100 --stop 200", Action::Refuse, false, "" },
+        { "--replace", Action::Refuse, false, "" },
+        { "--log f.csv --frobnicate", Action::Refuse, false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -65,6 +81,22 @@ TEST(CommandLine, TellsWhatToDoAndSetsQtsOwnOptionsAside)
             EXPECT_EQ(line.platform(), QString::fromLatin1(c.platform));
         }
     }
+}
+
+TEST(CommandLine, ALogTakesItsFileRangeAndReplace)
+{
+    const CommandLine line = parsed(QStringLiteral("--log /logs/a.csv --start 433.92 --stop 868 --replace"));
+    ASSERT_EQ(line.action(), Action::Log);
+    EXPECT_EQ(line.logPath(), QStringLiteral("/logs/a.csv"));
+    ASSERT_TRUE(line.logRangeHz());
+    EXPECT_EQ(line.logRangeHz()->first, 433'920'000u);
+    EXPECT_EQ(line.logRangeHz()->second, 868'000'000u);
+    EXPECT_TRUE(line.replace());
+    const CommandLine bare = parsed(QStringLiteral("--log a.csv"));
+    EXPECT_FALSE(bare.logRangeHz());
+    EXPECT_FALSE(bare.replace());
+    EXPECT_EQ(parsed(QStringLiteral("--start 1 --stop 2")).message(),
+        QStringLiteral("tarnwell: No log file given.\nTry 'tarnwell --help' for the options it takes.\n"));
 }
 
 TEST(CommandLine, RefusalNamesTheArgumentAndPointsToTheHelp)
@@ -84,10 +116,37 @@ TEST(CommandLine, HelpNamesEveryOptionItTakesAndVersionTheProgram)
     for (const char* option : { "--demo", "--help", "--help-all", "-h,", "-v,", "--version", "-platform ",
              "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
              "-reverse", "-session", "-display", "-geometry", "-style ", "-stylesheet", "-widgetcount",
-             "-qmljsdebugger", "TARNWELL_ALERTS_ON_STDERR", "TARNWELL_EXTRA_PORT", "QT_QPA_PLATFORM=offscreen" })
+             "-qmljsdebugger", "--log FILE", "--replace", "--start MHZ --stop MHZ", "-?" })
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(parsed(QStringLiteral("--version")).message(),
         QStringLiteral("Tarnwell %1\n").arg(BundleInfo::main().shortVersion.value()));
+}
+
+// The manual page and --help name the same environment variables and exit statuses.
+TEST(CommandLine, HelpNamesEveryVariableAndExitStatusTheManualPageNames)
+{
+    QFile page(qEnvironmentVariable("TARNWELL_SOURCE_DIR") + QStringLiteral("/dist/tarnwell.1.in"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString manual = QString::fromUtf8(page.readAll());
+    const auto section = [&](const QString& name) {
+        const qsizetype start = manual.indexOf(QStringLiteral(".SH ") + name);
+        return start < 0 ? QString() : manual.mid(start, manual.indexOf(QStringLiteral("\n.SH "), start + 1) - start);
+    };
+    const QString help = parsed(QStringLiteral("--help")).message();
+    QStringList variables;
+    static const QRegularExpression variable(QStringLiteral("\\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\\b|\\b(DISPLAY|LANG)\\b"));
+    for (auto match = variable.globalMatch(section(QStringLiteral("ENVIRONMENT"))); match.hasNext();)
+        variables.append(match.next().captured());
+    EXPECT_GE(variables.size(), 5) << section(QStringLiteral("ENVIRONMENT")).toStdString();
+    for (const QString& name : variables)
+        EXPECT_TRUE(help.contains(name)) << name.toStdString();
+    QStringList statuses;
+    static const QRegularExpression status(QStringLiteral("\\n\\.TP\\n\\.B ([0-9]+)\\n"));
+    for (auto match = status.globalMatch(section(QStringLiteral("EXIT STATUS"))); match.hasNext();)
+        statuses.append(match.next().captured(1));
+    EXPECT_EQ(statuses, QStringList({ "0", "1", "2" }));
+    for (const QString& number : statuses)
+        EXPECT_TRUE(help.contains(QStringLiteral("\n  %1  ").arg(number))) << number.toStdString();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "modes/TraceMenuTarget.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "platform/dispatch/SerialQueue.h"
-#include "shell/AnalyzerPorts.h"
+#include "device/AnalyzerPorts.h"
 #include "shell/ParentViewController.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeWorkspace.h"

@@ -72,7 +72,7 @@ TEST(SignalPipe, APipeThatCannotBeMadeLeavesTheHandlersAndSaysWhy)
     EXPECT_FALSE(listening);
     EXPECT_EQ(handler, SIG_IGN);
     EXPECT_EQ(failure.toStdString(),
-        "SIGINT and SIGTERM will end the program at once, without closing the log ("
+        "SIGINT, SIGTERM and SIGHUP will end the program at once, without closing the log ("
             + std::string(std::strerror(EMFILE)) + ").");
     std::signal(SIGUSR1, SIG_DFL);
 }

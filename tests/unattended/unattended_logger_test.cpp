@@ -1,18 +1,20 @@
 #include "device/DemoCommunicator.h"
 #include "modes/DefaultStartStop.h"
+#include "monitoring/LoggingChartManager.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
 #include "unattended/LogStatus.h"
 #include "unattended/UnattendedLogger.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -114,7 +116,7 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
         const QString path = dir.filePath(QStringLiteral("log.csv"));
         StatusOutput output;
         LogStatus status(output.stream(), false);
-        UnattendedLogger logger({ path, std::nullopt, true }, demoServices(), status);
+        UnattendedLogger logger({ path, std::nullopt, true, false }, demoServices(), status);
         logger.start();
         EXPECT_TRUE(output.text().startsWith(LogStatus::startedText(path, c.scanned.first, c.scanned.second).toUtf8()))
             << output.text().toStdString();
@@ -125,9 +127,9 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
 }
 
 // A stop writes the rows already queued; when one of them cannot be written, the stop is no clean
-// one: the status and the last line say the log failed, whatever order the failure and the stop
-// reached the logger in.
-TEST(UnattendedLogger, ARowThatFailsWhileStoppingEndsWithTheFailureNotAStop)
+// one: the status and the last line say the log failed. The log's writing queue is held busy
+// until after the stop was asked for, with a row waiting behind it whose file has gone.
+TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
@@ -138,18 +140,31 @@ TEST(UnattendedLogger, ARowThatFailsWhileStoppingEndsWithTheFailureNotAStop)
     int finishedStatus = -1;
     QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
     logger.start();
-    ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 1 && QFile::exists(path); }));
+    ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 1; }));
 
-    // The file goes; a row queued after that fails. The main thread takes no event meanwhile, so
-    // the stop comes before the failure's notice.
+    std::promise<void> release;
+    std::atomic<bool> holding { false };
+    const std::shared_ptr<LoggingChartManager> manager = logger.chartManager();
+    manager->whenLogWritten([&holding, held = release.get_future().share()] {
+        holding = true;
+        held.wait();
+    });
+    ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+    const std::uint64_t queued = manager->logProgress().rowsQueued;
+    ASSERT_TRUE(waitUntil([&] { return manager->logProgress().rowsQueued > queued; }));
     ASSERT_TRUE(QFile::remove(path));
-    const std::uint64_t before = logger.figures().rows;
-    QElapsedTimer waited;
-    waited.start();
-    while (logger.figures().rows == before && waited.elapsed() < 30000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GT(logger.figures().rows, before);
+
+    // Let go only once the stop has begun.
+    std::atomic<bool> stopping { false };
+    std::thread releaser([&] {
+        while (!stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        release.set_value();
+    });
+    stopping = true;
     logger.stop(QStringLiteral("Stopped by SIGTERM."));
+    releaser.join();
 
     EXPECT_EQ(finishedStatus, UnattendedLogger::failedStatus);
     const QByteArray said = output.text();

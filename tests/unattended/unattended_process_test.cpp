@@ -1,6 +1,6 @@
 #include "platform/serial/SystemPortEnumerator.h"
 #include "settings/CSVReaderWriter.h"
-#include "shell/AnalyzerPorts.h"
+#include "device/AnalyzerPorts.h"
 #include "support/DeviceTestSupport.h"
 #include "support/RunningProgram.h"
 

@@ -1,6 +1,6 @@
-#include "shell/BundleInfo.h"
+#include "settings/BundleInfo.h"
 
-#include "shell/BundleInfoValues.h"
+#include "settings/BundleInfoValues.h"
 
 BundleInfo BundleInfo::main()
 {

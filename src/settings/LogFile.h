@@ -1,0 +1,59 @@
+#pragma once
+
+#include "settings/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The file of one log run, held open from its header to the end of the run, so that its rows go
+// into the file whose header the run wrote and into no other.
+//
+// The header is written to a new file beside the target that then takes the target's place (a
+// link to a regular file is written through and stays a link), so an earlier log is replaced whole
+// or not at all. The run holds an advisory lock (flock) on its file, and a second run on the same
+// file is refused before it writes anything; the lock of the file it would replace is held while
+// it is replaced, so two runs starting together cannot both win.
+//
+// Before each append the path must still lead to this file: a file removed, moved away or
+// replaced (log rotation) stops the run as a failed write does, and the rows written before stay
+// in the run's file, wherever it now is.
+//
+// Not thread-safe: one thread at a time (the log's writing queue).
+class LogFile {
+public:
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Starts `path` afresh with `header`. Null, with `result` saying why, when it cannot.
+    static std::unique_ptr<LogFile> start(const QString& path, const QByteArray& header, FileResult& result);
+
+    // Why a run may not start at `path` because another run holds the file there; empty when none
+    // does (or nothing is there). Takes no lock that outlives the call.
+    static QString heldByAnotherRun(const QString& path);
+    static QString heldText();
+    // The reason a row is refused when the path leads to another file than the run's.
+    static QString replacedText();
+
+    // Appends bytes made of records ending at `recordEnds` (ascending, the last at the end of
+    // `bytes`). A write cut short keeps the records that went in whole and takes back the rest;
+    // `recordsKept` counts the records in the file after the call.
+    FileResult append(const QByteArray& bytes, const std::vector<qsizetype>& recordEnds, std::size_t& recordsKept);
+
+    // Whether this run's file has no name any more (removed, or replaced by a rename): the rows
+    // written into it are gone with it.
+    bool isRemoved() const;
+    // The size of this run's file, wherever it now is.
+    std::int64_t size() const;
+    const QString& path() const { return m_path; }
+
+private:
+    LogFile(QString path, int fd);
+
+    const QString m_path;
+    const int m_fd;
+};
