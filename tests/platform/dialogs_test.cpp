@@ -344,6 +344,41 @@ TEST(Dialogs, TheStandardErrorSwitchCoversEveryAlert)
     EXPECT_EQ(shownDialog<QMessageBox>(), nullptr);
 }
 
+// The switch is on for any value but empty and "0": "0" turns it off, as a user writes a switch off.
+TEST(Dialogs, TheStandardErrorSwitchIsOffWhenUnsetEmptyOrZero)
+{
+    const std::vector<std::pair<std::optional<QByteArray>, bool>> cases {
+        { std::nullopt, false },
+        { "", false },
+        { "0", false },
+        { "1", true },
+        { "yes", true },
+    };
+    QWidget window;
+    window.show();
+    for (const auto& [value, printed] : cases) {
+        SCOPED_TRACE(value ? value->toStdString() : "unset");
+        if (value)
+            qputenv(Dialogs::alertsOnStandardErrorVariable, *value);
+        else
+            qunsetenv(Dialogs::alertsOnStandardErrorVariable);
+        testing::internal::CaptureStderr();
+        Dialogs::system().showWarningSheet(&window, QStringLiteral("Missing Path"), QStringLiteral("Set one."));
+        const std::string text = testing::internal::GetCapturedStderr();
+        QPointer<QMessageBox> box = shownDialog<QMessageBox>();
+        if (printed)
+            EXPECT_EQ(text, "Missing Path\nSet one.\n");
+        else
+            EXPECT_EQ(text.find("Missing Path"), std::string::npos) << text; // the platform may warn there
+        EXPECT_EQ(box != nullptr, !printed);
+        if (box) {
+            box->button(QMessageBox::Ok)->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull() || !box->isVisible(); }, 5000));
+        }
+    }
+    qunsetenv(Dialogs::alertsOnStandardErrorVariable);
+}
+
 // A title bar shows the title beside the window's icon and buttons, in a font that is often
 // bolder and larger than the window's own: the alert leaves room for all of it.
 TEST(Dialogs, AlertsAreWideEnoughForTheirTitles)

@@ -11,7 +11,9 @@ namespace {
 
 bool alertsOnStandardError()
 {
-    return !qEnvironmentVariableIsEmpty(Dialogs::alertsOnStandardErrorVariable);
+    // "0" is how a switch is written off, so it reads as off rather than as set.
+    const QByteArray value = qgetenv(Dialogs::alertsOnStandardErrorVariable);
+    return !value.isEmpty() && value != "0";
 }
 
 void printAlert(const QString& message, const QString& informativeText)

@@ -25,9 +25,9 @@ public:
         QString description; // names those files in the chooser's filter, e.g. "CSV files"
     };
 
-    // Set (non-empty), every alert prints its message and informative text as two lines on
-    // standard error and carries on as if OK were pressed: for tests of the whole program, where
-    // nobody can press it.
+    // Set to anything but empty or "0", every alert prints its message and informative text as two
+    // lines on standard error and carries on as if OK were pressed: for tests of the whole program,
+    // where nobody can press it.
     static constexpr const char* alertsOnStandardErrorVariable = "TARNWELL_ALERTS_ON_STDERR";
 
     // A warning sheet on `window` with one "OK" button: window-modal, returns at once.
