@@ -51,9 +51,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
 
-# The package as CI builds it: its files, dependencies and validators (not for sanitizer builds,
-# whose program needs the sanitizer's runtime).
+# The package as CI builds it: the README's recipe, its files, dependencies and validators (not for
+# sanitizer builds, whose program needs the sanitizer's runtime). Skipped in a build of another
+# type than the recipe's, outside CI.
 if(TARNWELL_TESTS AND NOT (TARNWELL_SANITIZE OR TARNWELL_TSAN OR TARNWELL_FUZZ))
   add_test(NAME debian_package COMMAND ${dist}/check-package ${PROJECT_BINARY_DIR})
-  set_tests_properties(debian_package PROPERTIES LABELS package)
+  set_tests_properties(debian_package PROPERTIES LABELS package SKIP_RETURN_CODE 77)
 endif()

@@ -120,8 +120,10 @@ QString MHzText::megahertzText(double mhz)
     }
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
+    // assign(1, '0') rather than = "0": GCC 12 at -O3 sees an overlap in the latter's copy that
+    // cannot happen (a false -Wrestrict).
     if (fraction.empty())
-        fraction = "0";
+        fraction.assign(1, '0');
     const bool zero = whole.find_first_not_of('0') == std::string::npos
         && fraction.find_first_not_of('0') == std::string::npos;
     std::string text = (negative && !zero ? "-" : "") + whole + "." + fraction;

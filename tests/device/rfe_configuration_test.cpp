@@ -53,7 +53,7 @@ TEST(RFEConfiguration, FieldUnitsAndSigns)
     report.replace(6, 7, "2400123"); // kHz
     report.replace(14, 7, "0892857"); // Hz
     report.replace(22, 4, "+005");
-    report.replace(37, 1, "1");
+    report[37] = '1';
     report.replace(73, 4, "-012");
     RFEConfiguration c;
     ASSERT_TRUE(c.processReceivedString(report));

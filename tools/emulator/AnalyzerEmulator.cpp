@@ -24,7 +24,11 @@ std::string signedPadded(int value, int width)
 {
     if (value >= 0)
         return padded(static_cast<uint64_t>(value), width);
-    return "-" + padded(static_cast<uint64_t>(-value), width - 1);
+    // Appended rather than written "-" + padded(...): GCC 12 at -O3 warns of an overlap that
+    // cannot happen in that operator+ (a false -Wrestrict).
+    std::string text(1, '-');
+    text += padded(static_cast<uint64_t>(-value), width - 1);
+    return text;
 }
 
 } // namespace
