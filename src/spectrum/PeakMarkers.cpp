@@ -21,11 +21,13 @@ void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::o
         source.showMarkerMessage(TraceDataSource::allMarkersInUse);
 }
 
-// Where a next peak is looked for from: the newest marker, else beyond the end it moves away from.
-double startFrequency(const TraceDataSource& source, double withoutMarker)
+// The markers' frequencies, the newest first.
+std::vector<double> markerFrequencies(const TraceDataSource& source)
 {
-    const auto markers = source.markersNewestFirst();
-    return markers.empty() ? withoutMarker : markers.front().x();
+    std::vector<double> frequencies;
+    for (const auto& marker : source.markersNewestFirst())
+        frequencies.push_back(marker.x());
+    return frequencies;
 }
 
 } // namespace
@@ -36,16 +38,19 @@ void PeakMarkers::markHighestPeak(TraceDataSource& source)
     markAt(source, trace, TracePeaks::highest(trace.levels));
 }
 
+// A next peak is looked for from the newest marker, else from the end it moves away from.
 void PeakMarkers::markNextPeakLeft(TraceDataSource& source)
 {
     const auto trace = source.peakTrace();
-    const double from = startFrequency(source, std::numeric_limits<double>::infinity());
-    markAt(source, trace, TracePeaks::nextLeft(trace.frequencies, trace.levels, from));
+    const auto markers = markerFrequencies(source);
+    const double from = markers.empty() ? std::numeric_limits<double>::infinity() : markers.front();
+    markAt(source, trace, TracePeaks::nextLeft(trace.frequencies, trace.levels, from, markers));
 }
 
 void PeakMarkers::markNextPeakRight(TraceDataSource& source)
 {
     const auto trace = source.peakTrace();
-    const double from = startFrequency(source, -std::numeric_limits<double>::infinity());
-    markAt(source, trace, TracePeaks::nextRight(trace.frequencies, trace.levels, from));
+    const auto markers = markerFrequencies(source);
+    const double from = markers.empty() ? -std::numeric_limits<double>::infinity() : markers.front();
+    markAt(source, trace, TracePeaks::nextRight(trace.frequencies, trace.levels, from, markers));
 }

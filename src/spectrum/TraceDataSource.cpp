@@ -38,6 +38,7 @@ TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::ui
     , m_maxSeries(std::make_shared<chartkit::LineSeries>())
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
     , m_crosshair(std::make_shared<chartkit::Crosshair>())
+    , m_legend(m_previousSeries, m_maxSeries, m_referenceSeries, m_compareSeries1, m_compareSeries2)
     , m_thresholdValue(thresholdValue)
 {
     ASSERT_MAIN_THREAD();
@@ -129,8 +130,10 @@ void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t
 void TraceDataSource::feed(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e, Position position)
 {
     streamChange([&] {
-        if (position == Position::Only || position == Position::Last)
+        if ((position == Position::Only || position == Position::Last) && !m_hasCompleteScan) {
             m_hasCompleteScan = true;
+            updateLegend();
+        }
         if (position == Position::Only) {
             updatePreviousSeries(a, s, e);
             updateMaxSeries(a, s, e);
@@ -249,8 +252,7 @@ void TraceDataSource::addReferenceTrace(
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies = std::move(frequenciesMHz);
     m_referenceSeriesAmplitudes = std::move(amplitudes);
-    m_referenceName = std::move(name);
-    updateLegend();
+    m_legend.setReferenceName(std::move(name));
     resetChart();
 }
 
@@ -260,7 +262,6 @@ void TraceDataSource::removeReferenceTrace()
     std::lock_guard lock(m_mutex);
     m_referenceSeriesFrequencies.reset();
     m_referenceSeriesAmplitudes.reset();
-    updateLegend();
     resetChart();
 }
 
@@ -273,9 +274,7 @@ void TraceDataSource::compareTraces(std::vector<double> frequencies1, std::vecto
     m_compareSeries1Amplitudes = std::move(amplitudes1);
     m_compareSeries2Frequencies = std::move(frequencies2);
     m_compareSeries2Amplitudes = std::move(amplitudes2);
-    m_compareName1 = std::move(name1);
-    m_compareName2 = std::move(name2);
-    updateLegend();
+    m_legend.setComparedNames(std::move(name1), std::move(name2));
     resetChart();
 }
 
@@ -286,7 +285,6 @@ void TraceDataSource::removeTraceComparison()
     m_compareSeries1Amplitudes.reset();
     m_compareSeries2Frequencies.reset();
     m_compareSeries2Amplitudes.reset();
-    updateLegend();
     resetChart();
 }
 
@@ -300,19 +298,18 @@ void TraceDataSource::setRestorePoints(std::optional<std::vector<chartkit::Point
     m_markerSeriesPoints = std::move(markers);
 }
 
+void TraceDataSource::resetChart()
+{
+    std::lock_guard lock(m_mutex);
+    ChartDataSource::resetChart();
+    // A reload decides which traces hold points.
+    updateLegend();
+}
+
 void TraceDataSource::updateLegend()
 {
     std::lock_guard lock(m_mutex);
-    auto shown = [](const auto& frequencies, const auto& amplitudes, const QString& name) {
-        return storedTrace(frequencies, amplitudes).empty() ? std::nullopt : std::optional(name);
-    };
-    m_chart->setLegendEntries(TraceLegend::entries(m_previousSeries->brush().color(), m_maxSeries->brush().color(),
-        { { shown(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes, m_referenceName),
-              m_referenceSeries->brush().color() },
-            { shown(m_compareSeries1Frequencies, m_compareSeries1Amplitudes, m_compareName1),
-                m_compareSeries1->brush().color() },
-            { shown(m_compareSeries2Frequencies, m_compareSeries2Amplitudes, m_compareName2),
-                m_compareSeries2->brush().color() } }));
+    m_chart->setLegendEntries(m_legend.entries(m_hasCompleteScan));
 }
 
 void TraceDataSource::raiseMaxDataPointValue(std::int64_t value)

@@ -9,6 +9,7 @@
 #include "platform/chartkit/Tooltip.h"
 #include "spectrum/AutoscalingDataSource.h"
 #include "spectrum/SubscanFeed.h"
+#include "spectrum/TraceLegend.h"
 
 #include <QColor>
 #include <QString>
@@ -80,6 +81,8 @@ public:
     void removeTraceComparison();
 
     void scaleYAxis() override;
+    // Also names in the legend the traces the reload leaves holding points.
+    void resetChart() override;
 
     // Report copies: while set, a reload builds these series from the given points.
     void setRestorePoints(std::optional<std::vector<chartkit::PointData>> previous,
@@ -212,9 +215,7 @@ private:
     std::vector<std::size_t> m_markerOrder;
     // Whether the last complete trace holds a scan (or a report's copy of one).
     bool m_hasCompleteScan = false;
-    QString m_referenceName;
-    QString m_compareName1;
-    QString m_compareName2;
+    TraceLegend m_legend;
 
     // Read by the kit's callbacks and the cursor on other threads.
     std::atomic<std::int64_t> m_thresholdValue;

@@ -28,30 +28,45 @@ std::vector<Run> localMaxima(std::span<const double> levels)
     return runs;
 }
 
-double lowestBetween(std::span<const double> levels, std::size_t from, std::size_t to)
+// The lowest level from `from` outwards by `step` until a level above `level` or the trace's end.
+double neighbouringMinimum(std::span<const double> levels, std::size_t from, std::ptrdiff_t step, double level)
 {
-    return *std::min_element(levels.begin() + static_cast<std::ptrdiff_t>(from),
-        levels.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    double lowest = levels[from];
+    for (auto i = static_cast<std::ptrdiff_t>(from);
+         i >= 0 && i < static_cast<std::ptrdiff_t>(levels.size()) && levels[static_cast<std::size_t>(i)] <= level;
+         i += step)
+        lowest = std::min(lowest, levels[static_cast<std::size_t>(i)]);
+    return lowest;
+}
+
+// Whether one of `markers` lies nearer to point `p` than to its neighbours (an end point reaches
+// as far out as in).
+bool holdsMarker(std::span<const double> frequencies, std::size_t p, std::span<const double> markers)
+{
+    const std::size_t n = frequencies.size();
+    const double after = p + 1 < n ? frequencies[p + 1] - frequencies[p] : 0;
+    const double before = p > 0 ? frequencies[p] - frequencies[p - 1] : after;
+    const double low = frequencies[p] - before / 2;
+    const double high = frequencies[p] + (p + 1 < n ? after : before) / 2;
+    return std::any_of(markers.begin(), markers.end(), [&](double m) { return m >= low && m <= high; });
 }
 
 } // namespace
 
 std::vector<std::size_t> TracePeaks::standingOut(std::span<const double> levels)
 {
-    const std::vector<Run> runs = localMaxima(levels);
     std::vector<std::size_t> peaks;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const Run& r = runs[k];
+    for (const Run& r : localMaxima(levels)) {
         const double level = levels[r.first];
         // An end of the trace is no valley: a run there has its other side only.
-        std::optional<double> lower;
+        std::optional<double> higher;
         if (r.first > 0)
-            lower = lowestBetween(levels, k > 0 ? runs[k - 1].last : 0, r.first);
+            higher = neighbouringMinimum(levels, r.first - 1, -1, level);
         if (r.last + 1 < levels.size()) {
-            const double right = lowestBetween(levels, r.last, k + 1 < runs.size() ? runs[k + 1].first : levels.size() - 1);
-            lower = lower ? std::min(*lower, right) : right;
+            const double right = neighbouringMinimum(levels, r.last + 1, 1, level);
+            higher = higher ? std::max(*higher, right) : right;
         }
-        if (lower && level - *lower >= kMinimumRise)
+        if (higher && level - *higher >= kMinimumRise)
             peaks.push_back(r.first + (r.last - r.first) / 2);
     }
     return peaks;
@@ -72,23 +87,23 @@ std::optional<std::size_t> TracePeaks::highest(std::span<const double> levels)
     return first + (last - first) / 2;
 }
 
-std::optional<std::size_t> TracePeaks::nextLeft(
-    std::span<const double> frequencies, std::span<const double> levels, double frequency)
+std::optional<std::size_t> TracePeaks::nextLeft(std::span<const double> frequencies,
+    std::span<const double> levels, double frequency, std::span<const double> markers)
 {
     const std::size_t n = std::min(frequencies.size(), levels.size());
     const std::vector<std::size_t> peaks = standingOut(levels.first(n));
     for (auto it = peaks.rbegin(); it != peaks.rend(); ++it)
-        if (frequencies[*it] < frequency)
+        if (frequencies[*it] < frequency && !holdsMarker(frequencies.first(n), *it, markers))
             return *it;
     return std::nullopt;
 }
 
-std::optional<std::size_t> TracePeaks::nextRight(
-    std::span<const double> frequencies, std::span<const double> levels, double frequency)
+std::optional<std::size_t> TracePeaks::nextRight(std::span<const double> frequencies,
+    std::span<const double> levels, double frequency, std::span<const double> markers)
 {
     const std::size_t n = std::min(frequencies.size(), levels.size());
     for (const std::size_t peak : standingOut(levels.first(n)))
-        if (frequencies[peak] > frequency)
+        if (frequencies[peak] > frequency && !holdsMarker(frequencies.first(n), peak, markers))
             return peak;
     return std::nullopt;
 }

@@ -6,21 +6,25 @@
 #include <vector>
 
 // Where the peak markers go on a trace of levels (dBm) at ascending frequencies. A peak is a run of
-// equal levels whose neighbours on both sides (where there are any) lie lower; it stands out when
-// it rises at least kMinimumRise above the lower of its neighbouring minima, the lowest levels
-// between it and the next peak (or the trace's end) on either side. A run that reaches an end of
-// the trace has only the other side. A marker goes to the middle of a run.
+// equal levels whose neighbours on both sides (where there are any) lie lower. Its neighbouring
+// minimum on one side is the lowest level between it and the nearest level above it on that side
+// (or the trace's end); it stands out when it rises at least kMinimumRise above the higher of its
+// two neighbouring minima (its prominence), so that a bump on the noise floor beside a deep notch,
+// or a shoulder on the flank of a stronger peak, is passed over. A run that reaches an end of the
+// trace has only the other side. A marker goes to the middle of a run, and a point holds a marker
+// when the marker lies nearer to it than to any other point.
 class TracePeaks {
 public:
     static constexpr double kMinimumRise = 6.0;
 
     // The highest point of the trace; none for an empty or a flat trace.
     static std::optional<std::size_t> highest(std::span<const double> levels);
-    // The nearest peak that stands out, strictly left or right of `frequency`.
-    static std::optional<std::size_t> nextLeft(
-        std::span<const double> frequencies, std::span<const double> levels, double frequency);
-    static std::optional<std::size_t> nextRight(
-        std::span<const double> frequencies, std::span<const double> levels, double frequency);
+    // The nearest peak that stands out, strictly left or right of `frequency`, passing over a
+    // peak that holds one of the `markers` (frequencies).
+    static std::optional<std::size_t> nextLeft(std::span<const double> frequencies, std::span<const double> levels,
+        double frequency, std::span<const double> markers = {});
+    static std::optional<std::size_t> nextRight(std::span<const double> frequencies, std::span<const double> levels,
+        double frequency, std::span<const double> markers = {});
 
     // Every peak that stands out, in ascending order.
     static std::vector<std::size_t> standingOut(std::span<const double> levels);

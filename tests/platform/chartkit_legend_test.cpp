@@ -20,14 +20,15 @@ struct LegendTestSource : chartkit::SeriesDataSource {
 };
 
 // `name` alone as the legend draws it, on the legend's box colour, in an image of `rect`'s size.
-QImage nameAlone(const QString& name, const QColor& color, const QRectF& rect, const QPointF& baseline)
+QImage nameAlone(
+    const QString& name, const QColor& color, const QRectF& rect, const QPointF& baseline, const QFont& font)
 {
     QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(chartkit::detail::LegendPainter::boxColor());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(chartkit::detail::LegendPainter::font());
+    painter.setFont(font);
     painter.setPen(color);
     painter.drawText(baseline - rect.topLeft(), name);
     return image;
@@ -63,7 +64,7 @@ TEST(ChartkitLegend, DrawsEachNameInItsColourOverTheSeriesAndNothingWithoutEntri
         SCOPED_TRACE(entries[i].name.toStdString());
         const auto& row = placed.rows[i];
         const QImage drawn = with.copy(row.text.toRect());
-        EXPECT_EQ(drawn, nameAlone(entries[i].name, entries[i].color, row.text, row.baseline)
+        EXPECT_EQ(drawn, nameAlone(entries[i].name, entries[i].color, row.text, row.baseline, placed.font)
                              .convertToFormat(QImage::Format_ARGB32));
         // The name is written: its colour is there, not only the box.
         bool inColour = false;
@@ -75,4 +76,46 @@ TEST(ChartkitLegend, DrawsEachNameInItsColourOverTheSeriesAndNothingWithoutEntri
 
     chart->setLegendEntries({});
     EXPECT_EQ(chart->capture(size).convertToFormat(QImage::Format_ARGB32), without);
+}
+
+TEST(ChartkitLegend, ShrinksOnASmallPlotAndIsLeftOutWhereItWouldCoverMostOfIt)
+{
+    const std::vector<chartkit::LegendEntry> entries { { "Live", Qt::green }, { "Max Hold", Qt::red },
+        { "mic-a.csv", Qt::yellow }, { "mic b (2).csv", Qt::blue } };
+    const struct {
+        QSizeF plot;
+        double pointSize; // 0: no legend
+    } cases[] = {
+        { { 700, 250 }, 11 },
+        { { 220, 130 }, 8 }, // a thumbnail's plot
+        { { 120, 60 }, 0 },
+        { { 700, 60 }, 0 }, // wide but too low
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plot.width());
+        SCOPED_TRACE(c.plot.height());
+        const QRectF plot(QPointF(30, 10), c.plot);
+        const auto placed = chartkit::detail::LegendPainter::place(entries, plot);
+        if (c.pointSize == 0) {
+            EXPECT_TRUE(placed.rows.empty());
+            continue;
+        }
+        ASSERT_EQ(placed.rows.size(), entries.size());
+        EXPECT_EQ(placed.font.pointSizeF(), c.pointSize);
+        EXPECT_TRUE(plot.contains(placed.box));
+        EXPECT_LE(placed.box.width(), plot.width() / 2);
+        EXPECT_LE(placed.box.height(), plot.height() / 2);
+    }
+
+    // A chart too small for it draws no legend at all.
+    auto chart = chartkit::Chart::create();
+    auto source = std::make_shared<LegendTestSource>();
+    auto line = std::make_shared<chartkit::LineSeries>();
+    line->setDataSource(source);
+    chart->addSeries(line);
+    chart->updateData();
+    const QSize tiny(150, 90);
+    const QImage without = chart->capture(tiny);
+    chart->setLegendEntries(entries);
+    EXPECT_EQ(chart->capture(tiny), without);
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace spectrumtest;
@@ -93,4 +95,44 @@ TEST(SAChartStress, ReloadsRacingFeedsLeaveConsistentCharts)
     EXPECT_EQ(f.thresholdSource().series()->pointCount(), 300u);
     EXPECT_EQ(f.thresholdSource().thresholdSeries()->pointCount(), 300u);
     EXPECT_EQ(*f.manager->getLastTrace(), std::vector<int>(stitched.begin(), stitched.end()));
+}
+
+// A report copy taken while sweeps arrive is one moment of the live trace chart: its maximum hold
+// is nowhere below its last complete trace. Each sweep lies 1 dB above the one before and every
+// third one comes after a new preparation, so a copy that read the two traces at different moments
+// would catch one of them raised (or reset) and the other not yet.
+TEST(SAChartStress, AReportCopyTakenMidScanIsOneMoment)
+{
+    SAChartFixture f;
+    const auto plan = scanOf(500, 500, 1);
+    f.manager->prepareChartsForNewScan(plan);
+    std::atomic<bool> stop { false };
+    std::thread feeder([&] {
+        for (int n = 0; !stop; ++n) {
+            if (n % 3 == 0)
+                f.manager->prepareChartsForNewScan(plan);
+            f.manager->chartSubscan(subscan(flat(500, -110 + n % 100), 0));
+        }
+    });
+    // Where the copy's maximum hold lies below its last trace, or a different length; none.
+    auto fault = [&]() -> std::optional<std::string> {
+        SAChartFixture report(f.manager->startFreqHz(), f.manager->stopFreqHz(), 500, -70, -20, false, false);
+        report.manager->setChartPoints(f.manager->chartPoints());
+        const auto previous = ys(*report.traceSource().previousSeries());
+        const auto max = ys(*report.traceSource().maxSeries());
+        if (max.size() != previous.size())
+            return "lengths " + std::to_string(max.size()) + " and " + std::to_string(previous.size());
+        for (std::size_t i = 0; i < max.size(); ++i)
+            if (max[i] < previous[i])
+                return "point " + std::to_string(i) + ": maximum " + std::to_string(max[i])
+                    + " below the last trace's " + std::to_string(previous[i]);
+        return std::nullopt;
+    };
+    std::optional<std::string> found;
+    for (int copy = 0; copy < 150 && !found; ++copy)
+        if ((found = fault()))
+            *found = "copy " + std::to_string(copy) + ", " + *found;
+    stop = true;
+    feeder.join();
+    EXPECT_EQ(found, std::nullopt);
 }

@@ -60,11 +60,11 @@ TEST_F(SACompare, TwoFilesAreChartedOverTheirCombinedRange)
     EXPECT_FALSE(wc->isVisible());
     ASSERT_TRUE(processEventsUntil([&] { return comparePoints(2) == 2; }));
     EXPECT_EQ(comparePoints(1), 3u);
-    // The chart's legend names both files.
+    // The chart's legend names both files, and only them: the comparison cleared the live traces.
     const auto legend = controller->chartManager()->traceDataSource()->chart()->legendEntries();
-    ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[2].name, "first.csv");
-    EXPECT_EQ(legend[3].name, "second.csv");
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0].name, "first.csv");
+    EXPECT_EQ(legend[1].name, "second.csv");
     const std::shared_ptr<ScanProperties> scan = chartedScan();
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->startFreqHz(), 2'400'000'000u);

@@ -43,20 +43,21 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+    // The one peak left of the newest marker holds a marker already: it is passed over.
     PeakMarkers::markNextPeakLeft(ds);
-    EXPECT_EQ(ds.markerSeries()->point(2).tooltip()->text(), "102.00 MHz, -40 dBm");
-    EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
+    EXPECT_EQ(placedMarkers(ds).size(), 2u);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
 
     // Removing the marker in slot 0 frees it; the next marker goes there and is the newest,
     // though in the lowest slot.
     ASSERT_TRUE(ds.removeNearbyMarker(102.0, -40.0));
-    PeakMarkers::markNextPeakRight(ds);
-    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "105.00 MHz, -70 dBm");
+    PeakMarkers::markNextPeakLeft(ds);
+    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
     const auto newest = ds.markersNewestFirst();
-    ASSERT_EQ(newest.size(), 3u);
-    EXPECT_DOUBLE_EQ(newest[0].x(), 105.0);
-    EXPECT_DOUBLE_EQ(newest[1].x(), 102.0);
-    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
+    ASSERT_EQ(newest.size(), 2u);
+    EXPECT_DOUBLE_EQ(newest[0].x(), 102.0);
+    EXPECT_DOUBLE_EQ(newest[1].x(), 105.0);
+    EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
 
     ds.removeAllMarkers();
     EXPECT_TRUE(placedMarkers(ds).empty());

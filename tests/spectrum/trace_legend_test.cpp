@@ -27,7 +27,7 @@ void expectLegendDrawn(chartkit::Chart& chart, const Entries& entries, QSize siz
         QPainter painter(&alone);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setFont(chartkit::detail::LegendPainter::font());
+        painter.setFont(placed.font);
         painter.setPen(entries[i].color);
         painter.drawText(row.baseline - row.text.topLeft(), entries[i].name);
         painter.end();
@@ -39,27 +39,39 @@ const QColor kGreen = QColor::fromRgbF(0, 1, 0), kRed = QColor::fromRgbF(1, 0, 0
 
 } // namespace
 
-TEST(TraceLegend, NamesTheStoredTracesByFileInTheirColoursAndHidesWithOnlyTheLiveTraces)
+TEST(TraceLegend, NamesExactlyTheTracesThatHoldPointsOnceAStoredTraceIsDrawn)
 {
     SAChartFixture f;
     auto& ds = f.traceSource();
     auto& chart = *f.trace.chart();
+    const QColor yellow = QColor::fromRgbF(1, 1, 0), violet = QColor::fromRgbF(0.6, 0.2, 1.0),
+                 blue = QColor::fromRgbF(0, 128.0 / 255.0, 1.0);
     f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
     f.manager->chartSubscan(subscan(flat(112, -80), 0));
-    EXPECT_EQ(chart.legendEntries(), Entries {});
+    EXPECT_EQ(chart.legendEntries(), Entries {}) << "the live traces alone need no legend";
 
+    // A comparison reloads the chart: the live traces are flat at the bottom until a scan completes.
     f.manager->compareTraces({ 100.0, 105.0 }, { -60, -50 }, { 101.0, 106.0 }, { -70, -65 }, "mic-a.csv", "mic b.csv");
+    EXPECT_EQ(chart.legendEntries(), (Entries { { "mic-a.csv", yellow }, { "mic b.csv", violet } }));
+    f.manager->chartSubscan(subscan(flat(112, -80), 0));
     const Entries compared { { TraceLegend::liveName, kGreen }, { TraceLegend::maxHoldName, kRed },
-        { "mic-a.csv", QColor::fromRgbF(1, 1, 0) }, { "mic b.csv", QColor::fromRgbF(0.6, 0.2, 1.0) } };
+        { "mic-a.csv", yellow }, { "mic b.csv", violet } };
     EXPECT_EQ(chart.legendEntries(), compared);
     expectLegendDrawn(chart, compared);
 
-    // A comparison goes with a new scan; a reference trace takes its place.
-    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    // A comparison goes with a new scan; a reference trace takes its place. Sub-scans before a
+    // scan's last leave the live traces flat.
+    f.manager->prepareChartsForNewScan(scanOf(120, 40, 3));
     EXPECT_EQ(chart.legendEntries(), Entries {});
     f.manager->addReferenceTrace({ 100.0, 110.0 }, { -90, -85 }, "site survey.csv");
+    const Entries referenceOnly { { "site survey.csv", blue } };
+    EXPECT_EQ(chart.legendEntries(), referenceOnly);
+    f.manager->chartSubscan(subscan(flat(40, -80), 0, 3));
+    f.manager->chartSubscan(subscan(flat(40, -80), 1, 3));
+    EXPECT_EQ(chart.legendEntries(), referenceOnly);
+    f.manager->chartSubscan(subscan(flat(40, -80), 2, 3));
     const Entries reference { { TraceLegend::liveName, kGreen }, { TraceLegend::maxHoldName, kRed },
-        { "site survey.csv", QColor::fromRgbF(0, 128.0 / 255.0, 1.0) } };
+        { "site survey.csv", blue } };
     EXPECT_EQ(chart.legendEntries(), reference);
     expectLegendDrawn(chart, reference);
 

@@ -49,9 +49,14 @@ TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
         { "peaks at the edges", floorWith({ { 0, -60 }, { 20, -70 } }), 0, { 0, 20 } },
         // Exactly 6 dB is enough; a flat top is marked at its middle.
         { "6 dB plateau", floorWith({ { 12, -94 }, { 13, -94 }, { 14, -94 } }), 13, { 13 } },
-        // A shallow dip on one side does not matter while the other side falls deep enough.
-        { "shoulder", floorWith({ { 8, -70 }, { 9, -73 }, { 10, -72 }, { 11, -90 } }), 8, { 8, 10 } },
+        // A shoulder on a stronger peak's flank dips 1 dB towards it: it stands out on one side only.
+        // The stronger peak looks past the shoulder down to the floor.
+        { "shoulder", floorWith({ { 8, -70 }, { 9, -73 }, { 10, -72 }, { 11, -90 } }), 8, { 8 } },
         { "rise at one end only", floorWith({ { 20, -96 } }), 20, {} },
+        // Noise around a deep notch: 10 and 11 dB above the notch, 3 and 4 dB above the floor on
+        // their other sides.
+        { "noise floor around a notch",
+            floorWith({ { 7, -97 }, { 9, -107 }, { 10, -96 }, { 11, -99 }, { 12, -97 } }), 10, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +83,13 @@ TEST(TracePeaks, NextPeakIsTheNearestOnThatSideOfAMarkerBetweenPoints)
     EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, 100.52), Index(10));
     EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, t.frequencies[10]), Index(4));
     EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, t.frequencies[16]), std::nullopt);
+    // A peak that holds a marker (one lying nearer to it than to any other point) is passed over.
+    const std::vector<double> markers { 100.51, 100.80 };
+    EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, t.frequencies[4], markers), std::nullopt);
+    EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, kAboveAll, markers), Index(4));
+    EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, t.frequencies[4], std::vector { 100.51 }), Index(16));
+    EXPECT_EQ(TracePeaks::nextRight(t.frequencies, t.levels, t.frequencies[4], std::vector { 100.53 }), Index(10));
+    EXPECT_EQ(TracePeaks::nextLeft(t.frequencies, t.levels, kAboveAll, std::vector { 100.83 }), Index(16));
     // Levels beyond the frequencies given are not looked at.
     EXPECT_EQ(TracePeaks::nextRight(std::span(t.frequencies).first(12), t.levels, 100.52), std::nullopt);
     EXPECT_EQ(TracePeaks::highest({}), std::nullopt);
