@@ -5,6 +5,7 @@
 #include "support/RunningProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -186,6 +187,33 @@ TEST_F(UnattendedLog, UnplugKeepsTheRowsAndEndsWithStatusOne)
     EXPECT_EQ(log.header[2], " 400.00");
 }
 
+// Faulty sweeps (every second one short here) are counted on standard error, a line a second at
+// most, not a line each on standard output.
+TEST_F(UnattendedLog, FaultySweepsAreCountedOnStandardErrorAtMostOnceASecond)
+{
+    Emulator emulator({ "--short-every", "2" });
+    const QString port = emulator.port();
+    ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+    QProcessEnvironment env = environment();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+    QElapsedTimer ran;
+    ran.start();
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "400", "--stop", "500" }, env);
+    static const QRegularExpression faulty(QStringLiteral("^([0-9]+) faulty sweeps skipped$"), QRegularExpression::MultilineOption);
+    ASSERT_TRUE(waitUntil([&] { return hasRows(20) && faulty.match(QString::fromUtf8(tarnwell.err)).hasMatch(); }, kTimeoutMs))
+        << tarnwell.diagnostics().toStdString();
+    ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+    expectExit(tarnwell, 0);
+    const double seconds = static_cast<double>(ran.elapsed()) / 1000.0;
+    EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
+    int lines = 0;
+    for (auto match = faulty.globalMatch(QString::fromUtf8(tarnwell.err)); match.hasNext(); match.next())
+        ++lines;
+    EXPECT_GE(lines, 1);
+    // One a second, and one more for the sweeps since the last at the stop.
+    EXPECT_LE(lines, static_cast<int>(seconds) + 2) << tarnwell.diagnostics().toStdString();
+}
+
 TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
 {
     Emulator emulator({ "--min-mhz", "240", "--max-mhz", "960" });
@@ -216,6 +244,9 @@ TEST_F(UnattendedLog, AWriteFailureKeepsTheRowsAndEndsWithStatusOne)
         << tarnwell.diagnostics().toStdString();
     // The system's words, in the locale the program runs in, as this test does.
     EXPECT_TRUE(tarnwell.err.contains(std::strerror(EFBIG))) << tarnwell.diagnostics().toStdString();
+    // Said once.
+    EXPECT_EQ(tarnwell.err.count(std::strerror(EFBIG)), 1) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
     const LogFile log = LogFile::read(path);
     EXPECT_TRUE(log.wholeLines);
     EXPECT_GE(log.rows.size(), 1);
