@@ -1,6 +1,6 @@
+#include "device/AnalyzerPorts.h"
 #include "platform/serial/SystemPortEnumerator.h"
 #include "settings/CSVReaderWriter.h"
-#include "device/AnalyzerPorts.h"
 #include "support/DeviceTestSupport.h"
 #include "support/RunningProgram.h"
 
