@@ -23,11 +23,11 @@
 // BENCH_LINK_SECONDS sets the measured stretch (default 5 s; 600 for the ten-minute logging run).
 #include "AnalyzerEmulator.h"
 #include "BenchApp.h"
+#include "device/AnalyzerPorts.h"
 #include "device/RFECommunicator.h"
 #include "device/SerialCommunicator.h"
 #include "monitoring/LoggingController.h"
 #include "platform/dialogs/Dialogs.h"
-#include "device/AnalyzerPorts.h"
 #include "shell/ModeList.h"
 #include "shell/ParentViewController.h"
 #include "shell/SegmentedControl.h"

@@ -308,6 +308,57 @@ TEST_F(LogFailure, ALogRemovedOrReplacedWhileLoggingStopsAtTheNextRow)
     }
 }
 
+// Log rotation: the file is moved away and a new one made at its path. The run's rows go only into
+// the file of its header, which keeps them wherever it now is; the new file is left alone and the
+// run stops as a failed write does.
+TEST_F(LogFailure, ARotatedLogStopsAndItsRowsStayInTheMovedFile)
+{
+    start();
+    scans(2);
+    const QByteArray written = bytesOf(path);
+    const QString moved = path + QStringLiteral(".1");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    QFile fresh(path);
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    fresh.write("fresh\n");
+    fresh.close();
+    scans(2);
+    expectStoppedSaying(
+        QStringLiteral("A row could not be added to the log file %1: Another file has taken its place. "
+                       "The rows written before it are kept.")
+            .arg(path));
+    EXPECT_EQ(bytesOf(path), QByteArray("fresh\n"));
+    EXPECT_EQ(bytesOf(moved), written);
+    EXPECT_EQ(written.count("\r\n\r\n\r\n"), 1);
+    EXPECT_EQ(written.count('\n'), 4 + 2) << "the header's four lines and two rows";
+}
+
+// A second run on a file that another run writes is refused before it writes anything; the first
+// goes on untouched.
+TEST_F(LogFailure, ASecondRunOnTheSameFileIsRefusedAndTheFirstGoesOn)
+{
+    LoggingChartManager first(100'000'000, 200'000'000, 100, nullptr);
+    first.setFileURL(path);
+    first.prepareChartsForNewScan(scanOf(3, 470'000'000));
+    first.chartSubscan(subscan(ramp(3)));
+    first.waitForLogWrites();
+    const QByteArray before = bytesOf(path);
+    ASSERT_TRUE(before.startsWith("\r\n\r\n\r\n  ,  , 470.00, 470.25, 470.50\n")) << before.toStdString();
+
+    start();
+    scans(2);
+    expectStoppedSaying(
+        QStringLiteral("The log file %1 could not be started: The file is in use by another log.").arg(path));
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing else is made";
+
+    first.chartSubscan(subscan(ramp(3)));
+    first.waitForLogWrites();
+    const QByteArray after = bytesOf(path);
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(after.count('\n'), before.count('\n') + 1);
+}
+
 // Rows still queued at Stop fail after the view has been shown again and its chart manager
 // replaced: the failure still reaches the window.
 TEST_F(LogFailure, ARowFailingAfterTheManagerWasReplacedIsStillShown)

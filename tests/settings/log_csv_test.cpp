@@ -119,6 +119,30 @@ TEST_F(LogCSVTest, RowsWrittenTogetherKeepTheirOwnStampsAndNeverStartAFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A run holds its file until it ends: another run is refused before it writes anything, and may
+// start once the first has ended. Nothing but the log is left in the folder.
+TEST_F(LogCSVTest, ARunHoldsItsFileUntilItEnds)
+{
+    const QString path = dir.filePath("log.csv");
+    FileResult result;
+    std::unique_ptr<LogFile> first = writer.startLog({ 433.92 }, path, result);
+    ASSERT_TRUE(first && result.ok) << result.message.toStdString();
+    const QByteArray header = contents(path);
+    EXPECT_EQ(LogFile::heldByAnotherRun(path), LogFile::heldText());
+
+    const std::unique_ptr<LogFile> second = writer.startLog({ 100.0, 200.0 }, path, result);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(result.message, LogFile::heldText());
+    EXPECT_EQ(contents(path), header);
+
+    first.reset();
+    EXPECT_EQ(LogFile::heldByAnotherRun(path), QString());
+    const std::unique_ptr<LogFile> third = writer.startLog({ 100.0, 200.0 }, path, result);
+    ASSERT_TRUE(third) << result.message.toStdString();
+    EXPECT_EQ(contents(path), CSVReaderWriter::logHeader({ 100.0, 200.0 }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.csv" });
+}
+
 TEST_F(LogCSVTest, ARowThatCannotBeAppendedIsReportedAndNeverReplacesTheFile)
 {
     // An existing path that cannot be opened for appending (a folder) stays exactly as it was.

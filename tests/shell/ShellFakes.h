@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/AnalyzerPorts.h"
 #include "device/RFEDataSource.h"
 #include "modes/ChildViewController.h"
 #include "modes/MainWindowControls.h"
@@ -8,7 +9,6 @@
 #include "modes/TraceMenuTarget.h"
 #include "monitoring/MonitoredListEditors.h"
 #include "platform/dispatch/SerialQueue.h"
-#include "device/AnalyzerPorts.h"
 #include "shell/ParentViewController.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeWorkspace.h"

@@ -1,10 +1,11 @@
+#include "device/AnalyzerPorts.h"
 #include "platform/serial/SystemPortEnumerator.h"
 #include "settings/CSVReaderWriter.h"
-#include "device/AnalyzerPorts.h"
 #include "support/DeviceTestSupport.h"
 #include "support/RunningProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // `tarnwell --log` as a service runs it: no display at all, the demo link or the emulator on a
 // pseudo-terminal as its analyzer, watched from outside.
@@ -21,11 +23,19 @@ namespace {
 
 constexpr int kTimeoutMs = RunningProgram::kTimeoutMs;
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 // A log file as the logging mode writes it: three empty lines, the header, then rows.
 struct LogFile {
     QList<QByteArray> header;
     QList<QByteArray> rows;
     bool wholeLines = false;
+    int headers = 0; // the three empty lines that start a header
+
 
     static LogFile read(const QString& path)
     {
@@ -38,6 +48,7 @@ struct LogFile {
         if (!bytes.startsWith(lead))
             return log;
         log.wholeLines = bytes.endsWith('\n');
+        log.headers = static_cast<int>(bytes.count(lead));
         QList<QByteArray> lines = bytes.mid(lead.size()).split('\n');
         lines.removeLast(); // after the last newline
         if (lines.isEmpty())
@@ -114,7 +125,7 @@ public:
 
 TEST_F(UnattendedLog, ASignalStopsTheDemoLogWithWholeRowsAndStatusZero)
 {
-    for (const int signalNumber : { SIGTERM, SIGINT }) {
+    for (const int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(signalNumber);
         QFile::remove(path);
         RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
@@ -132,7 +143,9 @@ TEST_F(UnattendedLog, ASignalStopsTheDemoLogWithWholeRowsAndStatusZero)
         ASSERT_GE(log.header.size(), 3);
         EXPECT_EQ(log.header[2], " 100.00");
         // Off a terminal: one line per event, the figures on disk at the end.
-        const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT");
+        const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM")
+            : signalNumber == SIGINT                 ? QStringLiteral("SIGINT")
+                                                     : QStringLiteral("SIGHUP");
         const QString expected = QStringLiteral(
             "^Logging from 100\\.0 MHz to 200\\.0 MHz into %1\nLogging stopped: %2 rows, %3 kB, 0:00:\\d\\d\nStopped by %4\\.\n$")
                                      .arg(QRegularExpression::escape(path), QString::number(log.rows.size()),
@@ -174,6 +187,33 @@ TEST_F(UnattendedLog, UnplugKeepsTheRowsAndEndsWithStatusOne)
     EXPECT_EQ(log.header[2], " 400.00");
 }
 
+// Faulty sweeps (every second one short here) are counted on standard error, a line a second at
+// most, not a line each on standard output.
+TEST_F(UnattendedLog, FaultySweepsAreCountedOnStandardErrorAtMostOnceASecond)
+{
+    Emulator emulator({ "--short-every", "2" });
+    const QString port = emulator.port();
+    ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+    QProcessEnvironment env = environment();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+    QElapsedTimer ran;
+    ran.start();
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "400", "--stop", "500" }, env);
+    static const QRegularExpression faulty(QStringLiteral("^([0-9]+) faulty sweeps skipped$"), QRegularExpression::MultilineOption);
+    ASSERT_TRUE(waitUntil([&] { return hasRows(20) && faulty.match(QString::fromUtf8(tarnwell.err)).hasMatch(); }, kTimeoutMs))
+        << tarnwell.diagnostics().toStdString();
+    ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+    expectExit(tarnwell, 0);
+    const double seconds = static_cast<double>(ran.elapsed()) / 1000.0;
+    EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
+    int lines = 0;
+    for (auto match = faulty.globalMatch(QString::fromUtf8(tarnwell.err)); match.hasNext(); match.next())
+        ++lines;
+    EXPECT_GE(lines, 1);
+    // One a second, and one more for the sweeps since the last at the stop.
+    EXPECT_LE(lines, static_cast<int>(seconds) + 2) << tarnwell.diagnostics().toStdString();
+}
+
 TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
 {
     Emulator emulator({ "--min-mhz", "240", "--max-mhz", "960" });
@@ -204,6 +244,9 @@ TEST_F(UnattendedLog, AWriteFailureKeepsTheRowsAndEndsWithStatusOne)
         << tarnwell.diagnostics().toStdString();
     // The system's words, in the locale the program runs in, as this test does.
     EXPECT_TRUE(tarnwell.err.contains(std::strerror(EFBIG))) << tarnwell.diagnostics().toStdString();
+    // Said once.
+    EXPECT_EQ(tarnwell.err.count(std::strerror(EFBIG)), 1) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
     const LogFile log = LogFile::read(path);
     EXPECT_TRUE(log.wholeLines);
     EXPECT_GE(log.rows.size(), 1);
@@ -216,12 +259,14 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
     ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("folder")));
     const QString missing = logs.filePath(QStringLiteral("no such folder/log.csv"));
     const QString folder = logs.filePath(QStringLiteral("folder"));
+    const QString tooLong = logs.filePath(QString(300, QLatin1Char('n')) + QStringLiteral(".csv"));
     const struct {
         QStringList arguments;
         QString said;
     } cases[] = {
         { { "--demo", "--log", missing }, missing },
         { { "--demo", "--log", folder }, folder },
+        { { "--demo", "--log", tooLong }, QStringLiteral("Cannot log to %1: %2").arg(tooLong, strerror(ENAMETOOLONG)) },
         { { "--demo", "--log" }, "'--log' needs a value" },
         { { "--demo", "--log", path, "--start", "100" }, "--start and --stop" },
         { { "--demo", "--log", path, "--start", "abc", "--stop", "200" }, "'abc'" },
@@ -237,6 +282,115 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
         EXPECT_EQ(logsFolder(), QStringList { QStringLiteral("folder") });
         EXPECT_TRUE(QDir(folder).isEmpty());
     }
+}
+
+// A folder the log may not be written in is as permanent as a missing one: status 2 at once, so
+// that a service manager does not start it again and again.
+TEST_F(UnattendedLog, AFolderItMayNotWriteInEndsWithStatusTwo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    const QString folder = logs.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("read-only")));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QString inside = folder + QStringLiteral("/log.csv");
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--demo", "--log", inside }, environment());
+    expectExit(tarnwell, 2);
+    EXPECT_EQ(tarnwell.err, QStringLiteral("Cannot log to %1: %2\n").arg(inside, strerror(EACCES)).toUtf8());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// An existing file is never replaced without --replace: refused with its path, status 2, and left
+// byte for byte; with --replace it is logged to.
+TEST_F(UnattendedLog, AnExistingFileIsLeftAsItWasUnlessReplaceIsGiven)
+{
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    const QByteArray kept = "an earlier log\r\n\0 and more\n";
+    earlier.write(kept);
+    earlier.close();
+    {
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--demo", "--log", path }, environment());
+        expectExit(tarnwell, 2);
+        EXPECT_EQ(tarnwell.err,
+            QStringLiteral("Cannot log to %1: The file exists; give --replace to start it afresh.\n").arg(path).toUtf8());
+        EXPECT_EQ(bytesOf(path), kept);
+    }
+    RunningProgram tarnwell(
+        QStringLiteral(TARNWELL_PROGRAM), { "--demo", "--log", path, "--replace", "--start", "100", "--stop", "200" },
+        environment());
+    ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+    ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+    expectExit(tarnwell, 0);
+    const LogFile log = LogFile::read(path);
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_TRUE(log.wholeLines);
+    EXPECT_TRUE(log.rowsMatchHeader());
+}
+
+// A second run on the file a first one writes is refused before it writes anything, naming the
+// path; the first goes on and ends as usual.
+TEST_F(UnattendedLog, ASecondRunOnTheSameFileIsRefusedAndTheFirstGoesOn)
+{
+    RunningProgram first(QStringLiteral(TARNWELL_PROGRAM),
+        { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
+    ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << first.diagnostics().toStdString();
+    for (const bool replace : { false, true }) {
+        SCOPED_TRACE(replace ? "--replace" : "");
+        const QByteArray before = bytesOf(path);
+        QStringList arguments { "--demo", "--log", path, "--start", "300", "--stop", "400" };
+        if (replace)
+            arguments << "--replace";
+        RunningProgram second(QStringLiteral(TARNWELL_PROGRAM), arguments, environment());
+        expectExit(second, 2);
+        EXPECT_TRUE(second.err.startsWith(QStringLiteral("Cannot log to %1: ").arg(path).toUtf8()))
+            << second.diagnostics().toStdString();
+        if (replace) {
+            EXPECT_TRUE(second.err.contains("in use by another log")) << second.diagnostics().toStdString();
+        }
+        EXPECT_TRUE(bytesOf(path).startsWith(before));
+        EXPECT_EQ(logsFolder(), QStringList { QFileInfo(path).fileName() });
+    }
+    const qsizetype rows = LogFile::read(path).rows.size();
+    ASSERT_TRUE(waitUntil([&] { return hasRows(rows + 2); }, kTimeoutMs)) << first.diagnostics().toStdString();
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    expectExit(first, 0);
+    const LogFile log = LogFile::read(path);
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_EQ(log.header[2], " 100.00");
+    EXPECT_TRUE(log.rowsMatchHeader());
+}
+
+// Log rotation: the file is moved away and a new one made at its path. The rows stay in the moved
+// file under its one header; the new file is left as it was, and the run stops with the reason.
+TEST_F(UnattendedLog, RotationKeepsTheRowsInTheMovedFileAndLeavesTheNewOne)
+{
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
+        { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
+    ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+    const QString moved = path + QStringLiteral(".1");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    QFile fresh(path);
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    fresh.write("fresh\n");
+    fresh.close();
+    expectExit(tarnwell, 1);
+    EXPECT_TRUE(tarnwell.err.endsWith(
+        QStringLiteral("The log file %1 could not be written: Another file has taken its place.\n").arg(path).toUtf8()))
+        << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(bytesOf(path), QByteArray("fresh\n"));
+    const LogFile log = LogFile::read(moved);
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_TRUE(log.wholeLines);
+    EXPECT_GE(log.rows.size(), 2);
+    EXPECT_TRUE(log.rowsMatchHeader());
+    // The closing line counts the rows in the run's file and its size.
+    EXPECT_TRUE(tarnwell.err.contains(QStringLiteral("Logging stopped: %1 rows, %2 kB, ")
+                                          .arg(log.rows.size())
+                                          .arg(QFileInfo(moved).size() / 1000)
+                                          .toUtf8()))
+        << tarnwell.diagnostics().toStdString();
 }
 
 } // namespace
