@@ -55,6 +55,10 @@ MonitoredListEditor::MonitoredListEditor(
     connect(saveButton_, &QPushButton::clicked, this, &MonitoredListEditor::saveButtonClicked);
     connect(cancelButton_, &QPushButton::clicked, this, &MonitoredListEditor::cancelButtonClicked);
 
+    // Tab goes from the table to the buttons as they are drawn.
+    setTabOrder(tableView_, cancelButton_);
+    setTabOrder(cancelButton_, saveButton_);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton_);

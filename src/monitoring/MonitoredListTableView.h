@@ -3,6 +3,8 @@
 #include <QTableView>
 
 // The table of a monitored-list editor; it can hand a cell editor that is still open to the model.
+// Tab and Shift+Tab leave the table, also from an open cell editor (which they close, keeping its
+// text); the arrow keys move between cells.
 class MonitoredListTableView : public QTableView {
     Q_OBJECT
 public:
@@ -13,6 +15,7 @@ public:
     void commitOpenEditor();
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // An editor opened on a cell is named after the cell's column.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

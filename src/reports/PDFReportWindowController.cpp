@@ -61,6 +61,8 @@ PDFReportWindowController::PDFReportWindowController(Dialogs* dialogs, QWidget* 
     nameCharts(m_mbColumnChartView, m_mbHeatmapChartView, tr(itemTitles[MonBandTag]));
     m_commentsTextView = new QTextEdit;
     m_commentsTextView->setAcceptRichText(false);
+    // Tab leaves the box, as from every other control of the window.
+    m_commentsTextView->setTabChangesFocus(true);
     m_commentsTextView->setAccessibleName(tr(itemTitles[CommentsTag]));
     m_tabView->addTab(m_commentsTextView, tr(itemTitles[CommentsTag]));
 

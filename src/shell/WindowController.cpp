@@ -7,12 +7,14 @@
 #include "modes/TraceMenuTarget.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/MenuActions.h"
+#include "shell/MnemonicMenu.h"
 #include "shell/ModeList.h"
 #include "shell/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +60,34 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
 
     buildMenus(actions);
     buildKeys();
+    // A text field takes some of the window's keys as editing keys (Ctrl+E, Ctrl+Left, ...)
+    // before a shortcut sees them; the window asks first.
+    qApp->installEventFilter(this);
+}
+
+bool WindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this && isWindowKey(*static_cast<QKeyEvent*>(event))) {
+        // Not accepted, the key goes on to the shortcut; the field never sees it.
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool WindowController::isWindowKey(const QKeyEvent& event) const
+{
+    const QKeySequence pressed(
+        QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
+    QList<QAction*> items = actions();
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->menu())
+            items << menu->menu()->actions();
+    }
+    return std::any_of(items.cbegin(), items.cend(), [&](const QAction* item) {
+        return item->isEnabled() && item->isVisible() && item->shortcuts().contains(pressed);
+    });
 }
 
 void WindowController::buildKeys()
@@ -103,7 +133,11 @@ void WindowController::buildMenus(MenuActions& actions)
     quitAction_->setShortcut(QKeySequence::Quit);
     quitAction_->setMenuRole(QAction::QuitRole);
 
-    QMenu* analysis = menuBar()->addMenu(tr("&Analysis"));
+    auto* analysis = new MnemonicMenu(tr("&Analysis"), this);
+    menuBar()->addMenu(analysis);
+    // The items keep their titles, which the modes look for; they are drawn with their letters.
+    for (const auto& [title, marked] : analysisMnemonics())
+        analysis->setMarkedText(title, marked);
     createReportAction_ = analysis->addAction(AnalysisMenuTitle::createReport);
     analysis->addSeparator();
     exportLastTraceAction_ = analysis->addAction(AnalysisMenuTitle::exportLastTrace);
@@ -231,6 +265,22 @@ void WindowController::setCollectingData(bool collecting)
     }
     setAnalysisItemEnabled(AnalysisMenuTitle::removeReferenceTrace, true);
     applyModeRule();
+}
+
+std::vector<std::pair<QLatin1String, QLatin1String>> WindowController::analysisMnemonics()
+{
+    return { { AnalysisMenuTitle::createReport, QLatin1String("&Create Report...") },
+        { AnalysisMenuTitle::exportLastTrace, QLatin1String("&Export Last Trace...") },
+        { AnalysisMenuTitle::exportMaxTrace, QLatin1String("Export &Max Hold Trace...") },
+        { AnalysisMenuTitle::compareTraces, QLatin1String("Com&pare Traces...") },
+        { AnalysisMenuTitle::addReferenceTrace, QLatin1String("&Add Reference Trace...") },
+        { AnalysisMenuTitle::removeReferenceTrace, QLatin1String("&Remove Reference Trace") },
+        { AnalysisMenuTitle::markerAtHighestPeak, QLatin1String("Marker at &Highest Peak") },
+        { AnalysisMenuTitle::markerAtNextPeakLeft, QLatin1String("Marker at Next Peak &Left") },
+        { AnalysisMenuTitle::markerAtNextPeakRight, QLatin1String("Marker at Next Peak R&ight") },
+        { AnalysisMenuTitle::removeAllMarkers, QLatin1String("Remove All Mar&kers") },
+        { AnalysisMenuTitle::combinedReport, QLatin1String("Com&bined Report...") },
+        { AnalysisMenuTitle::chartThumbnails, QLatin1String("Chart &Thumbnails...") } };
 }
 
 std::vector<std::pair<QLatin1String, QKeySequence>> WindowController::markerItems()

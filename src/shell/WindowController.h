@@ -12,6 +12,7 @@
 #include <vector>
 
 class ChildViewController;
+class QKeyEvent;
 class SegmentedControl;
 
 // The main window: the mode switcher, the Start/Stop button, the main menu built from the
@@ -48,6 +49,8 @@ public:
     void applyModeRule();
     // The Analysis menu's marker items and their shortcuts.
     static std::vector<std::pair<QLatin1String, QKeySequence>> markerItems();
+    // Each Analysis title and the same title with its Alt-letter marked.
+    static std::vector<std::pair<QLatin1String, QLatin1String>> analysisMnemonics();
     void enableStartStopButton() override;
     void disableStartStopButton() override;
 
@@ -69,7 +72,12 @@ signals:
     // Before the window shows the idle state.
     void stopRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Whether `event` is the key of an enabled item of the window or its menus.
+    bool isWindowKey(const QKeyEvent& event) const;
     void buildMenus(MenuActions& actions);
     void buildKeys();
     void setAnalysisItemEnabled(const QString& title, bool enabled);

@@ -23,7 +23,11 @@ CompareTracesWindowController::CompareTracesWindowController(Dialogs* dialogs, Q
     loadTrace2Button_ = new QPushButton(tr("Trace 2..."), this);
     okButton_ = new QPushButton(tr("OK"), this);
     cancelButton_ = new QPushButton(tr("Cancel"), this);
+    // Return is OK wherever the focus is, also on the button that chose a file a moment ago;
+    // Space presses the focused button.
     okButton_->setDefault(true);
+    for (QPushButton* button : { loadTrace1Button_, loadTrace2Button_, cancelButton_ })
+        button->setAutoDefault(false);
     for (QLabel* label : { trace1Label_, trace2Label_ }) {
         label->setMinimumWidth(260);
         label->setTextFormat(Qt::PlainText); // file names are never markup

@@ -325,6 +325,58 @@ TYPED_TEST(MonitoredListEditorTable, SaveNamesTheItemsWhoseTextsItCut)
     EXPECT_TRUE(dialogs.sheets.empty()) << dialogs.shown().toStdString();
 }
 
+// Tab and Shift+Tab leave the table for the buttons, also from a cell being typed in, whose text
+// stays; the arrow keys move from cell to cell.
+TYPED_TEST(MonitoredListEditorTable, TabLeavesTheTableAndArrowsMoveWithinIt)
+{
+    QPointer<MonitoredListEditor> editor
+        = MonitoredListEditorOf<TypeParam>::show(&this->window, &this->delegate, demo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    MonitoredListTableView* table = editor->tableView();
+    MonitoredListModel* model = editor->model();
+    const QModelIndex first = model->index(0, MonitoredListModel::kFirstValueColumn);
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(first);
+
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex(), first.siblingAtColumn(first.column() + 1));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex(), model->index(1, first.column() + 1));
+    QTest::keyClick(table, Qt::Key_Left);
+    EXPECT_EQ(table->currentIndex(), model->index(1, first.column()));
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool typing;
+        QPushButton* (MonitoredListEditor::*reached)() const;
+    } cases[] = {
+        { Qt::NoModifier, false, &MonitoredListEditor::cancelButton },
+        { Qt::ShiftModifier, false, &MonitoredListEditor::saveButton },
+        { Qt::NoModifier, true, &MonitoredListEditor::cancelButton },
+        { Qt::ShiftModifier, true, &MonitoredListEditor::saveButton },
+    };
+    int typed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typing ? "typing, " : "") + (c.modifiers ? "Shift+Tab" : "Tab"));
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(first);
+        QWidget* from = table;
+        if (c.typing) {
+            QTest::keyClicks(table, QString::number(++typed));
+            from = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(from));
+        }
+        // Shift+Tab comes from the platform as Backtab.
+        QTest::keyClick(from, c.modifiers ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), (editor->*c.reached)());
+        EXPECT_EQ(table->indexWidget(first), nullptr);
+        if (c.typing) {
+            EXPECT_EQ(model->data(first, Qt::EditRole).toString(), QString::number(typed));
+        }
+    }
+    editor->cancelButton()->click();
+}
+
 TYPED_TEST(MonitoredListEditorTable, TheIDColumnCannotBeEdited)
 {
     MonitoredListEditorOf<TypeParam> editor(&this->delegate, demo);

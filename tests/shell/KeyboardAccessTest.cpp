@@ -1,12 +1,15 @@
 #include "ShellFixture.h"
 #include "UnnamedControls.h"
 #include "modes/ChildViewController.h"
+#include "shell/MnemonicMenu.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -61,6 +64,23 @@ TEST_F(KeyboardAccess, MenusHaveMnemonicsAndNoTwoKeysClash)
         }
     }
     EXPECT_EQ(titles, (QStringList { "File", "Analysis", "Monitor", "Help" }));
+    // Every item has a letter of its own within its menu; the Analysis items keep their titles.
+    for (QAction* menuItem : window->menuBar()->actions()) {
+        QMenu* menu = menuItem->menu();
+        auto* marked = qobject_cast<MnemonicMenu*>(menu);
+        QList<QKeySequence> letters;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString shown = marked ? marked->markedText(item) : item->text();
+            EXPECT_EQ(QString(shown).remove(QLatin1Char('&')), QString(item->text()).remove(QLatin1Char('&')));
+            const QKeySequence letter = QKeySequence::mnemonic(shown);
+            EXPECT_FALSE(letter.isEmpty()) << shown.toStdString();
+            EXPECT_FALSE(letters.contains(letter)) << shown.toStdString();
+            letters << letter;
+        }
+    }
+    EXPECT_EQ(window->createReportAction()->text(), QStringLiteral("Create Report..."));
     for (QAction* action : window->actions())
         keys << action->shortcut();
     for (int i = 0; i < keys.size(); ++i)
@@ -69,6 +89,98 @@ TEST_F(KeyboardAccess, MenusHaveMnemonicsAndNoTwoKeysClash)
     EXPECT_EQ(parent->menuActions()->saveProfileAction()->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_FALSE(window->createReportAction()->shortcut().isEmpty());
     EXPECT_FALSE(window->exportLastTraceAction()->shortcut().isEmpty());
+}
+
+std::string nameOf(const QWidget* w)
+{
+    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() + QLatin1Char(' ')
+        + w->accessibleName())
+        .toStdString();
+}
+
+// Counts the key presses that reach an item as its shortcut, and keeps the item from running: what
+// each item does is tested elsewhere, here only whether its key reaches it.
+class ShortcutCatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        reached << static_cast<QAction*>(watched);
+        return true;
+    }
+    QList<QAction*> reached;
+};
+
+// Every key of the window and its menus runs its item wherever the focus is, also in a text field
+// that would take the key as an editing key (Ctrl+E, Ctrl+Left, Ctrl+Delete); the field keeps its
+// text.
+TEST_F(KeyboardAccess, EveryWindowKeyWorksFromEveryTextField)
+{
+    QList<QAction*> items = window->actions();
+    for (QAction* menu : window->menuBar()->actions())
+        items << menu->menu()->actions();
+    ShortcutCatcher catcher;
+    QList<QAction*> keyed;
+    for (QAction* item : items) {
+        if (!item->shortcut().isEmpty()) {
+            item->installEventFilter(&catcher);
+            keyed << item;
+        }
+    }
+    for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
+        SCOPED_TRACE(index);
+        showMode(index);
+        QList<QLineEdit*> fields;
+        for (QLineEdit* field : parent->shownMode()->view()->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->isEnabled() && !field->isReadOnly() && field->focusPolicy() != Qt::NoFocus)
+                fields << field;
+        }
+        if (index != 3) {
+            ASSERT_FALSE(fields.isEmpty());
+        }
+        for (QLineEdit* field : fields) {
+            for (QAction* item : keyed) {
+                if (!item->isEnabled())
+                    continue;
+                field->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), field);
+                field->setCursorPosition(0);
+                const QString text = field->text();
+                catcher.reached.clear();
+                QTest::keySequence(field, item->shortcut());
+                EXPECT_EQ(catcher.reached, QList<QAction*> { item })
+                    << item->shortcut().toString().toStdString() << " in " << nameOf(field);
+                EXPECT_EQ(field->text(), text) << nameOf(field);
+            }
+        }
+    }
+}
+
+// Alt and a letter, or the letter alone, choose an item of an open menu; the Analysis menu's
+// letters are drawn in its items without changing their titles.
+TEST_F(KeyboardAccess, LettersChooseAnalysisItems)
+{
+    showMode(0);
+    QAction* highest = analysisItem(AnalysisMenuTitle::markerAtHighestPeak);
+    QAction* removeAll = analysisItem(AnalysisMenuTitle::removeAllMarkers);
+    ASSERT_TRUE(highest && removeAll);
+    QSignalSpy highestChosen(highest, &QAction::triggered);
+    QSignalSpy removeAllChosen(removeAll, &QAction::triggered);
+    QMenu* analysis = MainWindowControls::analysisMenu(window.get());
+    // Alt still held from opening the menu, or let go.
+    for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers() }) {
+        for (const auto& [key, letter] : { std::pair { Qt::Key_H, "h" }, { Qt::Key_K, "k" } }) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, 5000));
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(letter));
+            QApplication::sendEvent(analysis, &press);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !analysis->isVisible(); }, 5000));
+        }
+    }
+    EXPECT_EQ(highestChosen.size(), 2);
+    EXPECT_EQ(removeAllChosen.size(), 2);
+    EXPECT_EQ(highest->text(), QStringLiteral("Marker at Highest Peak"));
 }
 
 // Tab from the window's bar reaches every control of each mode it can take focus on.
@@ -110,13 +222,6 @@ bool visuallyAfter(const QWidget* a, const QWidget* b)
     const QRect rb(b->mapToGlobal(QPoint()), b->size());
     const bool sameRow = rb.top() < ra.bottom() && ra.top() < rb.bottom();
     return sameRow ? rb.left() > ra.left() : rb.top() >= ra.top();
-}
-
-std::string nameOf(const QWidget* w)
-{
-    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() + QLatin1Char(' ')
-        + w->accessibleName())
-        .toStdString();
 }
 
 // Whether `order` is read in order: the parts of `mode` it passes through (its controls column,
