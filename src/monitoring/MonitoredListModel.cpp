@@ -40,6 +40,8 @@ QVariant MonitoredListModel::data(const QModelIndex& index, int role) const
     const Row* row = rowAt(index);
     if (!row)
         return {};
+    if (role == Qt::AccessibleTextRole)
+        return accessibleText(index);
     if (index.column() == kEnabledColumn)
         return role == Qt::CheckStateRole ? QVariant(row->enabled ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -47,6 +49,18 @@ QVariant MonitoredListModel::data(const QModelIndex& index, int role) const
     if (index.column() == kIDColumn)
         return row->ID;
     return row->values.value(index.column() - kFirstValueColumn);
+}
+
+QVariant MonitoredListModel::accessibleText(const QModelIndex& index) const
+{
+    // A check box shows no text, and an empty text nothing to hear: the column names them. Other
+    // cells are heard as they read.
+    const QString column = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    if (index.column() == kEnabledColumn)
+        return column;
+    if (data(index, Qt::DisplayRole).toString().isEmpty())
+        return tr("%1, empty").arg(column);
+    return {};
 }
 
 bool MonitoredListModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -7,7 +7,8 @@
 
 // The rows of a monitored-list editor, one per slot, holding every edit until Save: column 0 is
 // the enabled check box, column 1 the identifier (read only), the rest the item's typed texts. A
-// slot without a record is an empty row that cannot be edited.
+// slot without a record is an empty row that cannot be edited. Assistive technology hears a check
+// box by its column's title and an empty text as its column, empty.
 class MonitoredListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public:
 
 private:
     const Row* rowAt(const QModelIndex& index) const;
+    QVariant accessibleText(const QModelIndex& index) const;
 
     QStringList valueHeaders_;
     std::vector<std::optional<Row>> rows_;

@@ -61,7 +61,9 @@ void MonitoredModeController::buildView(
     subscanProgressIndicator_->setObjectName(QStringLiteral("subscanProgressIndicator"));
     subscanProgressIndicator_->setTextVisible(false);
     subscanProgressIndicator_->setValue(0);
-    controlsLayout->addWidget(new QLabel(tr("Scan progress"), controls));
+    auto* progressLabel = new QLabel(tr("Scan progress"), controls);
+    subscanProgressIndicator_->setAccessibleName(progressLabel->text());
+    controlsLayout->addWidget(progressLabel);
     controlsLayout->addWidget(subscanProgressIndicator_);
     controlsLayout->addStretch(1);
 

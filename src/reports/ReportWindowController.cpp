@@ -83,6 +83,7 @@ chartkit::ChartView* ReportWindowController::addChart(const QString& title, int 
     spinner->setObjectName(QStringLiteral("progressIndicator%1").arg(tag));
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
+    spinner->setAccessibleName(tr("Drawing %1").arg(title));
     spinner->setMaximumWidth(120);
     spinner->hide();
 

@@ -34,6 +34,7 @@ CheckUpdatesWindowController::CheckUpdatesWindowController(
     progressIndicator_ = new QProgressBar(this);
     progressIndicator_->setRange(0, 0);
     progressIndicator_->setTextVisible(false);
+    progressIndicator_->setAccessibleName(tr("Checking for updates"));
     progressIndicator_->setMaximumHeight(12);
     progressIndicator_->hide();
 

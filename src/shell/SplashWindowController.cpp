@@ -29,6 +29,7 @@ SplashWindowController::SplashWindowController(const QString& appTitle, QWidget*
     progressBar_->setRange(0, 50);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
+    progressBar_->setAccessibleName(tr("Starting"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);

@@ -4,6 +4,11 @@
 #include "platform/chartkit/ValueAxisDataSource.h"
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -102,4 +107,59 @@ TEST(ChartkitAccessible, AChangedRangeIsAnnouncedOnceAndOtherFramesAreNot)
     f.axes->caption = QStringLiteral("Frequency (GHz)");
     f.view.chart()->updateSeries();
     EXPECT_TRUE(shown());
+}
+
+// Tabs that choose among charts tell which chart is shown (selected) and say "focused" only while
+// their bar has the keyboard focus: with the focus in a field beside them no tab claims it.
+TEST(ChartkitAccessible, OnlyTheTabOfAFocusedBarIsFocused)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* tabs = new QTabWidget(&window);
+    const QStringList titles { QStringLiteral("Waterfall"), QStringLiteral("&Density") };
+    for (const QString& title : titles) {
+        auto* chart = new ChartView;
+        chart->setAccessibleName(QString(title).remove(QLatin1Char('&')));
+        tabs->addTab(chart, title);
+    }
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(tabs);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    ASSERT_GE(bar->childCount(), 2);
+    auto heard = [&] {
+        // Each tab as "name", then " selected" and " focused" when it is.
+        std::vector<std::string> tabStates;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QAccessibleInterface* tab = bar->child(i);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab);
+            EXPECT_EQ(tab->parent(), bar);
+            EXPECT_EQ(bar->indexOfChild(tab), i);
+            const QAccessible::State state = tab->state();
+            tabStates.push_back(tab->text(QAccessible::Name).toStdString() + (state.selected ? " selected" : "")
+                + (state.focused ? " focused" : ""));
+        }
+        return tabStates;
+    };
+
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(heard(), (std::vector<std::string> { "Waterfall selected", "Density" }));
+
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->tabBar()->hasFocus());
+    EXPECT_EQ(heard(), (std::vector<std::string> { "Waterfall selected focused", "Density" }));
+    EXPECT_EQ(bar->focusChild(), bar->child(0));
+
+    // Pressing a tab, as assistive technology does, shows its chart.
+    bar->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(heard(), (std::vector<std::string> { "Waterfall", "Density selected focused" }));
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Density"));
 }

@@ -1,4 +1,4 @@
-#include "ShellFakes.h"
+#include "ShellFixture.h"
 #include "UnnamedControls.h"
 #include "monitoring/EditMonBandsViewController.h"
 #include "monitoring/EditMonFreqsViewController.h"
@@ -115,6 +115,88 @@ TEST(AccessibilityWalk, NoWindowHasAnUnnamedControl)
         const QStringList unnamed = unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
         window->hide();
+    }
+}
+
+class MainWindowAccess : public Shell {
+protected:
+    void SetUp() override { startWithApplicationModes(); }
+};
+
+// The mode switcher is heard as one named group of radio buttons, one per mode, only the shown
+// mode's on: not as check boxes, which any number of could be on.
+TEST_F(MainWindowAccess, TheModeSwitcherIsAGroupOfRadioButtonsWithOneOn)
+{
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(window->segmentedControl());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_FALSE(group->text(QAccessible::Name).isEmpty());
+    const QStringList titles = ModeList::titles();
+    for (int shown = 0; shown < titles.size(); ++shown) {
+        SCOPED_TRACE(shown);
+        clickSegment(shown);
+        std::vector<std::string> heard;
+        for (int i = 0; i < group->childCount(); ++i) {
+            QAccessibleInterface* segment = group->child(i);
+            EXPECT_EQ(segment->role(), QAccessible::RadioButton) << i;
+            EXPECT_TRUE(segment->state().checkable);
+            heard.push_back(
+                segment->text(QAccessible::Name).toStdString() + (segment->state().checked ? " on" : ""));
+        }
+        std::vector<std::string> expected;
+        for (const QString& title : titles)
+            expected.push_back(title.toStdString());
+        expected[static_cast<std::size_t>(shown)] += " on";
+        EXPECT_EQ(heard, expected);
+    }
+}
+
+// In the list editors an Enabled cell is a check box cell named by its column and checked as its
+// row is, and an empty text cell is named as its column, empty; a cell with text is heard as it reads.
+template <class Editor> void expectCellsHeardAsShown(ListEditorDelegate& delegate)
+{
+    Editor editor(&delegate, RFEProperties::demo());
+    editor.QWidget::show();
+    QAbstractItemModel* model = editor.tableView()->model();
+    const int enabled = 0;
+    const int description = model->columnCount() - 1;
+    ASSERT_TRUE(model->setData(model->index(0, enabled), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(model->setData(model->index(0, description), QString(), Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, enabled), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(model->setData(model->index(1, description), QStringLiteral("Gate"), Qt::EditRole));
+    QAccessibleTableInterface* table
+        = QAccessible::queryAccessibleInterface(editor.tableView())->tableInterface();
+    ASSERT_NE(table, nullptr);
+    struct Expected {
+        int row;
+        int column;
+        const char* name;
+        bool checkable;
+        bool checked;
+    };
+    for (const Expected& e :
+        { Expected { 0, enabled, "Enabled", true, true }, Expected { 1, enabled, "Enabled", true, false },
+            Expected { 0, description, "Description, empty", false, false },
+            Expected { 1, description, "Gate", false, false } }) {
+        SCOPED_TRACE(testing::Message() << "row " << e.row << ", column " << e.column);
+        QAccessibleInterface* cell = table->cellAt(e.row, e.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), e.name);
+        EXPECT_EQ(bool(cell->state().checkable), e.checkable);
+        EXPECT_EQ(bool(cell->state().checked), e.checked);
+    }
+}
+
+TEST(AccessibilityWalk, ListEditorCellsAreHeardAsTheyAreShown)
+{
+    ListEditorDelegate delegate;
+    {
+        SCOPED_TRACE("frequency list editor");
+        expectCellsHeardAsShown<EditMonFreqsViewController>(delegate);
+    }
+    {
+        SCOPED_TRACE("band list editor");
+        expectCellsHeardAsShown<EditMonBandsViewController>(delegate);
     }
 }
 

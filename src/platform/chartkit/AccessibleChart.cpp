@@ -1,5 +1,6 @@
 #include "platform/chartkit/AccessibleChart.h"
 
+#include "platform/chartkit/AccessibleTabBar.h"
 #include "platform/chartkit/AxisScale.h"
 #include "platform/chartkit/ChartFrame.h"
 #include "platform/chartkit/ChartView.h"
@@ -72,6 +73,9 @@ void AccessibleChart::install()
 {
     static const bool installed = (QAccessible::installFactory(chartFactory), true);
     Q_UNUSED(installed);
+    // Tabs choose among charts (spectrum analysis's lower charts, the combined report), and the
+    // toolkit's tabs would tell every current one as focused.
+    AccessibleTabBar::install();
 }
 
 bool AccessibleChart::frameShown(ChartView* view, const detail::ChartFrame& frame, std::size_t& described)

@@ -27,7 +27,8 @@ public:
     // and the ends of its visible range in its own tick texts.
     static QString describe(const detail::ChartFrame& frame);
 
-    // Makes QAccessible use this class for every chart view (once per process).
+    // Makes QAccessible use this class for every chart view, and AccessibleTabBar for every tab
+    // bar (once per process).
     static void install();
 
     // A view paints `frame`: when what the description is made of differs from `described` (as
