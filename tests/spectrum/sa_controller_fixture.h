@@ -29,14 +29,6 @@
 #include <optional>
 #include <vector>
 
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace satest {
 
 // Ends the export chooser `dialogs` holds open, with `format` chosen in it when a path is given.
