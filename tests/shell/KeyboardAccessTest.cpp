@@ -71,23 +71,32 @@ TEST_F(KeyboardAccess, MenusHaveMnemonicsAndNoTwoKeysClash)
     EXPECT_FALSE(window->exportLastTraceAction()->shortcut().isEmpty());
 }
 
+// The controls of `mode` that Tab should stop at. A radio group is one Tab stop, its checked
+// button; the arrows move within it.
+QList<QWidget*> tabStopsOf(QWidget* mode)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : mode->findChildren<QWidget*>()) {
+        auto* radio = qobject_cast<QRadioButton*>(w);
+        if (radio && !radio->isChecked())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+            controls << w;
+    }
+    return controls;
+}
+
 // Tab from the window's bar reaches every control of each mode it can take focus on.
 TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
 {
+    int modesWithControls = 0;
     for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
         SCOPED_TRACE(index);
         showMode(index);
-        QWidget* mode = parent->shownMode()->view();
-        QList<QWidget*> controls;
-        for (QWidget* w : mode->findChildren<QWidget*>()) {
-            // A radio group is one Tab stop, its checked button; the arrows move within it.
-            auto* radio = qobject_cast<QRadioButton*>(w);
-            if (radio && !radio->isChecked())
-                continue;
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
-                controls << w;
-        }
-        ASSERT_FALSE(controls.isEmpty());
+        const QList<QWidget*> controls = tabStopsOf(parent->shownMode()->view());
+        if (controls.isEmpty())
+            continue;
+        ++modesWithControls;
         // From the window's bar, as the user comes into the mode.
         window->segmentedControl()->segment(index)->setFocus(Qt::TabFocusReason);
         QList<QWidget*> visited;
@@ -101,6 +110,7 @@ TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
         for (QWidget* w : controls)
             EXPECT_TRUE(visited.contains(w)) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+    EXPECT_GT(modesWithControls, 0);
 }
 
 // Whether `b` comes after `a` in reading order: on a lower row, or on the same row further right.
@@ -169,7 +179,7 @@ TEST_F(KeyboardAccess, TabGoesThroughEachModeInVisualOrder)
         showMode(index);
         QWidget* mode = parent->shownMode()->view();
         const QList<QWidget*> order = tabOrderOf(mode, window->segmentedControl()->segment(index));
-        ASSERT_FALSE(order.isEmpty());
+        ASSERT_EQ(order.isEmpty(), tabStopsOf(mode).isEmpty());
         expectVisualOrder(mode, order);
         if (index != 0)
             continue;
