@@ -140,8 +140,10 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
 
     windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
     QPointer<ReportWindowController> first = windows.reportWC(typeid(SpectrumAnalysisController));
+    ASSERT_TRUE(first);
     windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
     QPointer<ReportWindowController> second = windows.reportWC(typeid(SpectrumAnalysisController));
+    ASSERT_TRUE(second);
     ASSERT_NE(first, second);
     QApplication::processEvents();
     ASSERT_TRUE(first);
