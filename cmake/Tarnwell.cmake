@@ -64,6 +64,23 @@ function(tarnwell_library name)
   endif()
 endfunction()
 
+# A folder of src/ that holds modes: its library, as tarnwell_library makes it, standing on the
+# modes' kit (tarnwell_modes), and registered so that the report windows and the shell, which
+# list every mode, link it without naming it. A new mode folder is this one call in its own
+# CMakeLists.txt, plus its place in TARNWELL_LAYERS.
+function(tarnwell_mode name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  tarnwell_library(${name} DIRS ${ARG_DIRS} DEPS tarnwell_modes ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TARNWELL_MODE_LIBRARIES ${name})
+endfunction()
+
+# The libraries of the mode folders, in layer order, into `out`. Read by the layers above every
+# mode; the mode folders must have been added before.
+function(tarnwell_mode_libraries out)
+  get_property(libraries GLOBAL PROPERTY TARNWELL_MODE_LIBRARIES)
+  set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest binary per test folder, made of every *.cpp in it.
 function(tarnwell_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

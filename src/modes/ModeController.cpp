@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QThread>
+#include <typeinfo>
 
 const QString ModeController::invalidRangeMessage = QStringLiteral("Invalid Frequencies or Span");
 const QString ModeController::invalidRangeInformativeText = QStringLiteral(
@@ -107,12 +108,12 @@ void ModeController::startCollecting(std::uint64_t startHz, std::uint64_t stopHz
             { ScanParameterKey::stopFrequency, stopHz }, { ScanParameterKey::rbw, rbwHz } });
 }
 
-void ModeController::openReportWindow(ModeKind kind)
+void ModeController::openReportWindow()
 {
     ASSERT_MAIN_THREAD();
     ModeParent* parent = ModeParent::of(this);
     if (ReportWindowFactory* reports = parent ? parent->reportWindowFactory() : nullptr)
-        reports->openReportWindow(kind, sharedChartManager(), window());
+        reports->openReportWindow(typeid(*this), sharedChartManager(), window());
 }
 
 void ModeController::useDarkPalette()

@@ -2,7 +2,6 @@
 
 #include "device/RFEProperties.h"
 #include "modes/ChildViewController.h"
-#include "modes/ModeKind.h"
 
 #include <QString>
 #include <QWidget>
@@ -77,8 +76,8 @@ protected:
     void refuseStart(const QString& message, const QString& informativeText);
     // An accepted Start: the settings are saved and the parent controller collects the range.
     void startCollecting(std::uint64_t startHz, std::uint64_t stopHz, std::uint64_t rbwHz);
-    // "Create Report...": the report window of `kind` over the live charts, through the parent.
-    void openReportWindow(ModeKind kind);
+    // "Create Report...": this mode's report window over the live charts, through the parent.
+    void openReportWindow();
 
     // White text on the dark ground of the modes' control columns.
     void useDarkPalette();

@@ -29,7 +29,6 @@ class ChartView;
 class LoggingController : public ModeController {
     Q_OBJECT
 public:
-    static constexpr ModeKind modeKind = ModeKind::logging;
     static QString modeTitle() { return QStringLiteral("Logging"); }
     static constexpr bool focusWhenShown = false;
     static const QString missingPathMessage;

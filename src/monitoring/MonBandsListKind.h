@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/RFEProperties.h"
-#include "modes/ModeKind.h"
 #include "monitoring/EditMonBandsDelegate.h"
 #include "monitoring/MonBandChartManager.h"
 #include "monitoring/MonBandsPlanner.h"
@@ -17,7 +16,6 @@ struct MonBandsListKind {
     using Record = MonitoredBand;
     using Planner = MonBandsPlanner;
     using ChartManager = MonBandChartManager;
-    static constexpr ModeKind modeKind = ModeKind::monitoredBands;
     using Delegate = EditMonBandsDelegate;
 
     static QString title();

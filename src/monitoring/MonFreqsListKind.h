@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/RFEProperties.h"
-#include "modes/ModeKind.h"
 #include "monitoring/EditMonFreqsDelegate.h"
 #include "monitoring/MonFreqChartManager.h"
 #include "monitoring/MonFreqsPlanner.h"
@@ -18,7 +17,6 @@ struct MonFreqsListKind {
     using Record = MonitoredFrequency;
     using Planner = MonFreqsPlanner;
     using ChartManager = MonFreqChartManager;
-    static constexpr ModeKind modeKind = ModeKind::monitoredFrequencies;
     using Delegate = EditMonFreqsDelegate;
 
     static QString title();

@@ -29,7 +29,6 @@ public:
     using Record = typename Kind::Record;
     using Manager = typename Kind::ChartManager;
 
-    static constexpr ModeKind modeKind = Kind::modeKind;
     // The list's own title: "Monitored Frequencies", "Monitored Bands".
     static QString modeTitle() { return Kind::title(); }
     // The threshold field takes the focus.
@@ -52,8 +51,8 @@ public:
             validMonitoredItems());
     }
 
-    // "Create Report...": the report window of this mode's kind over its live charts.
-    void createPDFReport() override { openReportWindow(Kind::modeKind); }
+    // "Create Report...": this mode's report window over its live charts.
+    void createPDFReport() override { openReportWindow(); }
 
 protected:
     MonitoredModeOf(const QString& name, Dialogs* dialogs, QWidget* parent)

@@ -13,12 +13,14 @@
 
 namespace {
 
-// The manager of a mode among `managers`, if it is of the kind the windows copy.
-template <class Manager>
-std::shared_ptr<Manager> managerOf(const ReportWindowFactory::ChartManagers& managers, ModeKind kind)
+// The first of `managers` of the kind a window copies; null when none is.
+template <class Manager> const Manager* firstOf(const std::vector<std::shared_ptr<ChartManager>>& managers)
 {
-    const auto found = managers.find(kind);
-    return found == managers.end() ? nullptr : std::dynamic_pointer_cast<Manager>(found->second);
+    for (const std::shared_ptr<ChartManager>& manager : managers) {
+        if (const auto* found = dynamic_cast<const Manager*>(manager.get()))
+            return found;
+    }
+    return nullptr;
 }
 
 // A window replaced by a newer one of its kind: one still shown stays until the user closes it.
@@ -45,7 +47,7 @@ ModeReportWindows::~ModeReportWindows()
     // Windows placed on no window belong to this object; at exit the application has taken them.
     if (!QCoreApplication::instance())
         return;
-    for (const auto& [kind, report] : m_reportWC)
+    for (const auto& [mode, report] : m_reportWC)
         if (report && !report->parent())
             delete report.data();
     if (m_combinedReport && !m_combinedReport->parent())
@@ -54,23 +56,23 @@ ModeReportWindows::~ModeReportWindows()
         delete m_chartThumbnails.data();
 }
 
-ReportWindowController* ModeReportWindows::reportWC(ModeKind kind) const
+ReportWindowController* ModeReportWindows::reportWC(std::type_index mode) const
 {
-    const auto found = m_reportWC.find(kind);
+    const auto found = m_reportWC.find(mode);
     return found == m_reportWC.end() ? nullptr : found->second.data();
 }
 
-void ModeReportWindows::openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window)
+void ModeReportWindows::openReportWindow(std::type_index mode, std::shared_ptr<ChartManager> chartManager, QWidget* window)
 {
     ASSERT_MAIN_THREAD();
     const auto entry
-        = std::find_if(m_modes.begin(), m_modes.end(), [kind](const ModeEntry& mode) { return mode.kind == kind; });
+        = std::find_if(m_modes.begin(), m_modes.end(), [mode](const ModeEntry& listed) { return listed.type == mode; });
     if (entry == m_modes.end() || !entry->makeReportWindow)
         return;
     auto* report = qobject_cast<ReportWindowController*>(entry->makeReportWindow(chartManager, window, m_dialogs));
     if (!report)
         return;
-    auto& slot = m_reportWC[kind];
+    auto& slot = m_reportWC[mode];
     retire(slot);
     slot = report;
 }
@@ -89,11 +91,22 @@ template <class Window>
 void ModeReportWindows::openGathering(QPointer<Window>& newest, const ChartManagers& managers, QWidget* window)
 {
     ASSERT_MAIN_THREAD();
+    const std::vector<std::shared_ptr<ChartManager>> charts = reportCharts(managers);
     auto* opened = new Window(m_dialogs, window);
-    opened->loadExistingChartData(managerOf<SAChartManager>(managers, ModeKind::spectrumAnalysis).get(),
-        managerOf<MonFreqChartManager>(managers, ModeKind::monitoredFrequencies).get(),
-        managerOf<MonBandChartManager>(managers, ModeKind::monitoredBands).get());
+    opened->loadExistingChartData(
+        firstOf<SAChartManager>(charts), firstOf<MonFreqChartManager>(charts), firstOf<MonBandChartManager>(charts));
     retire(newest);
     newest = opened;
     opened->showWindow();
+}
+
+std::vector<std::shared_ptr<ChartManager>> ModeReportWindows::reportCharts(const ChartManagers& managers) const
+{
+    std::vector<std::shared_ptr<ChartManager>> charts;
+    for (const ModeEntry& mode : m_modes) {
+        const auto found = managers.find(mode.type);
+        if (mode.makeReportWindow && found != managers.end() && found->second)
+            charts.push_back(found->second);
+    }
+    return charts;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "modes/ModeEntry.h"
-#include "modes/ModeKind.h"
 #include "modes/ReportWindowFactory.h"
 #include "reports/PDFReportWindowController.h"
 #include "reports/ThumbnailsWindowController.h"
@@ -15,26 +14,27 @@ class Dialogs;
 class ReportWindowController;
 
 // Opens the report windows of the modes ("Create Report...", each as its entry in `modes` makes
-// it) and the two windows that gather the charts of several modes ("Combined Report...", "Chart Thumbnails..."): a new window with a fresh
-// snapshot of the live charts each time, kept as the newest of its kind until the next one
-// replaces it. A replaced window that is still shown stays open until the user closes it. The
+// it) and the two windows that gather the charts of several modes ("Combined Report...", "Chart
+// Thumbnails..."): a new window with a fresh snapshot of the live charts each time, kept as the
+// newest of its kind until the next one replaces it. A replaced window that is still shown stays open until the user closes it. The
 // windows belong to the window they are placed on. Main thread.
 class ModeReportWindows : public ReportWindowFactory {
 public:
     ModeReportWindows(std::vector<ModeEntry> modes, Dialogs* dialogs = nullptr);
     ~ModeReportWindows() override;
 
-    // Nothing for a mode without a report window, without a chart manager, or with a manager of
-    // another kind.
-    void openReportWindow(ModeKind kind, std::shared_ptr<ChartManager> chartManager, QWidget* window) override;
+    // Nothing for a mode not in the list, without a report window, without a chart manager, or
+    // with a manager of another kind.
+    void openReportWindow(std::type_index mode, std::shared_ptr<ChartManager> chartManager, QWidget* window) override;
 
-    // The spectrum, monitored-frequency and monitored-band managers among `managers` are copied;
-    // the others are not read.
+    // Each window takes, of the managers of the listed modes that have a report window, the first
+    // of each kind it shows (spectrum, monitored-frequency, monitored-band charts); the others are
+    // not read.
     void openCombinedReport(const ChartManagers& managers, QWidget* window) override;
     void openChartThumbnails(const ChartManagers& managers, QWidget* window) override;
 
     // The newest report window of a mode; null before the first.
-    ReportWindowController* reportWC(ModeKind kind) const;
+    ReportWindowController* reportWC(std::type_index mode) const;
     // The newest combined report and thumbnails window; null before the first.
     PDFReportWindowController* combinedReport() const { return m_combinedReport; }
     ThumbnailsWindowController* chartThumbnails() const { return m_chartThumbnails; }
@@ -42,10 +42,12 @@ public:
 private:
     // A new window of a kind that gathers several modes' charts, replacing the newest of its kind.
     template <class Window> void openGathering(QPointer<Window>& newest, const ChartManagers& managers, QWidget* window);
+    // The managers among `managers` of the listed modes that have a report window, in list order.
+    std::vector<std::shared_ptr<ChartManager>> reportCharts(const ChartManagers& managers) const;
 
     const std::vector<ModeEntry> m_modes;
     Dialogs* m_dialogs;
-    std::map<ModeKind, QPointer<ReportWindowController>> m_reportWC;
+    std::map<std::type_index, QPointer<ReportWindowController>> m_reportWC;
     QPointer<PDFReportWindowController> m_combinedReport;
     QPointer<ThumbnailsWindowController> m_chartThumbnails;
 };

@@ -6,6 +6,7 @@
 #include "platform/dispatch/DeleteOnMain.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/MenuActions.h"
+#include "shell/ModeList.h"
 #include "shell/WindowController.h"
 
 #include <QShowEvent>
@@ -98,7 +99,7 @@ void ParentViewController::viewDidAppear()
     if (isDemoMode_) {
         setLink(services_.makeDemoLink ? services_.makeDemoLink() : nullptr, {});
         setDemoMode(true);
-        switchChildViewController(modeIndex(ModeKind::spectrumAnalysis));
+        switchChildViewController(ModeList::firstShown);
         return;
     }
     isRfExplorerAttached_ = checkIfRfExplorerAttached();
@@ -107,7 +108,7 @@ void ParentViewController::viewDidAppear()
         return;
     if (isRfExplorerAttached_) {
         setDemoMode(false);
-        switchChildViewController(modeIndex(ModeKind::spectrumAnalysis));
+        switchChildViewController(ModeList::firstShown);
     } else {
         displayModalAlertAndExit(QStringLiteral("INTERNAL ERROR"), analyzerNotDetectedMessage);
     }
@@ -213,7 +214,7 @@ void ParentViewController::startDataCollection(const ScanParameters& parameters)
         });
         if (mode) {
             mode->disableScanControls();
-            scanned_.insert(services_.modes.at(currentChildViewControllerIndex_).kind);
+            scanned_.insert(currentChildViewControllerIndex_);
         }
         if (windowController_)
             windowController_->setCollectingData(true);
@@ -259,10 +260,9 @@ void ParentViewController::displayModalAlertAndExit(const QString& title, const 
 ReportWindowFactory::ChartManagers ParentViewController::chartManagersOfScannedModes() const
 {
     ReportWindowFactory::ChartManagers managers;
-    for (std::size_t i = 0; i < modes_.size(); ++i) {
-        const ModeKind kind = services_.modes.at(i).kind;
-        if (const auto* mode = dynamic_cast<const ModeController*>(modes_[i].get()); mode && scanned_.count(kind))
-            managers[kind] = mode->sharedChartManager();
+    for (const int place : scanned_) {
+        if (const auto* mode = dynamic_cast<const ModeController*>(modes_.at(place).get()))
+            managers.emplace(services_.modes.at(place).type, mode->sharedChartManager());
     }
     return managers;
 }

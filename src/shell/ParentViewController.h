@@ -111,8 +111,8 @@ private:
     // mode goes on the main thread, whoever lets go of it last.
     // One per entry of services_.modes once the first switch has made them.
     std::vector<std::shared_ptr<ChildViewController>> modes_;
-    // The modes that have started a collection.
-    std::set<ModeKind> scanned_;
+    // The places of the modes that have started a collection.
+    std::set<int> scanned_;
 
     int currentChildViewControllerIndex_ = -1;
     bool isRfExplorerAttached_ = false;

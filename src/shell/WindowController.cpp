@@ -2,7 +2,6 @@
 
 #include "modes/ChildViewController.h"
 #include "modes/MainMenu.h"
-#include "modes/ModeKind.h"
 #include "modes/PDFReportSource.h"
 #include "modes/TraceMenuTarget.h"
 #include "shell/ApplicationIcon.h"
@@ -31,7 +30,7 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 
     segmentedControl_ = new SegmentedControl(ModeList::titles(), this);
-    segmentedControl_->setSelectedSegment(modeIndex(ModeKind::spectrumAnalysis));
+    segmentedControl_->setSelectedSegment(ModeList::firstShown);
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);
     startStopButton_->setEnabled(false);

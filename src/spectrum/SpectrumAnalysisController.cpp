@@ -414,7 +414,7 @@ void SpectrumAnalysisController::limitsArrived()
 
 void SpectrumAnalysisController::createPDFReport()
 {
-    openReportWindow(ModeKind::spectrumAnalysis);
+    openReportWindow();
 }
 
 void SpectrumAnalysisController::exportLastTrace()

@@ -35,7 +35,6 @@ class SpectrumAnalysisController : public ModeController,
                                    public TraceMenuTarget {
     Q_OBJECT
 public:
-    static constexpr ModeKind modeKind = ModeKind::spectrumAnalysis;
     static QString modeTitle() { return QStringLiteral("Spectrum Analysis"); }
     // The start-frequency field takes the focus.
     static constexpr bool focusWhenShown = true;

@@ -6,6 +6,7 @@
 #include "monitoring/MonBandsController.h"
 #include "monitoring/MonFreqsController.h"
 #include "settings/UserDefaultsManager.h"
+#include "shell/ModeList.h"
 #include "shell/SegmentedControl.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/RecordingReportWindows.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
+#include <typeindex>
 
 // What every mode must do for the shell, run over each of the application's modes through the
 // real parent controller, main window and demo link. A mode's traits say how to make its Start
@@ -117,17 +120,28 @@ protected:
         show();
     }
 
-    // The mode, shown by its segment of the mode switcher and ready to start.
+    // The mode, shown by its segment of the mode switcher (after another's) and ready to start.
     void show()
     {
-        window->segmentedControl()->segment(Mode::modeKind == ModeKind::spectrumAnalysis ? 1 : 0)->click();
+        window->segmentedControl()->segment(other())->click();
         window->segmentedControl()->segment(index())->click();
         mode = dynamic_cast<Mode*>(parent->shownMode());
         ASSERT_NE(mode, nullptr);
         ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     }
 
-    static int index() { return modeIndex(Mode::modeKind); }
+    // The mode's place in the application's list, and the place after it.
+    static int index()
+    {
+        const std::vector<ModeEntry>& modes = ModeList::all();
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            if (modes[i].type == typeid(Mode))
+                return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "not a mode of the list";
+        return 0;
+    }
+    static int other() { return (index() + 1) % static_cast<int>(ModeList::all().size()); }
 
     // The scan the mode charts has arrived: a whole scan of the range the mode asked for.
     bool scansArrived() const
@@ -161,8 +175,19 @@ protected:
     Mode* mode = nullptr;
 };
 
-using ApplicationModes = ::testing::Types<SpectrumAnalysisController, MonFreqsController, MonBandsController, LoggingController>;
-TYPED_TEST_SUITE(ModeContract, ApplicationModes);
+// The modes the contract runs over; every mode of the application's list must be among them.
+template <class... Modes> struct ModeTypes {
+    using Suite = ::testing::Types<Modes...>;
+    static std::set<std::type_index> types() { return { typeid(Modes)... }; }
+};
+using ApplicationModes = ModeTypes<SpectrumAnalysisController, MonFreqsController, MonBandsController, LoggingController>;
+TYPED_TEST_SUITE(ModeContract, ApplicationModes::Suite);
+
+TEST(ModeContractSuite, RunsOverEveryModeOfTheList)
+{
+    for (const ModeEntry& mode : ModeList::all())
+        EXPECT_EQ(ApplicationModes::types().count(mode.type), 1U) << mode.title.toStdString();
+}
 
 TYPED_TEST(ModeContract, StartReachesTheParentScansArriveAndStopStops)
 {
@@ -197,7 +222,7 @@ TYPED_TEST(ModeContract, ARefusedStartShowsItsAlertAndEnablesStartAgain)
 TYPED_TEST(ModeContract, SwitchingModesMidScanHandsTheLinkOverAndComesBack)
 {
     this->startScan();
-    const int other = (this->index() + 1) % 4;
+    const int other = this->other();
     this->parent->switchChildViewController(other);
     EXPECT_EQ(this->parent->rfeDataSource()->subscanDelegate().get(), this->parent->childViewController(other));
     // The mode shown now takes the limits and enables the button, which then stops the scan.
@@ -214,7 +239,7 @@ TYPED_TEST(ModeContract, SwitchingModesMidScanHandsTheLinkOverAndComesBack)
 TYPED_TEST(ModeContract, ShowingTheModeRunsItsAppearanceAndFocusRule)
 {
     EXPECT_TRUE(this->mode->isVisible());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(ModeList::all().size()); ++i) {
         if (i != this->index()) {
             EXPECT_FALSE(this->parent->childViewController(i)->view()->isVisible()) << i;
         }
@@ -240,7 +265,7 @@ TYPED_TEST(ModeContract, CreateReportOpensTheModesReportWhereItOffersOne)
         return;
     }
     ASSERT_EQ(this->reports.opened.size(), 1U);
-    EXPECT_EQ(this->reports.opened[0].kind, TypeParam::modeKind);
+    EXPECT_EQ(this->reports.opened[0].mode, std::type_index(typeid(TypeParam)));
     EXPECT_EQ(this->reports.opened[0].chartManager, this->mode->sharedChartManager());
     EXPECT_EQ(this->reports.opened[0].window, this->window.get());
 }

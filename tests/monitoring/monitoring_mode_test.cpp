@@ -201,7 +201,7 @@ TYPED_TEST(ModeTest, CreateReportOpensTheReportOfItsKindOverTheLiveCharts)
     this->mode->createPDFReport();
     ASSERT_EQ(this->parent->reports.opened.size(), 1u);
     const auto& opened = this->parent->reports.opened[0];
-    EXPECT_EQ(opened.kind, TestFixture::Under::Kind::modeKind);
+    EXPECT_EQ(opened.mode, std::type_index(typeid(TypeParam)));
     EXPECT_EQ(opened.chartManager, this->mode->chartManager());
     EXPECT_EQ(opened.window, this->window.get());
 }

@@ -32,6 +32,12 @@ std::vector<ModeEntry> modes()
         ModeEntry::of<MonBandsController, MonBandReportWindowController>(), ModeEntry::of<LoggingController>() };
 }
 
+// A live manager the test owns, as the windows take it.
+std::shared_ptr<ChartManager> borrowed(ChartManager* manager)
+{
+    return std::shared_ptr<ChartManager>(manager, [](auto*) {});
+}
+
 } // namespace
 
 // "Create Report..." of each mode opens that mode's report over its live charts, on the main window.
@@ -43,23 +49,23 @@ TEST(ModeReportWindows, OpensEachModesReportOnTheMainWindow)
     FakeDialogs dialogs;
     ModeReportWindows windows(modes(), &dialogs);
 
-    windows.openReportWindow(ModeKind::spectrumAnalysis, std::shared_ptr<ChartManager>(), &main);
-    windows.openReportWindow(ModeKind::logging, std::shared_ptr<ChartManager>(), &main);
-    EXPECT_FALSE(windows.reportWC(ModeKind::spectrumAnalysis));
+    windows.openReportWindow(typeid(SpectrumAnalysisController), std::shared_ptr<ChartManager>(), &main);
+    windows.openReportWindow(typeid(LoggingController), std::shared_ptr<ChartManager>(), &main);
+    EXPECT_FALSE(windows.reportWC(typeid(SpectrumAnalysisController)));
 
-    windows.openReportWindow(ModeKind::spectrumAnalysis, std::shared_ptr<ChartManager>(spectrum.manager.get(), [](auto*) {}), &main);
-    auto* sa = qobject_cast<SAReportWindowController*>(windows.reportWC(ModeKind::spectrumAnalysis));
+    windows.openReportWindow(typeid(SpectrumAnalysisController), borrowed(spectrum.manager.get()), &main);
+    auto* sa = qobject_cast<SAReportWindowController*>(windows.reportWC(typeid(SpectrumAnalysisController)));
     ASSERT_TRUE(sa);
     EXPECT_TRUE(sa->isVisible());
     EXPECT_EQ(sa->parentWidget(), &main);
     EXPECT_EQ(SpectrumCharts(*sa->saChartManager()), SpectrumCharts(*spectrum.manager));
 
-    windows.openReportWindow(ModeKind::monitoredBands, std::shared_ptr<ChartManager>(monitoring.bands.get(), [](auto*) {}), &main);
-    EXPECT_TRUE(qobject_cast<MonBandReportWindowController*>(windows.reportWC(ModeKind::monitoredBands)));
-    EXPECT_FALSE(windows.reportWC(ModeKind::monitoredFrequencies));
-    windows.openReportWindow(ModeKind::monitoredFrequencies, std::shared_ptr<ChartManager>(monitoring.frequencies.get(), [](auto*) {}), &main);
-    EXPECT_TRUE(qobject_cast<MonFreqReportWindowController*>(windows.reportWC(ModeKind::monitoredFrequencies)));
-    EXPECT_EQ(windows.reportWC(ModeKind::spectrumAnalysis), sa);
+    windows.openReportWindow(typeid(MonBandsController), borrowed(monitoring.bands.get()), &main);
+    EXPECT_TRUE(qobject_cast<MonBandReportWindowController*>(windows.reportWC(typeid(MonBandsController))));
+    EXPECT_FALSE(windows.reportWC(typeid(MonFreqsController)));
+    windows.openReportWindow(typeid(MonFreqsController), borrowed(monitoring.frequencies.get()), &main);
+    EXPECT_TRUE(qobject_cast<MonFreqReportWindowController*>(windows.reportWC(typeid(MonFreqsController))));
+    EXPECT_EQ(windows.reportWC(typeid(SpectrumAnalysisController)), sa);
 }
 
 // A mode's report window is whatever its entry makes; a mode not in the list gets none.
@@ -68,7 +74,7 @@ TEST(ModeReportWindows, OpenTheWindowTheModesEntryMakes)
     LiveSpectrum spectrum;
     QMainWindow main;
     FakeDialogs dialogs;
-    const std::shared_ptr<ChartManager> live(spectrum.manager.get(), [](auto*) {});
+    const std::shared_ptr<ChartManager> live = borrowed(spectrum.manager.get());
     std::vector<std::pair<std::shared_ptr<ChartManager>, QWidget*>> asked;
     ModeEntry logging = ModeEntry::of<LoggingController>();
     logging.makeReportWindow = [&](const std::shared_ptr<ChartManager>& manager, QWidget* window, Dialogs*) -> QWidget* {
@@ -79,14 +85,48 @@ TEST(ModeReportWindows, OpenTheWindowTheModesEntryMakes)
     };
     ModeReportWindows windows({ logging }, &dialogs);
 
-    windows.openReportWindow(ModeKind::logging, live, &main);
+    windows.openReportWindow(typeid(LoggingController), live, &main);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, live);
     EXPECT_EQ(asked[0].second, &main);
-    EXPECT_TRUE(qobject_cast<SAReportWindowController*>(windows.reportWC(ModeKind::logging)));
-    windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
-    EXPECT_FALSE(windows.reportWC(ModeKind::spectrumAnalysis));
+    EXPECT_TRUE(qobject_cast<SAReportWindowController*>(windows.reportWC(typeid(LoggingController))));
+    windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
+    EXPECT_FALSE(windows.reportWC(typeid(SpectrumAnalysisController)));
     EXPECT_EQ(asked.size(), 1u);
+}
+
+// The windows that gather several modes' charts take those of the listed modes that have a report
+// window, each by the kind of its charts: a mode without a report window, or one not listed, gives
+// none.
+TEST(ModeReportWindows, TheGatheringWindowsTakeTheChartsOfTheModesWithReports)
+{
+    LiveSpectrum spectrum;
+    LiveMonitoring monitoring;
+    QMainWindow main;
+    FakeDialogs dialogs;
+    ModeReportWindows windows(modes(), &dialogs);
+    ReportWindowFactory::ChartManagers managers { { typeid(SpectrumAnalysisController), borrowed(spectrum.manager.get()) },
+        { typeid(MonBandsController), borrowed(monitoring.bands.get()) },
+        { typeid(LoggingController), borrowed(monitoring.frequencies.get()) } };
+
+    windows.openCombinedReport(managers, &main);
+    PDFReportWindowController* combined = windows.combinedReport();
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(combined->parentWidget(), &main);
+    ASSERT_TRUE(combined->saChartManager());
+    EXPECT_EQ(SpectrumCharts(*combined->saChartManager()), SpectrumCharts(*spectrum.manager));
+    ASSERT_TRUE(combined->mbChartManager());
+    EXPECT_EQ(MonitoredCharts(*combined->mbChartManager()), MonitoredCharts(*monitoring.bands));
+    EXPECT_FALSE(combined->mfChartManager());
+
+    managers.erase(typeid(SpectrumAnalysisController));
+    managers.emplace(typeid(QWidget), borrowed(spectrum.manager.get()));
+    managers.emplace(typeid(MonFreqsController), borrowed(monitoring.frequencies.get()));
+    windows.openChartThumbnails(managers, &main);
+    ThumbnailsWindowController* thumbnails = windows.chartThumbnails();
+    ASSERT_TRUE(thumbnails);
+    EXPECT_FALSE(thumbnails->saChartManager());
+    EXPECT_TRUE(thumbnails->mfChartManager());
 }
 
 // A newer report replaces the mode's report; one still shown stays until the user closes it.
@@ -96,12 +136,14 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
     QMainWindow main;
     FakeDialogs dialogs;
     ModeReportWindows windows(modes(), &dialogs);
-    const std::shared_ptr<ChartManager> live(spectrum.manager.get(), [](auto*) {});
+    const std::shared_ptr<ChartManager> live = borrowed(spectrum.manager.get());
 
-    windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
-    QPointer<ReportWindowController> first = windows.reportWC(ModeKind::spectrumAnalysis);
-    windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
-    QPointer<ReportWindowController> second = windows.reportWC(ModeKind::spectrumAnalysis);
+    windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
+    QPointer<ReportWindowController> first = windows.reportWC(typeid(SpectrumAnalysisController));
+    ASSERT_TRUE(first);
+    windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
+    QPointer<ReportWindowController> second = windows.reportWC(typeid(SpectrumAnalysisController));
+    ASSERT_TRUE(second);
     ASSERT_NE(first, second);
     QApplication::processEvents();
     ASSERT_TRUE(first);
@@ -112,7 +154,7 @@ TEST(ModeReportWindows, AReplacedReportStaysWhileShown)
     second->close(); // closed, still the mode's report
     QApplication::processEvents();
     ASSERT_TRUE(second);
-    windows.openReportWindow(ModeKind::spectrumAnalysis, live, &main);
+    windows.openReportWindow(typeid(SpectrumAnalysisController), live, &main);
     EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
 }
 

@@ -85,8 +85,10 @@ TEST_F(StartUp, AboutAndTheUpdateCheckOpenCentredOnTheMainWindow)
     WindowController* main = delegate.mainWindowController();
     main->setWindowState(Qt::WindowNoState);
     const QRect screen = main->screen()->geometry();
-    main->setGeometry(screen.x() + screen.width() / 3, screen.y() + screen.height() / 4, screen.width() / 2,
-        screen.height() / 2);
+    // Off the screen's centre and whole on it, however wide the mode switcher makes the window.
+    const QSize size = QSize(screen.width() / 2, screen.height() / 2).expandedTo(main->minimumSizeHint());
+    main->setGeometry(screen.x() + (screen.width() - size.width()) * 2 / 3, screen.y() + screen.height() / 4,
+        size.width(), size.height());
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.parentViewController()->windowController() != nullptr; }, 5000));
     const QPoint centre = main->frameGeometry().center();

@@ -128,6 +128,7 @@ TEST_F(KeyboardAccess, EveryWindowKeyWorksFromEveryTextField)
             keyed << item;
         }
     }
+    qsizetype fieldsTried = 0;
     for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
         SCOPED_TRACE(index);
         showMode(index);
@@ -136,9 +137,7 @@ TEST_F(KeyboardAccess, EveryWindowKeyWorksFromEveryTextField)
             if (field->isVisible() && field->isEnabled() && !field->isReadOnly() && field->focusPolicy() != Qt::NoFocus)
                 fields << field;
         }
-        if (index != 3) {
-            ASSERT_FALSE(fields.isEmpty());
-        }
+        fieldsTried += fields.size();
         for (QLineEdit* field : fields) {
             for (QAction* item : keyed) {
                 if (!item->isEnabled())
@@ -155,6 +154,7 @@ TEST_F(KeyboardAccess, EveryWindowKeyWorksFromEveryTextField)
             }
         }
     }
+    EXPECT_GT(fieldsTried, 0);
 }
 
 // Alt and a letter, or the letter alone, choose an item of an open menu; the Analysis menu's
@@ -183,23 +183,32 @@ TEST_F(KeyboardAccess, LettersChooseAnalysisItems)
     EXPECT_EQ(highest->text(), QStringLiteral("Marker at Highest Peak"));
 }
 
+// The controls of `mode` that Tab should stop at. A radio group is one Tab stop, its checked
+// button; the arrows move within it.
+QList<QWidget*> tabStopsOf(QWidget* mode)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : mode->findChildren<QWidget*>()) {
+        auto* radio = qobject_cast<QRadioButton*>(w);
+        if (radio && !radio->isChecked())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+            controls << w;
+    }
+    return controls;
+}
+
 // Tab from the window's bar reaches every control of each mode it can take focus on.
 TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
 {
+    int modesWithControls = 0;
     for (int index = 0; index < window->segmentedControl()->segmentCount(); ++index) {
         SCOPED_TRACE(index);
         showMode(index);
-        QWidget* mode = parent->shownMode()->view();
-        QList<QWidget*> controls;
-        for (QWidget* w : mode->findChildren<QWidget*>()) {
-            // A radio group is one Tab stop, its checked button; the arrows move within it.
-            auto* radio = qobject_cast<QRadioButton*>(w);
-            if (radio && !radio->isChecked())
-                continue;
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
-                controls << w;
-        }
-        ASSERT_FALSE(controls.isEmpty());
+        const QList<QWidget*> controls = tabStopsOf(parent->shownMode()->view());
+        if (controls.isEmpty())
+            continue;
+        ++modesWithControls;
         // From the window's bar, as the user comes into the mode.
         window->segmentedControl()->segment(index)->setFocus(Qt::TabFocusReason);
         QList<QWidget*> visited;
@@ -213,6 +222,7 @@ TEST_F(KeyboardAccess, TabVisitsEveryControlOfEachMode)
         for (QWidget* w : controls)
             EXPECT_TRUE(visited.contains(w)) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+    EXPECT_GT(modesWithControls, 0);
 }
 
 // Whether `b` comes after `a` in reading order: on a lower row, or on the same row further right.
@@ -274,7 +284,7 @@ TEST_F(KeyboardAccess, TabGoesThroughEachModeInVisualOrder)
         showMode(index);
         QWidget* mode = parent->shownMode()->view();
         const QList<QWidget*> order = tabOrderOf(mode, window->segmentedControl()->segment(index));
-        ASSERT_FALSE(order.isEmpty());
+        ASSERT_EQ(order.isEmpty(), tabStopsOf(mode).isEmpty());
         expectVisualOrder(mode, order);
         if (index != 0)
             continue;

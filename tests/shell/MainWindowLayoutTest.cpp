@@ -34,7 +34,10 @@ QList<QWidget*> controlsOf(QWidget* view)
 TEST_F(Shell, AtTheWindowsMinimumSizeNoControlIsCut)
 {
     startWithApplicationModes();
-    for (int mode : { 1, 2, 3, 0 }) {
+    // Every mode, the first (shown at start) last.
+    const int count = static_cast<int>(parent->services().modes.size());
+    for (int next = 1; next <= count; ++next) {
+        const int mode = next % count;
         clickSegment(mode);
         QCoreApplication::processEvents();
         window->resize(window->minimumSize());

@@ -1,4 +1,8 @@
 #include "ShellFixture.h"
+#include "monitoring/LoggingController.h"
+#include "monitoring/MonBandsController.h"
+#include "monitoring/MonFreqsController.h"
+#include "spectrum/SpectrumAnalysisController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -433,13 +437,17 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
     parent->setDemoMode(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return parent->currentChildViewControllerIndex() == 0; }, 5000));
-    const std::vector<bool> expected[]
-        = { { true, true, true, true, true }, { true, false, false, false, false },
-              { true, false, false, false, false }, { false, false, false, false, false } };
-    EXPECT_EQ(modeItems(), expected[0]);
-    for (int mode : { 3, 1, 2, 0 }) {
+    // Spectrum analysis, shown first, serves them all.
+    EXPECT_EQ(modeItems(), std::vector<bool>(5, true));
+    // Every mode, from the last, serves "Create Report..." if it reports and the trace items if
+    // it has traces; the list editors are there whatever is shown.
+    for (int mode = static_cast<int>(s.modes.size()) - 1; mode >= 0; --mode) {
         clickSegment(mode);
-        EXPECT_EQ(modeItems(), expected[mode]) << mode;
+        ChildViewController* shown = parent->shownMode();
+        ASSERT_EQ(shown, parent->childViewController(mode));
+        const bool reports = dynamic_cast<PDFReportSource*>(shown) != nullptr;
+        const bool traces = dynamic_cast<TraceMenuTarget*>(shown) != nullptr;
+        EXPECT_EQ(modeItems(), std::vector<bool>({ reports, traces, traces, traces, traces })) << mode;
         EXPECT_TRUE(window->menuActions()->editMonFreqsAction()->isEnabled()) << mode;
         EXPECT_TRUE(window->menuActions()->editMonBandsAction()->isEnabled()) << mode;
     }
@@ -447,18 +455,27 @@ TEST_F(Shell, TheApplicationsModesEnableOnlyTheAnalysisItemsTheyServe)
 
 } // namespace
 
-// The list's place of a mode is its index everywhere (switcher segment, parent's child, report
-// kind), so an entry out of order would show one mode under another's name.
-TEST(ModeList, EachModeSitsAtItsKindsPlaceUnderItsTitle)
+// The switcher shows the list's modes in the list's order, each under its title; the four first
+// are the application's own at their fixed places, so a mode added out of place would show one
+// mode under another's index.
+TEST(ModeList, TheSwitcherShowsEachModeAtItsPlaceUnderItsTitle)
 {
     const std::vector<ModeEntry>& modes = ModeList::all();
-    ASSERT_EQ(modes.size(), 4U);
-    for (std::size_t i = 0; i < modes.size(); ++i)
-        EXPECT_EQ(modeIndex(modes[i].kind), static_cast<int>(i));
     ParentViewController parent({});
     WindowController window(*parent.menuActions());
-    ASSERT_EQ(window.segmentedControl()->segmentCount(), 4);
-    const char* titles[] = { "Spectrum Analysis", "Monitored Frequencies", "Monitored Bands", "Logging" };
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window.segmentedControl()->segment(i)->text().toStdString(), titles[i]);
+    ASSERT_EQ(window.segmentedControl()->segmentCount(), static_cast<int>(modes.size()));
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        EXPECT_EQ(window.segmentedControl()->segment(static_cast<int>(i))->text(), modes[i].title) << i;
+
+    const std::pair<std::type_index, const char*> fixed[] = {
+        { typeid(SpectrumAnalysisController), "Spectrum Analysis" },
+        { typeid(MonFreqsController), "Monitored Frequencies" },
+        { typeid(MonBandsController), "Monitored Bands" },
+        { typeid(LoggingController), "Logging" },
+    };
+    ASSERT_GE(modes.size(), std::size(fixed));
+    for (std::size_t i = 0; i < std::size(fixed); ++i) {
+        EXPECT_EQ(modes[i].type, fixed[i].first) << i;
+        EXPECT_EQ(modes[i].title.toStdString(), fixed[i].second);
+    }
 }

@@ -48,22 +48,10 @@ protected:
             links.push_back(link);
             return link;
         };
-        // As the application's modes: spectrum analysis serves every Analysis item, the
-        // monitored modes reports, logging none and takes no focus.
-        for (const ModeEntry& real : ModeList::all()) {
-            const int index = modeIndex(real.kind);
-            ModeEntry fake = real;
-            fake.make = [this, index](Dialogs*) -> ChildViewController* {
-                log.push_back("make mode " + std::to_string(index));
-                FakeMode* mode = index == 0 ? new FakeAnalysisMode(index, log)
-                    : index == 3            ? new FakeMode(index, log)
-                                            : new FakeReportMode(index, log);
-                modes.push_back(mode);
-                return mode;
-            };
-            fake.makeReportWindow = nullptr;
-            s.modes.push_back(std::move(fake));
-        }
+        // Four fakes for the kinds of mode there are: one that serves every Analysis item, two
+        // that offer reports, and one that serves none and takes no focus.
+        s.modes = { fakeEntry<FakeAnalysisMode>(0, true), fakeEntry<FakeReportMode>(1, true),
+            fakeEntry<FakeReportMode>(2, true), fakeEntry<FakeMode>(3, false) };
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.editors = &editors;
@@ -73,6 +61,19 @@ protected:
         };
         s.info.helpURL = QStringLiteral("https://tarnwell.example.com/documentation/documentation-tarnwell/");
         return s;
+    }
+
+    // A fake mode at `index` of the list, which logs its making.
+    template <class Mode> ModeEntry fakeEntry(int index, bool focusWhenShown)
+    {
+        return { typeid(Mode), QStringLiteral("Fake %1").arg(index), focusWhenShown,
+            [this, index](Dialogs*) -> ChildViewController* {
+                log.push_back("make mode " + std::to_string(index));
+                auto* mode = new Mode(index, log);
+                modes.push_back(mode);
+                return mode;
+            },
+            {} };
     }
 
     // Builds the main window and its parent controller, and shows it as the start-up does.
@@ -86,7 +87,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return parent->windowController() != nullptr; }, 5000));
     }
 
-    // The same with the application's own four modes.
+    // The same with the application's own modes.
     void startWithApplicationModes()
     {
         ParentViewController::Services s = services();

@@ -16,7 +16,7 @@ TEST_F(SAController, CreateReportReachesTheReportWindowsThroughTheParent)
     controller->createPDFReport();
     const auto& opened = parent->reports.opened;
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].kind, ModeKind::spectrumAnalysis);
+    EXPECT_EQ(opened[0].mode, std::type_index(typeid(SpectrumAnalysisController)));
     EXPECT_EQ(opened[0].chartManager, controller->chartManager());
     EXPECT_EQ(opened[0].window, window.get());
 }
