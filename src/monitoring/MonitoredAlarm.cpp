@@ -1,7 +1,7 @@
 #include "monitoring/MonitoredAlarm.h"
 
-#include "monitoring/DesktopNotifier.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "platform/notify/DesktopNotifier.h"
 
 #include <QApplication>
 #include <QCheckBox>

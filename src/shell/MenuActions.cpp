@@ -11,14 +11,14 @@
 #include "settings/ProfileChangesText.h"
 #include "settings/UserDefaultsManager.h"
 #include "shell/CheckUpdatesWindowController.h"
-#include "shell/ParentViewController.h"
-#include "shell/WindowController.h"
+#include "shell/MenuActionsHost.h"
 #include "shell/Workspace.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <utility>
 
 const QString MenuActions::helpNotOpenedMessage = QStringLiteral("Could Not Open Help");
 const QString MenuActions::helpNotOpenedInformativeText
@@ -38,9 +38,10 @@ Dialogs::FileChoice profileChoice(const QString& title)
 
 } // namespace
 
-MenuActions::MenuActions(ParentViewController& parent)
-    : QObject(&parent)
-    , parent_(parent)
+MenuActions::MenuActions(Services services, MenuActionsHost& host, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+    , host_(host)
 {
     setObjectName(QStringLiteral("menuActions"));
     loadProfileAction_ = addAction(
@@ -76,18 +77,18 @@ QAction* MenuActions::addAction(const QString& name, const QString& text, void (
 
 QWidget* MenuActions::mainWindow() const
 {
-    return parent_.windowController();
+    return host_.mainWindow();
 }
 
 void MenuActions::alert(const QString& message, const QString& informativeText) const
 {
-    if (Dialogs* dialogs = parent_.services().dialogs)
+    if (Dialogs* dialogs = services_.dialogs)
         dialogs->runWarningAlert(mainWindow(), message, informativeText);
 }
 
 void MenuActions::chooseProfile(bool save, std::function<void(const QString& path)> chosen)
 {
-    Dialogs* dialogs = parent_.services().dialogs;
+    Dialogs* dialogs = services_.dialogs;
     if (!mainWindow() || !dialogs)
         return;
     auto done = [self = QPointer(this), chosen = std::move(chosen)](std::optional<QString> path) {
@@ -113,7 +114,7 @@ void MenuActions::loadProfile()
             alert(QStringLiteral("Could Not Load Profile"), result.message);
             return;
         }
-        for (ChildViewController* mode : parent_.modes())
+        for (ChildViewController* mode : host_.modes())
             mode->refreshSettings();
         if (!changed.isEmpty()) {
             alert(QStringLiteral("Profile Loaded with Changes"), ProfileChangesText::informativeText(changed));
@@ -124,7 +125,7 @@ void MenuActions::loadProfile()
 void MenuActions::saveProfile()
 {
     chooseProfile(true, [this](const QString& path) {
-        for (ChildViewController* mode : parent_.modes())
+        for (ChildViewController* mode : host_.modes())
             mode->saveCurrentSettings();
         const FileResult result = UserDefaultsManager::sharedInstance().saveProfileToPlist(path);
         if (!result)
@@ -134,12 +135,12 @@ void MenuActions::saveProfile()
 
 void MenuActions::openPDFReport()
 {
-    Dialogs* dialogs = parent_.services().dialogs;
+    Dialogs* dialogs = services_.dialogs;
     if (!mainWindow() || !dialogs)
         return;
     const Dialogs::FileChoice pdf { tr("Open"), QStringLiteral("pdf"), tr("PDF files") };
     dialogs->chooseFileToOpen(mainWindow(), pdf, [self = QPointer(this)](std::optional<QString> path) {
-        Workspace* workspace = self ? self->parent_.services().workspace : nullptr;
+        Workspace* workspace = self ? self->services_.workspace : nullptr;
         if (!path || !workspace)
             return;
         // Only an existing PDF file is handed to the desktop, never a folder or another kind of file.
@@ -154,46 +155,46 @@ void MenuActions::openPDFReport()
 
 void MenuActions::editMonFreqs()
 {
-    ChildViewController* mode = parent_.shownMode();
-    if (MonitoredListEditors* editors = parent_.services().editors; mode && mainWindow() && editors)
+    ChildViewController* mode = host_.shownMode();
+    if (MonitoredListEditors* editors = services_.editors; mode && mainWindow() && editors)
         editors->showMonFreqsEditor(mainWindow(), this, mode->rfeProperties());
 }
 
 void MenuActions::editMonBands()
 {
-    ChildViewController* mode = parent_.shownMode();
-    if (MonitoredListEditors* editors = parent_.services().editors; mode && mainWindow() && editors)
+    ChildViewController* mode = host_.shownMode();
+    if (MonitoredListEditors* editors = services_.editors; mode && mainWindow() && editors)
         editors->showMonBandsEditor(mainWindow(), this, mode->rfeProperties());
 }
 
 void MenuActions::showHelp()
 {
-    const QUrl url = BundleInfo::httpsUrl(parent_.services().info.helpURL);
-    Workspace* workspace = parent_.services().workspace;
+    const QUrl url = BundleInfo::httpsUrl(services_.info.helpURL);
+    Workspace* workspace = services_.workspace;
     if (url.isValid() && workspace && !workspace->openUrl(url))
         alert(helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded)));
 }
 
 void MenuActions::checkUpdate()
 {
-    Workspace* workspace = parent_.services().workspace;
+    Workspace* workspace = services_.workspace;
     if (!workspace)
         return;
-    checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(parent_.services().info, *workspace);
+    checkUpdatesWC_ = std::make_unique<CheckUpdatesWindowController>(services_.info, *workspace);
     checkUpdatesWC_->show();
     WindowPlacement::centreOver(checkUpdatesWC_.get(), mainWindow());
 }
 
 void MenuActions::openCombinedReport()
 {
-    if (ReportWindowFactory* reports = parent_.services().reportWindows; reports && mainWindow())
-        reports->openCombinedReport(parent_.chartManagersOfScannedModes(), mainWindow());
+    if (ReportWindowFactory* reports = services_.reportWindows; reports && mainWindow())
+        reports->openCombinedReport(host_.chartManagersOfScannedModes(), mainWindow());
 }
 
 void MenuActions::openChartThumbnails()
 {
-    if (ReportWindowFactory* reports = parent_.services().reportWindows; reports && mainWindow())
-        reports->openChartThumbnails(parent_.chartManagersOfScannedModes(), mainWindow());
+    if (ReportWindowFactory* reports = services_.reportWindows; reports && mainWindow())
+        reports->openChartThumbnails(host_.chartManagersOfScannedModes(), mainWindow());
 }
 
 void MenuActions::editMonFreqsControllerDismissed(

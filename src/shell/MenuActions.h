@@ -2,6 +2,7 @@
 
 #include "monitoring/EditMonBandsDelegate.h"
 #include "monitoring/EditMonFreqsDelegate.h"
+#include "settings/BundleInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -9,16 +10,20 @@
 #include <memory>
 
 class CheckUpdatesWindowController;
-class ParentViewController;
+class Dialogs;
+class MenuActionsHost;
+class MonitoredListEditors;
 class QAction;
 class QWidget;
+class ReportWindowFactory;
+class Workspace;
 
 // The application-wide menu actions and what they do: load and save a profile, the two list
 // editors, open a PDF report, help, the update check, the combined report and the chart
 // thumbnails. The main window puts the actions in its menus; each is also found by its object
-// name (the accessor's name: "loadProfileAction", …). The actions work on the parent controller's
-// modes and the services it was given; those that show a window or a sheet do nothing until the
-// main window has appeared. Main thread.
+// name (the accessor's name: "loadProfileAction", …). The actions work on the modes of their host
+// (the parent controller) and on the services they are given; those that show a window or a sheet
+// do nothing until the main window has appeared. Main thread.
 class MenuActions : public QObject, public EditMonFreqsDelegate, public EditMonBandsDelegate {
     Q_OBJECT
 public:
@@ -30,8 +35,18 @@ public:
     static const QString pdfNotOpenedInformativeText;
     static const QString notAPdfInformativeText;
 
-    // A child of `parent`, whose modes and services the actions use.
-    explicit MenuActions(ParentViewController& parent);
+    // What the actions use besides their host; a null service makes its actions do nothing.
+    struct Services {
+        Dialogs* dialogs = nullptr;
+        Workspace* workspace = nullptr;
+        MonitoredListEditors* editors = nullptr;
+        ReportWindowFactory* reportWindows = nullptr;
+        // The help page's address and what the update check compares.
+        BundleInfo info;
+    };
+
+    // Over the modes and main window of `host`, which outlives them.
+    MenuActions(Services services, MenuActionsHost& host, QObject* parent = nullptr);
     ~MenuActions() override;
 
     void loadProfile();
@@ -71,11 +86,11 @@ private:
     // The profile chooser (`save`: to save one); `chosen` runs with the path unless nothing was
     // chosen, which the console is told.
     void chooseProfile(bool save, std::function<void(const QString& path)> chosen);
-    // The main window; null until it has appeared.
     QWidget* mainWindow() const;
     void alert(const QString& message, const QString& informativeText) const;
 
-    ParentViewController& parent_;
+    const Services services_;
+    MenuActionsHost& host_;
     QAction* loadProfileAction_ = nullptr;
     QAction* saveProfileAction_ = nullptr;
     QAction* openPDFReportAction_ = nullptr;

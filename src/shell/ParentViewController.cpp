@@ -29,7 +29,9 @@ ParentViewController::ParentViewController(Services services, QWidget* parent)
         connect(services_.ports, &AnalyzerPorts::portsDisconnected, this,
             &ParentViewController::serialPortsWereDisconnected);
     }
-    menuActions_ = new MenuActions(*this);
+    menuActions_ = new MenuActions(
+        { services_.dialogs, services_.workspace, services_.editors, services_.reportWindows, services_.info }, *this,
+        this);
 }
 
 void ParentViewController::attachTo(WindowController& window)

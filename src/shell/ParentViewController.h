@@ -6,6 +6,7 @@
 #include "modes/ModeParent.h"
 #include "modes/ReportWindowFactory.h"
 #include "settings/BundleInfo.h"
+#include "shell/MenuActionsHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,8 +26,8 @@ class Workspace;
 // The main window's content: owns the modes (one shown at a time) and the device link, hands the
 // shown mode to the link, starts and stops data collection for the Start/Stop button, and ends the
 // application when no analyzer is found or it is unplugged. The application-wide menu actions
-// (MenuActions) are its child and work on its modes.
-class ParentViewController : public QWidget, public ModeParent {
+// (MenuActions) are its child and work on its modes through MenuActionsHost.
+class ParentViewController : public QWidget, public ModeParent, public MenuActionsHost {
     Q_OBJECT
 public:
     // What the controller works with; the defaults are the real ones where there is one.
@@ -68,11 +69,14 @@ public:
     WindowController* windowController() const;
     const std::shared_ptr<RFEDataSource>& rfeDataSource() const { return rfeDataSource_; }
 
-    // The mode at `index` (created on the first switch), and the shown one; null before.
+    // The mode at `index`, created on the first switch; null before.
     ChildViewController* childViewController(int index) const;
-    ChildViewController* shownMode() const { return childViewController(currentChildViewControllerIndex_); }
-    // The modes made so far, in switcher order.
-    std::vector<ChildViewController*> modes() const;
+
+    // MenuActionsHost
+    ChildViewController* shownMode() const override { return childViewController(currentChildViewControllerIndex_); }
+    std::vector<ChildViewController*> modes() const override;
+    ReportWindowFactory::ChartManagers chartManagersOfScannedModes() const override;
+    QWidget* mainWindow() const override;
 
     // ModeParent
     void startDataCollection(const ScanParameters& parameters) override;
@@ -91,10 +95,6 @@ public:
     // call shows anything.
     void displayModalAlertAndExit(const QString& title, const QString& content);
 
-    // The chart manager of each mode that has started a collection (the combined report and the
-    // chart thumbnails show these).
-    ReportWindowFactory::ChartManagers chartManagersOfScannedModes() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -103,7 +103,6 @@ private:
     void serialPortsWereDisconnected();
     void createModes();
     void setLink(std::shared_ptr<RFEDataSource> link, const QString& portName);
-    QWidget* mainWindow() const;
 
     Services services_;
     QStackedLayout* stack_ = nullptr;

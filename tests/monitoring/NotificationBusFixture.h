@@ -1,7 +1,7 @@
 #pragma once
 
-#include "monitoring/DesktopNotifier.h"
 #include "monitoring/ThresholdAlarm.h"
+#include "platform/notify/DesktopNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

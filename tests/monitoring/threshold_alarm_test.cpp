@@ -1,7 +1,7 @@
-#include "monitoring/DesktopNotifier.h"
+#include "NotificationBusFixture.h"
 #include "monitoring/MonitoredAlarm.h"
 #include "monitoring/ThresholdAlarm.h"
-#include "NotificationBusFixture.h"
+#include "platform/notify/DesktopNotifier.h"
 
 #include <QCheckBox>
 #include <QDBusConnection>

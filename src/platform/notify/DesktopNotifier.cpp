@@ -1,4 +1,4 @@
-#include "monitoring/DesktopNotifier.h"
+#include "platform/notify/DesktopNotifier.h"
 
 #include "platform/dispatch/ThreadChecks.h"
 
