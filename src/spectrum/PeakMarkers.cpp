@@ -12,20 +12,24 @@ namespace {
 void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::optional<std::size_t> peak)
 {
     if (!peak) {
-        source.showMarkerMessage(PeakMarkers::noPeakFound);
+        source.cursor().show(PeakMarkers::noPeakFound);
         return;
     }
-    if (source.placeMarker(trace.frequencies[*peak], trace.levels[*peak]))
-        source.showMarkerDifference();
-    else
-        source.showMarkerMessage(TraceDataSource::allMarkersInUse);
+    auto& markers = source.markers();
+    if (!markers.placeMarker(trace.frequencies[*peak], trace.levels[*peak])) {
+        source.cursor().show(TraceMarkerSlots::allMarkersInUse);
+        return;
+    }
+    const auto newest = markers.markersNewestFirst();
+    if (newest.size() >= 2)
+        source.cursor().show(TraceMarkerSlots::markerDifferenceText(newest[0], newest[1]));
 }
 
 // The markers' frequencies, the newest first.
 std::vector<double> markerFrequencies(const TraceDataSource& source)
 {
     std::vector<double> frequencies;
-    for (const auto& marker : source.markersNewestFirst())
+    for (const auto& marker : source.markers().markersNewestFirst())
         frequencies.push_back(marker.x());
     return frequencies;
 }
@@ -53,4 +57,10 @@ void PeakMarkers::markNextPeakRight(TraceDataSource& source)
     const auto markers = markerFrequencies(source);
     const double from = markers.empty() ? -std::numeric_limits<double>::infinity() : markers.front();
     markAt(source, trace, TracePeaks::nextRight(trace.frequencies, trace.levels, from, markers));
+}
+
+void PeakMarkers::removeAllMarkers(TraceDataSource& source)
+{
+    source.markers().removeAllMarkers();
+    source.cursor().show(QString());
 }

@@ -4,11 +4,11 @@
 
 class TraceDataSource;
 
-// The Analysis menu's peak items on the trace chart: a marker at the highest point of the trace,
-// or at the nearest peak left or right of the newest marker (of the trace's left or right end
-// when there is none) that holds no marker yet, placed as a click there would place it. The coordinates text then shows
-// the newest marker less the one before (the next cursor move writes the cursor's coordinates
-// again), or says what could not be done. Main thread.
+// The Analysis menu's marker items on the trace chart: a marker at the highest point of the
+// trace, or at the nearest peak left or right of the newest marker (of the trace's left or right
+// end when there is none) that holds no marker yet, placed as a click there would place it. The
+// coordinates text then shows the newest marker less the one before (the next cursor move writes
+// the cursor's coordinates again), or says what could not be done. Main thread.
 class PeakMarkers {
 public:
     static const QString noPeakFound;
@@ -16,4 +16,6 @@ public:
     static void markHighestPeak(TraceDataSource& trace);
     static void markNextPeakLeft(TraceDataSource& trace);
     static void markNextPeakRight(TraceDataSource& trace);
+    // Every marker goes, and what was said of them.
+    static void removeAllMarkers(TraceDataSource& trace);
 };

@@ -61,7 +61,7 @@ SAChartManager::SAChartManager(std::uint64_t startFreqHz, std::uint64_t stopFreq
 
 void SAChartManager::setCoordinatesShown(TraceDataSource::CoordinatesShown shown)
 {
-    m_traceDataSource->setCoordinatesShown(std::move(shown));
+    m_traceDataSource->cursor().setCoordinatesShown(std::move(shown));
 }
 
 SAChartManager::~SAChartManager()

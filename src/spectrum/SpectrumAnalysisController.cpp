@@ -463,7 +463,7 @@ void SpectrumAnalysisController::markNextPeakRight()
 void SpectrumAnalysisController::removeAllMarkers()
 {
     if (const auto manager = chartManager())
-        manager->traceDataSource()->removeAllMarkers();
+        PeakMarkers::removeAllMarkers(*manager->traceDataSource());
 }
 
 CompareTracesWindowController* SpectrumAnalysisController::compareTracesWC() const

@@ -3,7 +3,7 @@
 #include "modes/ThresholdControl.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/MHzText.h"
-#include "spectrum/TraceDataSource.h"
+#include "spectrum/TraceCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -194,8 +194,8 @@ void SpectrumControlsPanel::buildProgress()
     QPalette readOutColors = readOut_->palette();
     readOutColors.setColor(QPalette::Base, QColor(30, 30, 32));
     // The coordinates in the colour of the cursor they belong to.
-    readOutColors.setColor(QPalette::Text, TraceDataSource::cursorColor());
-    readOutColors.setColor(QPalette::WindowText, TraceDataSource::cursorColor());
+    readOutColors.setColor(QPalette::Text, TraceCursor::cursorColor());
+    readOutColors.setColor(QPalette::WindowText, TraceCursor::cursorColor());
     readOut_->setPalette(readOutColors);
     column_->addWidget(readOut_);
 }

@@ -8,7 +8,6 @@
 #include "spectrum/TraceLegend.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 
@@ -21,15 +20,12 @@ chartkit::PointData pointAt(double x, double y)
 
 } // namespace
 
-const QString TraceDataSource::allMarkersInUse = QStringLiteral("All 100 markers are in use");
-
 TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
     std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue, std::int64_t yAxisMaxValue,
     bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue)
     : AutoscalingDataSource(std::move(chart), startFreqHz, stopFreqHz, xValCount, yAxisMaxValue,
         isAutoscaling, std::move(controlQueue), QStringLiteral("com.Tarnwell.TraceControlQueue"))
     , m_referenceSeries(std::make_shared<chartkit::LineSeries>())
-    , m_markerSeries(std::make_shared<chartkit::BubbleSeries>())
     , m_compareSeries1(std::make_shared<chartkit::LineSeries>())
     , m_compareSeries2(std::make_shared<chartkit::LineSeries>())
     , m_currentSeries(std::make_shared<chartkit::LineSeries>())
@@ -37,7 +33,12 @@ TraceDataSource::TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::ui
     , m_previousSeries(std::make_shared<chartkit::LineSeries>())
     , m_maxSeries(std::make_shared<chartkit::LineSeries>())
     , m_thresholdSeries(std::make_shared<chartkit::LineSeries>())
-    , m_crosshair(std::make_shared<chartkit::Crosshair>())
+    , m_markers(m_mutex, m_chart,
+          [this] {
+              return TraceMarkerSlots::VisibleRange { startFreqMHz(), stopFreqMHz(),
+                  static_cast<double>(m_maxVisibleYAxisValue.load()) };
+          })
+    , m_cursor(std::make_shared<TraceCursor>(m_chart, m_markers))
     , m_legend(m_previousSeries, m_maxSeries, m_referenceSeries, m_compareSeries1, m_compareSeries2)
     , m_thresholdValue(thresholdValue)
 {
@@ -71,11 +72,10 @@ void TraceDataSource::prepareSeries()
         int tag;
     };
     // Series order is drawing order: the markers first, under the traces.
-    m_markerSeries->setDataSource(self);
-    m_markerSeries->setMarker(
-        { chartkit::MarkerShape::Circle, 10, chartkit::Brush(QColor::fromRgbF(1, 0.5, 0)) });
-    m_markerSeries->setTag(MarkerTag);
-    m_chart->addSeries(m_markerSeries);
+    const auto& markers = m_markers.series();
+    markers->setDataSource(self);
+    markers->setTag(MarkerTag);
+    m_chart->addSeries(markers);
     const Line lines[] = {
         { m_maxSeries, QColor::fromRgbF(1, 0, 0), 0.7, MaxTag },
         { m_previousSeries, QColor::fromRgbF(0, 1, 0), 0.7, PreviousTag },
@@ -93,24 +93,7 @@ void TraceDataSource::prepareSeries()
         line.series->setTag(line.tag);
         m_chart->addSeries(line.series);
     }
-    setupCrosshair();
-}
-
-void TraceDataSource::setupCrosshair()
-{
-    m_crosshair->setColor(Qt::transparent);
-    m_crosshair->setSnapsToMajorTicks(false);
-    m_crosshair->setXHairValue(480.0);
-    m_crosshair->setYHairValue(-121.0);
-    m_crosshair->setVisible(false);
-    m_crosshair->setDelegate(sharedSelf<TraceDataSource>());
-    m_crosshair->setJumpsToClick(true);
-    // The chart outlives the data sources built for it (every range fallback builds new ones):
-    // a cursor left by an earlier one would still be moved and drawn.
-    auto& cs = m_chart->cartesianSystem();
-    for (const auto& earlier : cs.crosshairs())
-        cs.removeCrosshair(earlier);
-    cs.addCrosshair(m_crosshair);
+    m_cursor->attach();
 }
 
 void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t newStopFreqHz,
@@ -120,9 +103,9 @@ void TraceDataSource::prepareForNewScan(std::uint64_t startFreqHz, std::uint64_t
     setScanRange(startFreqHz, newStopFreqHz, newXValCount, pointSpacingHz);
     m_maxDataPointValue = -120;
     // The read-out is shown on the GUI thread; a preparation usually runs on the writing queue.
-    postToMain(QCoreApplication::instance(), [weak = weak_from_this()] {
-        if (const auto self = weak.lock())
-            static_cast<TraceDataSource&>(*self).showCoordinates(QString());
+    postToMain(QCoreApplication::instance(), [weak = std::weak_ptr(m_cursor)] {
+        if (const auto cursor = weak.lock())
+            cursor->show(QString());
     });
     resetChart();
 }
@@ -321,7 +304,7 @@ void TraceDataSource::raiseMaxDataPointValue(std::int64_t value)
 
 void TraceDataSource::detachCrosshair()
 {
-    m_crosshair->setDelegate(nullptr);
+    m_cursor->detach();
 }
 
 std::vector<chartkit::PointData> TraceDataSource::freshGrid(std::vector<double>& mirror) const
@@ -336,7 +319,7 @@ std::vector<chartkit::PointData> TraceDataSource::freshGrid(std::vector<double>&
 }
 
 std::vector<chartkit::PointData> TraceDataSource::restoredPoints(
-    const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror, bool keepLabels) const
+    const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror) const
 {
     std::vector<chartkit::PointData> points;
     points.reserve(stored.size());
@@ -344,8 +327,7 @@ std::vector<chartkit::PointData> TraceDataSource::restoredPoints(
     mirror.reserve(stored.size());
     for (const auto& p : stored) {
         // A value copy: the report never shares a state or a tooltip with the live chart.
-        chartkit::PointData copy { chartkit::PointState(p.state.x(), p.state.y(), 0.0),
-            keepLabels ? p.label : QString(), nullptr };
+        chartkit::PointData copy { chartkit::PointState(p.state.x(), p.state.y(), 0.0), QString(), nullptr };
         points.push_back(std::move(copy));
         mirror.push_back(p.state.y());
     }
@@ -369,13 +351,12 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
     std::lock_guard lock(m_mutex);
     const double start = startFreqMHz();
     const double stop = stopFreqMHz();
-    std::vector<double> unused;
     switch (series.tag()) {
     case MaxTag:
-        return m_maxSeriesPoints ? restoredPoints(*m_maxSeriesPoints, m_maxY, false) : freshGrid(m_maxY);
+        return m_maxSeriesPoints ? restoredPoints(*m_maxSeriesPoints, m_maxY) : freshGrid(m_maxY);
     case PreviousTag:
         m_hasCompleteScan = m_previousSeriesPoints.has_value();
-        return m_previousSeriesPoints ? restoredPoints(*m_previousSeriesPoints, m_previousY, false)
+        return m_previousSeriesPoints ? restoredPoints(*m_previousSeriesPoints, m_previousY)
                                       : freshGrid(m_previousY);
     case CurrentTag: {
         auto points = freshGrid(m_currentY);
@@ -397,21 +378,9 @@ std::vector<chartkit::PointData> TraceDataSource::pointsForSeries(const chartkit
     }
     case ReferenceTag:
         return storedTrace(m_referenceSeriesFrequencies, m_referenceSeriesAmplitudes);
-    case MarkerTag: {
-        m_markerOrder.clear();
-        if (m_markerSeriesPoints) {
-            auto points = restoredPoints(*m_markerSeriesPoints, unused, true);
-            for (std::size_t i = 0; i < points.size(); ++i)
-                if (isPlacedMarker(points[i].state))
-                    m_markerOrder.push_back(i);
-            return points;
-        }
-        std::vector<chartkit::PointData> points;
-        points.reserve(kMarkerSlots);
-        for (int i = 0; i < kMarkerSlots; ++i)
-            points.push_back(pointAt(pointFrequencyMHz(i), kFreeMarkerY));
-        return points;
-    }
+    case MarkerTag:
+        // Slot i starts at the frequency of trace point i.
+        return m_markers.reloadedPoints(m_markerSeriesPoints, [this](int i) { return pointFrequencyMHz(i); });
     default:
         return {};
     }
@@ -427,62 +396,13 @@ TraceDataSource::LevelAxis TraceDataSource::levelAxis() const
     return { static_cast<double>(kMinYAxisValue), static_cast<double>(m_maxVisibleYAxisValue.load()) };
 }
 
-QString TraceDataSource::coordinatesText(double xHairMHz, double yHairDbm)
+TraceDataSource::Trace TraceDataSource::peakTrace() const
 {
-    return QString::asprintf(
-        "%.2f MHz, %lld dBm    ", xHairMHz, static_cast<long long>(ChartConventions::truncated(yHairDbm)));
-}
-
-QColor TraceDataSource::cursorColor()
-{
-    return QColor(139, 215, 240);
-}
-
-void TraceDataSource::setCoordinatesShown(CoordinatesShown shown)
-{
-    ASSERT_MAIN_THREAD();
-    m_coordinatesShown = std::move(shown);
-}
-
-void TraceDataSource::showCoordinates(const QString& text) const
-{
-    if (m_coordinatesShown)
-        m_coordinatesShown(text);
-}
-
-void TraceDataSource::writeCoordinates(const chartkit::Crosshair& crosshair)
-{
-    showCoordinates(coordinatesText(crosshair.xHairValue(), crosshair.yHairValue()));
-}
-
-void TraceDataSource::crosshairDidBeginMoving(chartkit::Crosshair& crosshair)
-{
-    ASSERT_MAIN_THREAD();
-    crosshair.setColor(cursorColor());
-    m_chart->cartesianSystem().updateCrosshairs();
-}
-
-void TraceDataSource::crosshairDidMove(chartkit::Crosshair& crosshair)
-{
-    ASSERT_MAIN_THREAD();
-    writeCoordinates(crosshair);
-}
-
-void TraceDataSource::crosshairDidEndMoving(chartkit::Crosshair& crosshair)
-{
-    ASSERT_MAIN_THREAD();
-    writeCoordinates(crosshair);
-    crosshair.setColor(Qt::transparent);
-    m_chart->cartesianSystem().updateCrosshairs();
-    const double x = crosshair.xHairValue();
-    const double y = crosshair.yHairValue();
     std::lock_guard lock(m_mutex);
-    // The read-out keeps the cursor's coordinates: a click toggles a marker and says no more.
-    if (!removeNearbyMarker(x, y))
-        placeMarker(x, y); // every slot in use: nothing happens
-}
-
-bool TraceDataSource::isPlacedMarker(const chartkit::PointState& state)
-{
-    return ChartConventions::truncated(state.y()) >= -120;
+    Trace trace;
+    for (const auto& state : (m_hasCompleteScan ? m_previousSeries : m_currentSeries)->states()) {
+        trace.frequencies.push_back(state.x());
+        trace.levels.push_back(state.y());
+    }
+    return trace;
 }

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "platform/chartkit/BubbleSeries.h"
-#include "platform/chartkit/Crosshair.h"
-#include "platform/chartkit/CrosshairDelegate.h"
 #include "platform/chartkit/LineSeries.h"
-#include "platform/chartkit/Point.h"
 #include "platform/chartkit/PointData.h"
-#include "platform/chartkit/Tooltip.h"
 #include "spectrum/AutoscalingDataSource.h"
 #include "spectrum/SubscanFeed.h"
+#include "spectrum/TraceCursor.h"
 #include "spectrum/TraceLegend.h"
+#include "spectrum/TraceMarkerSlots.h"
 
 #include <QColor>
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,16 +21,12 @@ class SerialQueue;
 
 // Feeds the trace chart of spectrum analysis: the scan in progress, the last complete scan, the
 // maximum hold, a bar where the last sub-scan ended, the threshold line, a reference trace, two
-// comparison traces and 100 marker slots. Owns the chart's crosshair: moving it reports the
-// coordinates to whoever the mode set to show them, and where a move ends it toggles a marker.
-class TraceDataSource final : public AutoscalingDataSource,
-                              public SubscanFeed,
-                              public chartkit::CrosshairDelegate {
+// comparison traces and the marker slots (TraceMarkerSlots), which its cursor (TraceCursor)
+// toggles.
+class TraceDataSource final : public AutoscalingDataSource, public SubscanFeed {
 public:
     static constexpr std::int64_t kMaxYAxisValue = 0;
     static constexpr std::int64_t kMinYAxisValue = -120;
-    static constexpr int kMarkerSlots = 100;
-    static constexpr double kFreeMarkerY = -125.0;
 
     enum Tag : int {
         MaxTag = 0,
@@ -48,19 +40,13 @@ public:
         MarkerTag = 8,
     };
 
-    // Shows the cursor's coordinates text (empty: none); main thread.
-    using CoordinatesShown = std::function<void(const QString&)>;
+    using CoordinatesShown = TraceCursor::CoordinatesShown;
 
     // Main thread. `controlQueue` runs the threshold and scale changes (a private one when null).
     static std::shared_ptr<TraceDataSource> create(std::shared_ptr<chartkit::Chart> chart,
         std::uint64_t initialStartFreqHz, std::uint64_t initialStopFreqHz, std::int64_t initialXValCount,
         std::int64_t initialThresholdValue, std::int64_t initialYAxisMaxValue,
         bool initialIsAutoscaling = false, std::shared_ptr<SerialQueue> controlQueue = nullptr);
-
-    // Where the coordinates go (none: nowhere). Main thread.
-    void setCoordinatesShown(CoordinatesShown shown);
-    // The colour of the cursor while it moves, and of the coordinates shown for it.
-    static QColor cursorColor();
 
     // Writing queue or main thread: new range and point count, traces back to −120, markers
     // cleared, coordinates text emptied (on the main thread).
@@ -93,39 +79,17 @@ public:
     // The crosshair stops reporting to this data source: no coordinates, no markers.
     void detachCrosshair();
 
-    // Main thread: the cursor and the markers.
-    bool removeNearbyMarker(double clickedX, double clickedY);
-    void updateMarker(chartkit::Point marker, double x, double y);
-    static std::shared_ptr<chartkit::Tooltip> createMarkerTooltip(
-        double frequencyMHz, std::int64_t amplitude);
-    static QString coordinatesText(double xHairMHz, double yHairDbm);
-
-    // Markers placed from the Analysis menu (main thread). A marker goes to the first free slot,
-    // as a click would place it; with every slot in use nothing is placed (false).
-    static const QString allMarkersInUse;
-    bool placeMarker(double x, double y);
-    void removeAllMarkers();
-    // The placed markers, the newest first.
-    std::vector<chartkit::PointState> markersNewestFirst() const;
-    // The trace markers are set on: the last complete scan, or the scan in progress before the
-    // first is complete.
+    // The cursor and the marker slots (main thread).
+    TraceCursor& cursor() { return *m_cursor; }
+    TraceMarkerSlots& markers() { return m_markers; }
+    const TraceMarkerSlots& markers() const { return m_markers; }
+    // The trace the peak items set markers on: the last complete scan, or the scan in progress
+    // before the first is complete.
     struct Trace {
         std::vector<double> frequencies;
         std::vector<double> levels;
     };
     Trace peakTrace() const;
-    // Shown where the coordinates are.
-    void showMarkerMessage(const QString& text);
-    // With two markers or more placed, shows the newest less the one before where the
-    // coordinates are (the peak items' read-out; the cursor writes its coordinates).
-    void showMarkerDifference();
-    // The newest marker less the one before: "Δ 0.25 MHz, 12 dB" (whole dB as the tooltips show them).
-    static QString markerDifferenceText(const chartkit::PointState& newest, const chartkit::PointState& before);
-
-    // Crosshair events (main thread).
-    void crosshairDidBeginMoving(chartkit::Crosshair& crosshair) override;
-    void crosshairDidMove(chartkit::Crosshair& crosshair) override;
-    void crosshairDidEndMoving(chartkit::Crosshair& crosshair) override;
 
     // Kit callbacks.
     std::vector<chartkit::PointData> pointsForSeries(const chartkit::Series& series) override;
@@ -133,7 +97,7 @@ public:
     LevelAxis levelAxis() const override;
 
     // Series (never replaced).
-    const std::shared_ptr<chartkit::BubbleSeries>& markerSeries() const { return m_markerSeries; }
+    const std::shared_ptr<chartkit::BubbleSeries>& markerSeries() const { return m_markers.series(); }
     const std::shared_ptr<chartkit::LineSeries>& maxSeries() const { return m_maxSeries; }
     const std::shared_ptr<chartkit::LineSeries>& previousSeries() const { return m_previousSeries; }
     const std::shared_ptr<chartkit::LineSeries>& currentSeries() const { return m_currentSeries; }
@@ -145,21 +109,18 @@ public:
     const std::shared_ptr<chartkit::LineSeries>& compareSeries2() const { return m_compareSeries2; }
     const std::shared_ptr<chartkit::LineSeries>& thresholdSeries() const { return m_thresholdSeries; }
     const std::shared_ptr<chartkit::LineSeries>& referenceSeries() const { return m_referenceSeries; }
-    const std::shared_ptr<chartkit::Crosshair>& crosshair() const { return m_crosshair; }
+    const std::shared_ptr<chartkit::Crosshair>& crosshair() const { return m_cursor->crosshair(); }
 
     std::int64_t thresholdValue() const { return m_thresholdValue; }
     std::int64_t maxDataPointValue() const { return m_maxDataPointValue; }
 
 private:
-    // Whether a marker slot holds a placed marker (free slots sit below the chart).
-    static bool isPlacedMarker(const chartkit::PointState& state);
     TraceDataSource(std::shared_ptr<chartkit::Chart> chart, std::uint64_t startFreqHz,
         std::uint64_t stopFreqHz, std::int64_t xValCount, std::int64_t thresholdValue,
         std::int64_t yAxisMaxValue, bool isAutoscaling, std::shared_ptr<SerialQueue> controlQueue);
 
     void setupChart() override;
     void prepareSeries() override;
-    void setupCrosshair();
 
     // Each runs under the lock, inside a transaction.
     void updateCurrentSeries(std::span<const std::int64_t> a, std::int64_t s, std::int64_t e);
@@ -175,15 +136,12 @@ private:
 
     std::vector<chartkit::PointData> freshGrid(std::vector<double>& mirror) const;
     std::vector<chartkit::PointData> restoredPoints(
-        const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror, bool keepLabels) const;
+        const std::vector<chartkit::PointData>& stored, std::vector<double>& mirror) const;
     static std::vector<chartkit::PointData> storedTrace(const std::optional<std::vector<double>>& frequencies,
         const std::optional<std::vector<int>>& amplitudes);
-    void showCoordinates(const QString& text) const;
-    void writeCoordinates(const chartkit::Crosshair& crosshair);
     void updateLegend();
 
     const std::shared_ptr<chartkit::LineSeries> m_referenceSeries;
-    const std::shared_ptr<chartkit::BubbleSeries> m_markerSeries;
     const std::shared_ptr<chartkit::LineSeries> m_compareSeries1;
     const std::shared_ptr<chartkit::LineSeries> m_compareSeries2;
     const std::shared_ptr<chartkit::LineSeries> m_currentSeries;
@@ -191,8 +149,8 @@ private:
     const std::shared_ptr<chartkit::LineSeries> m_previousSeries;
     const std::shared_ptr<chartkit::LineSeries> m_maxSeries;
     const std::shared_ptr<chartkit::LineSeries> m_thresholdSeries;
-    const std::shared_ptr<chartkit::Crosshair> m_crosshair;
-    CoordinatesShown m_coordinatesShown; // main thread only
+    TraceMarkerSlots m_markers;
+    const std::shared_ptr<TraceCursor> m_cursor;
 
     // Guarded by m_mutex.
     std::optional<std::vector<double>> m_referenceSeriesFrequencies;
@@ -210,9 +168,6 @@ private:
     std::vector<double> m_previousY;
     std::vector<double> m_maxY;
     std::vector<double> m_currentX;
-    std::vector<double> m_scratch;
-    // Marker slots in the order they were placed; rebuilt at every reload.
-    std::vector<std::size_t> m_markerOrder;
     // Whether the last complete trace holds a scan (or a report's copy of one).
     bool m_hasCompleteScan = false;
     TraceLegend m_legend;

@@ -50,7 +50,7 @@ TEST(WindowlessCharts, EveryChartManagerChartsWithNoWidget)
     auto& trace = *spectrum.traceDataSource();
     trace.crosshair()->setXHairValue(133.926);
     trace.crosshair()->setYHairValue(-71.8);
-    trace.crosshairDidMove(*trace.crosshair());
+    trace.cursor().crosshairDidMove(*trace.crosshair());
     EXPECT_TRUE(scantest::processEventsUntil(
         [&] { return !shown.progress->empty() && shown.progress->back() == 100; }));
     spectrum.prepareChartsForNewScan(scantest::scanOf(300, 112, 3));

@@ -64,7 +64,7 @@ struct LiveSpectrum : SpectrumViews {
     {
         scan(8);
         auto& source = *manager->traceDataSource();
-        source.updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
+        source.markers().updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
     }
     void scan(int count)
     {

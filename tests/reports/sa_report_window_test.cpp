@@ -238,7 +238,7 @@ TEST(SAReportWindow, ShowsNoReferenceOrComparedTraceAndNoLegend)
     for (FixedLive* live : { &stored, &plain }) {
         live->scan(3);
         auto& source = *live->manager->traceDataSource();
-        source.updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
+        source.markers().updateMarker(source.markerSeries()->point(0), 433.9, -64.0);
     }
     ASSERT_EQ(SpectrumCharts(*stored.manager), SpectrumCharts(*plain.manager));
     ASSERT_FALSE(stored.manager->traceDataSource()->chart()->legendEntries().empty());

@@ -58,7 +58,7 @@ TEST(SAChartStress, ReloadsRacingFeedsLeaveConsistentCharts)
         case 3:
             trace.crosshair()->setXHairValue(100.0 + round % 10);
             trace.crosshair()->setYHairValue(-60.0);
-            trace.crosshairDidEndMoving(*trace.crosshair());
+            trace.cursor().crosshairDidEndMoving(*trace.crosshair());
             break;
         case 4: {
             SAChartFixture report(

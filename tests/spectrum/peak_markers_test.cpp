@@ -50,23 +50,23 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
 
     // Removing the marker in slot 0 frees it; the next marker goes there and is the newest,
     // though in the lowest slot.
-    ASSERT_TRUE(ds.removeNearbyMarker(102.0, -40.0));
+    ASSERT_TRUE(ds.markers().removeNearbyMarker(102.0, -40.0));
     PeakMarkers::markNextPeakLeft(ds);
     EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
-    const auto newest = ds.markersNewestFirst();
+    const auto newest = ds.markers().markersNewestFirst();
     ASSERT_EQ(newest.size(), 2u);
     EXPECT_DOUBLE_EQ(newest[0].x(), 102.0);
     EXPECT_DOUBLE_EQ(newest[1].x(), 105.0);
     EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
 
-    ds.removeAllMarkers();
+    PeakMarkers::removeAllMarkers(ds);
     EXPECT_TRUE(placedMarkers(ds).empty());
     // Without a marker the next peak right is the first from the left end, and left from the right end.
     PeakMarkers::markNextPeakRight(ds);
-    EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 102.0);
-    ds.removeAllMarkers();
+    EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 102.0);
+    PeakMarkers::removeAllMarkers(ds);
     PeakMarkers::markNextPeakLeft(ds);
-    EXPECT_DOUBLE_EQ(ds.markersNewestFirst().at(0).x(), 105.0);
+    EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 105.0);
 }
 
 TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakItemsTheDifference)
@@ -79,13 +79,13 @@ TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakI
     auto moveTo = [&](double x, double y) {
         hairs.setXHairValue(x);
         hairs.setYHairValue(y);
-        ds.crosshairDidMove(hairs);
+        ds.cursor().crosshairDidMove(hairs);
     };
     // A click is a move that ends where it began.
     auto clickAt = [&](double x, double y) {
-        ds.crosshairDidBeginMoving(hairs);
+        ds.cursor().crosshairDidBeginMoving(hairs);
         moveTo(x, y);
-        ds.crosshairDidEndMoving(hairs);
+        ds.cursor().crosshairDidEndMoving(hairs);
     };
 
     clickAt(101.0, -90.0);
@@ -124,7 +124,7 @@ TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing
     auto last = flat(40, -100);
     last[30] = -50;
     f.manager->chartSubscan(subscan(last, 2, 3));
-    ds.removeAllMarkers();
+    PeakMarkers::removeAllMarkers(ds);
     PeakMarkers::markHighestPeak(ds);
     EXPECT_DOUBLE_EQ(placedMarkers(ds).at(0).x(), 111.0);
 
@@ -137,10 +137,10 @@ TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing
 
     // Every slot taken: nothing moves, and the field says so.
     f.manager->chartSubscan(subscan(knownPeaks(), 0));
-    for (int i = 0; i < TraceDataSource::kMarkerSlots; ++i)
-        ASSERT_TRUE(ds.placeMarker(100.0 + i * 0.1, -110.0));
+    for (int i = 0; i < TraceMarkerSlots::kMarkerSlots; ++i)
+        ASSERT_TRUE(ds.markers().placeMarker(100.0 + i * 0.1, -110.0));
     const auto before = ds.markerSeries()->states();
     PeakMarkers::markHighestPeak(ds);
     EXPECT_EQ(ds.markerSeries()->states(), before);
-    EXPECT_EQ(f.coordinates.text(), TraceDataSource::allMarkersInUse);
+    EXPECT_EQ(f.coordinates.text(), TraceMarkerSlots::allMarkersInUse);
 }

@@ -224,7 +224,7 @@ TEST(SAChartManager, ReportCopyIsASnapshotThatLaterLiveChangesNeverTouch)
     live.manager->chartSubscan(subscan(flat(112, -100), 0));
     auto& liveTrace = live.traceSource();
     auto marker = liveTrace.markerSeries()->point(0);
-    liveTrace.updateMarker(marker, 150.0, -60.0);
+    liveTrace.markers().updateMarker(marker, 150.0, -60.0);
 
     SAChartFixture report(100'000'000, 200'000'000, 112, live.manager->thresholdValue(),
         live.manager->yAxisMaxValue(), live.manager->isAutoscaling(), /*withWidgets*/ false);
@@ -251,7 +251,7 @@ TEST(SAChartManager, ReportCopyIsASnapshotThatLaterLiveChangesNeverTouch)
     EXPECT_EQ(ys(*report.traceSource().currentSeries()), std::vector<double>(112, -120.0));
 
     // Everything live moves on.
-    liveTrace.updateMarker(marker, 170.0, -30.0);
+    liveTrace.markers().updateMarker(marker, 170.0, -30.0);
     live.manager->chartSubscan(subscan(flat(112, -20), 0));
     live.manager->updateThreshold(-90);
     live.manager->prepareChartsForNewScan(scanOf(50, 50, 1));

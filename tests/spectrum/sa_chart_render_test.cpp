@@ -77,8 +77,8 @@ TEST(SAChartRender, DemoLikeScansDrawOnAllFiveCharts)
     f.manager->chartSubscan(subscan(demoSweep(trace, 400'000'000, scan->stepSizeHz(), 112, rng), 0, 4));
     f.manager->chartSubscan(subscan(demoSweep(trace, 428'250'000, scan->stepSizeHz(), 112, rng), 1, 4));
     auto& ds = f.traceSource();
-    ds.updateMarker(ds.markerSeries()->point(0), 433.9, -64.0);
-    ds.updateMarker(ds.markerSeries()->point(1), 482.0, -66.0);
+    ds.markers().updateMarker(ds.markerSeries()->point(0), 433.9, -64.0);
+    ds.markers().updateMarker(ds.markerSeries()->point(1), 482.0, -66.0);
     f.manager->updateThreshold(-75);
     f.manager->waitForControlChanges();
 
