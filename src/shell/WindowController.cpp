@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -26,8 +28,6 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("mainWindowController"));
     setWindowTitle(QStringLiteral("Tarnwell"));
     setWindowIcon(ApplicationIcon::icon());
-    resize(1280, 800);
-    setWindowState(Qt::WindowMaximized);
 
     segmentedControl_ = new SegmentedControl(ModeList::titles(), this);
     segmentedControl_->setSelectedSegment(ModeList::firstShown);
@@ -62,6 +62,8 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
     // A text field takes some of the window's keys as editing keys (Ctrl+E, Ctrl+Left, ...)
     // before a shortcut sees them; the window asks first.
     qApp->installEventFilter(this);
+    fitToScreen();
+    setWindowState(Qt::WindowMaximized);
 }
 
 bool WindowController::eventFilter(QObject* watched, QEvent* event)
@@ -87,6 +89,17 @@ bool WindowController::isWindowKey(const QKeyEvent& event) const
     return std::any_of(items.cbegin(), items.cend(), [&](const QAction* item) {
         return item->isEnabled() && item->isVisible() && item->shortcuts().contains(pressed);
     });
+}
+
+void WindowController::fitToScreen()
+{
+    // At a large scale (QT_SCALE_FACTOR=2 on 1920 × 1080) the screen offers less than the size
+    // the window would like; unmaximized, or without a window manager to maximize it, it must
+    // still lie on the screen whole, its frame included.
+    const QRect available = screen()->availableGeometry();
+    const QSize room = available.size() - kFrameRoom;
+    setGeometry(QStyle::alignedRect(
+        layoutDirection(), Qt::AlignCenter, kPreferredSize.boundedTo(room), available));
 }
 
 void WindowController::buildKeys()

@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ class SegmentedControl;
 class WindowController : public QMainWindow, public MainWindowControls {
     Q_OBJECT
 public:
+    // The size the window opens with when not maximized, as far as the screen has room for it
+    // and the frame the window system adds (a title bar, borders).
+    static constexpr QSize kPreferredSize { 1280, 800 };
+    static constexpr QSize kFrameRoom { 16, 48 };
+
     // The menus take `actions`' items.
     explicit WindowController(MenuActions& actions, QWidget* parent = nullptr);
     ~WindowController() override;
@@ -78,6 +84,8 @@ protected:
 private:
     // Whether `event` is the key of an enabled item of the window or its menus.
     bool isWindowKey(const QKeyEvent& event) const;
+    // Sizes and centres the window within its screen's available area.
+    void fitToScreen();
     void buildMenus(MenuActions& actions);
     void buildKeys();
     void setAnalysisItemEnabled(const QString& title, bool enabled);

@@ -5,6 +5,7 @@
 #include "settings/MHzText.h"
 #include "spectrum/TraceCursor.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +17,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
-#include <algorithm>
 
 const std::array<SpectrumControlsPanel::Preset, 7> SpectrumControlsPanel::kPresets { {
     { 1, 2'401'000'000, 2'495'000'000, "Wi-Fi 2.4 GHz" },
@@ -63,11 +64,20 @@ QColor halfway(const QColor& a, const QColor& b)
 } // namespace
 
 SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
-    : QWidget(parent)
+    : QScrollArea(parent)
 {
     ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("controlsView"));
     setFixedWidth(270);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    // Tab goes through the controls, and the column scrolls to each; the area is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(tr("Spectrum Analysis Controls"));
+    verticalScrollBar()->setAccessibleName(tr("Scroll the controls"));
+    // The mode's dark ground shows through.
+    viewport()->setAutoFillBackground(false);
     // The mode draws white text on a dark ground in every state; a disabled control's text is
     // dimmed halfway to the ground instead.
     QPalette colors = palette();
@@ -77,13 +87,25 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     colors.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
     setPalette(colors);
 
-    column_ = new QVBoxLayout(this);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("controlsColumn"));
+    content->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(content);
     column_->setContentsMargins(10, 10, 10, 10);
     buildRange();
     buildRbw();
     buildAmplitudeRows();
     buildProgress();
     column_->addStretch(1);
+    setWidget(content);
+    // Tab scrolls to the control it reaches; so do a click, a key and the program's own focus moves.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !widget()->isAncestorOf(now))
+            return;
+        // The whole control, where ensureWidgetVisible would show a field's text cursor only.
+        const QRect place(now->mapTo(widget(), QPoint(0, 0)), now->size());
+        ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1, place.height() / 2 + 1);
+    });
 
     for (QLineEdit* field : { startField_, stopField_ }) {
         connect(field, &QLineEdit::textEdited, this, &SpectrumControlsPanel::rangeEdited);
@@ -297,11 +319,4 @@ void SpectrumControlsPanel::setScanControlsEnabled(bool enabled)
 std::array<QLineEdit*, 4> SpectrumControlsPanel::keyViewLoop() const
 {
     return { startField_, stopField_, threshold_->field(), scale_->field() };
-}
-
-QSize SpectrumControlsPanel::minimumSizeHint() const
-{
-    // The layout's own minimum counts the range labels as one line each, whatever they wrap to.
-    const QSize hint = QWidget::minimumSizeHint();
-    return { hint.width(), std::max(hint.height(), heightForWidth(minimumWidth())) };
 }

@@ -2,7 +2,7 @@
 
 #include "device/RFEProperties.h"
 
-#include <QWidget>
+#include <QScrollArea>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,7 +22,8 @@ class ThresholdControl;
 // resolution bandwidth, threshold, vertical scale, scan progress and the cursor's read-out. It
 // shows what it is told and reports the user's actions as signals; setting a value in code emits
 // nothing. Every control has an objectName (the fields "startFreqTextField", ...). Main thread.
-class SpectrumControlsPanel : public QWidget {
+// A window too short for the whole column scrolls it, and follows the focus within it.
+class SpectrumControlsPanel : public QScrollArea {
     Q_OBJECT
 public:
     static constexpr std::int64_t kVerticalScaleMinimum = -80;
@@ -71,10 +72,6 @@ public:
     QLineEdit* readOut() const { return readOut_; }
     // The four editable fields in the order Tab reaches them (with the other controls between).
     std::array<QLineEdit*, 4> keyViewLoop() const;
-
-    // Tall enough for the whole column at its width, wrapped labels included, so that the window's
-    // minimum size cuts nothing.
-    QSize minimumSizeHint() const override;
 
 signals:
     // A user edit of the start or stop field (the amplitude fields report their chosen values).

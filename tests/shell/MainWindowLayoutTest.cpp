@@ -8,7 +8,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +26,8 @@ namespace {
 QList<QWidget*> controlsOf(QWidget* view)
 {
     QWidget* column = view->findChild<QWidget*>(QStringLiteral("controlsView"));
+    if (auto* scrolled = qobject_cast<QScrollArea*>(column))
+        column = scrolled->widget();
     QList<QWidget*> controls;
     for (QWidget* widget : (column ? column : view)->findChildren<QWidget*>()) {
         bool inChart = false;
@@ -28,10 +39,45 @@ QList<QWidget*> controlsOf(QWidget* view)
     return controls;
 }
 
-// Whatever the window's size allows, the column's controls get their room: at the minimum size no
-// control lies past the mode's edge or is squeezed below its own minimum, and the wrapped range
-// labels get every line.
-TEST_F(Shell, AtTheWindowsMinimumSizeNoControlIsCut)
+QScrollArea* scrollAreaOf(QWidget* control)
+{
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    }
+    return nullptr;
+}
+
+QRect placeIn(QWidget* view, QWidget* control)
+{
+    return { control->mapTo(view, QPoint(0, 0)), control->size() };
+}
+
+std::string nameOf(QWidget* control)
+{
+    return (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                            : control->objectName())
+        .toStdString();
+}
+
+// The window's smallest size, frame included, fits a 1280 x 720 screen and a 1920 x 1080 screen at
+// twice the scale (960 x 540 of the window's own pixels), in every mode.
+TEST_F(Shell, TheWindowsMinimumSizeFitsASmallOrScaledScreen)
+{
+    startWithApplicationModes();
+    for (int mode : { 0, 1, 2, 3 }) {
+        clickSegment(mode);
+        QCoreApplication::processEvents();
+        const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize()) + WindowController::kFrameRoom;
+        EXPECT_LE(smallest.width(), 960) << "mode " << mode;
+        EXPECT_LE(smallest.height(), 540) << "mode " << mode;
+    }
+}
+
+// Whatever the window's size allows, every control of a mode's column can be reached: at the minimum
+// size each one lies inside the mode once scrolled to, Tab scrolls to the control it reaches, no
+// control is squeezed below its own minimum and the wrapped range labels get every line.
+TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
 {
     startWithApplicationModes();
     // Every mode, the first (shown at start) last.
@@ -47,27 +93,92 @@ TEST_F(Shell, AtTheWindowsMinimumSizeNoControlIsCut)
         const QList<QWidget*> controls = controlsOf(view);
         ASSERT_FALSE(controls.isEmpty()) << mode;
         for (QWidget* control : controls) {
-            const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
-            const QString name = control->objectName().isEmpty()
-                ? QString::fromLatin1(control->metaObject()->className())
-                : control->objectName();
-            EXPECT_TRUE(view->rect().contains(place))
-                << "mode " << mode << ": " << name.toStdString() << " at " << place.y() << "+"
-                << place.height() << " in " << view->height();
-            if (control->sizePolicy().verticalPolicy() != QSizePolicy::Ignored
-                && control->parentWidget()->layout()) {
-                EXPECT_GE(control->height(), control->minimumSizeHint().height())
-                    << "mode " << mode << ": " << name.toStdString();
+            if (QScrollArea* area = scrollAreaOf(control)) {
+                // Scrolled to as a user scrolls: the whole control into sight.
+                const QRect inColumn(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+                area->ensureVisible(inColumn.center().x(), inColumn.center().y(), inColumn.width() / 2 + 1,
+                    inColumn.height() / 2 + 1);
+            }
+            const QRect place = placeIn(view, control);
+            EXPECT_TRUE(view->rect().contains(place)) << "mode " << mode << ": " << nameOf(control) << " at "
+                                                      << place.y() << "+" << place.height() << " in " << view->height();
+            if (control->sizePolicy().verticalPolicy() != QSizePolicy::Ignored && control->parentWidget()->layout()) {
+                EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "mode " << mode << ": " << nameOf(control);
             }
             if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
-                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
-                    << "mode " << mode << ": " << name.toStdString();
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "mode " << mode << ": " << nameOf(control);
             }
         }
     }
-    auto* rangeLabel
-        = childNamed<QLabel>(parent->childViewController(0)->view(), "rfeFrequencyRangeTextField");
+    QWidget* view = parent->childViewController(0)->view();
+    auto* rangeLabel = childNamed<QLabel>(view, "rfeFrequencyRangeTextField");
     EXPECT_FALSE(rangeLabel->text().isEmpty());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // From the bottom of the column, where the last check left it scrolled.
+    button()->setFocus(Qt::TabFocusReason);
+    QWidget* focus = childNamed<QLineEdit>(view, "startFreqTextField");
+    focus->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> column = controlsOf(view);
+    QList<QWidget*> visited;
+    while (focus && column.contains(focus) && !visited.contains(focus)) {
+        visited << focus;
+        EXPECT_TRUE(view->rect().contains(placeIn(view, focus))) << nameOf(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    EXPECT_TRUE(visited.contains(childNamed<QWidget>(view, "autoScaleCheckBox")));
+}
+
+// Opened on a screen smaller than the window would like, at scale 1 and 2, the window lies on the
+// screen's available area whole, also as it is when not maximized. Each screen is a fresh process
+// of these tests, since the screens and the scale are fixed when the application starts.
+TEST_F(Shell, OpensWithinTheScreenAtAnyScale)
+{
+    if (qEnvironmentVariableIsSet("TARNWELL_TEST_ON_SCREEN")) {
+        startWithApplicationModes();
+        const QRect available = window->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window->normalGeometry()))
+            << window->normalGeometry().width() << "x" << window->normalGeometry().height() << " in "
+            << available.width() << "x" << available.height();
+        EXPECT_TRUE(available.contains(window->frameGeometry()));
+        window->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(available.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        return;
+    }
+    const struct {
+        int width;
+        int height;
+        const char* scale;
+    } screens[] = { { 1280, 720, "1" }, { 1920, 1080, "2" } };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.scale);
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("screens.json"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QJsonObject onlyScreen { { "name", "screen" }, { "x", 0 }, { "y", 0 }, { "width", screen.width },
+            { "height", screen.height }, { "logicalDpi", 96 }, { "logicalBaseDpi", 96 }, { "dpr", 1 } };
+        file.write(QJsonDocument(QJsonObject { { "screens", QJsonArray { onlyScreen } } }).toJson());
+        file.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
+        env.insert(QStringLiteral("TARNWELL_TEST_ON_SCREEN"), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=Shell.OpensWithinTheScreenAtAnyScale") });
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }
 
 // What a running scan locks in the spectrum column is drawn as disabled: each control looks
