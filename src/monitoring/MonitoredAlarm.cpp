@@ -32,6 +32,16 @@ MonitoredAlarm::MonitoredAlarm(std::function<bool()> stored, std::function<void(
     m_checkBox->setChecked(m_stored());
     connect(m_checkBox, &QCheckBox::toggled, this, [this](bool on) { m_store(on); });
     m_lastAlarm->setObjectName(QStringLiteral("lastAlarmLabel"));
+    // The alarm itself where the desktop shows none: a band in the window's text size, black on
+    // amber, with room around the text, not a thin line lost at the window's bottom edge.
+    m_lastAlarm->setWordWrap(true);
+    m_lastAlarm->setAutoFillBackground(true);
+    QPalette colors = m_lastAlarm->palette();
+    colors.setColor(QPalette::Window, QColor(255, 196, 0));
+    colors.setColor(QPalette::WindowText, Qt::black);
+    m_lastAlarm->setPalette(colors);
+    const int room = m_lastAlarm->fontMetrics().height() / 2;
+    m_lastAlarm->setContentsMargins(room, room, room, room);
     m_lastAlarm->setVisible(false);
     setNotifier(new DesktopNotifier(this));
 }

@@ -109,10 +109,16 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
 
     for (QLineEdit* field : { startField_, stopField_ }) {
         connect(field, &QLineEdit::textEdited, this, &SpectrumControlsPanel::rangeEdited);
-        connect(field, &QLineEdit::textChanged, this, [field](const QString& text) {
-            // A comma reads as no number in any locale; say so where the user looks.
-            ThresholdControl::markField(field, text.contains(QLatin1Char(',')),
-                tr("Use a point as the decimal separator"));
+        connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            // A comma reads as no number in any locale; say so where the user looks, in words
+            // beside the fields as well as on the field itself.
+            const bool comma = text.contains(QLatin1Char(','));
+            ThresholdControl::markField(field, comma, m_decimalPointHint->text());
+            field->setAccessibleDescription(comma ? m_decimalPointHint->text() : QString());
+            const bool shown = startField_->text().contains(QLatin1Char(','))
+                || stopField_->text().contains(QLatin1Char(','));
+            static_cast<QFormLayout*>(m_decimalPointHint->parentWidget()->layout())
+                ->setRowVisible(m_decimalPointHint, shown);
         });
     }
 }
@@ -127,6 +133,11 @@ void SpectrumControlsPanel::buildRange()
     stopField_->setObjectName(QStringLiteral("stopFreqTextField"));
     form->addRow(tr("Start"), startField_);
     form->addRow(tr("Stop"), stopField_);
+    m_decimalPointHint = new QLabel(tr("Use a point as the decimal separator"), box);
+    m_decimalPointHint->setObjectName(QStringLiteral("decimalPointHint"));
+    m_decimalPointHint->setWordWrap(true);
+    form->addRow(m_decimalPointHint);
+    form->setRowVisible(m_decimalPointHint, false);
     startField_->setAccessibleName(tr("Start (MHz)"));
     stopField_->setAccessibleName(tr("Stop (MHz)"));
     presets_ = new QComboBox(box);

@@ -91,6 +91,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     QLineEdit* startField_ = nullptr;
     QLineEdit* stopField_ = nullptr;
+    // Shown under the range fields while either holds a decimal comma.
+    QLabel* m_decimalPointHint = nullptr;
     QComboBox* presets_ = nullptr;
     QLabel* rangeLabel_ = nullptr;
     QLabel* spanLabel_ = nullptr;

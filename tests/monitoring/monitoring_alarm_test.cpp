@@ -104,4 +104,11 @@ TYPED_TEST(AlarmModeTest, WithoutTheServiceTheModeShowsTheLastAlarmUnderItsChart
     EXPECT_TRUE(mode->isAncestorOf(label));
     EXPECT_GE(label->mapTo(mode, QPoint(0, 0)).y(),
         mode->customDividerSplitView()->mapTo(mode, QPoint(0, mode->customDividerSplitView()->height())).y());
+    // Legible: in the window's text size, whole, and with room between the text and the bottom edge
+    // of the mode (the window's, in the application) rather than on it.
+    EXPECT_GE(QFontInfo(label->font()).pixelSize(), QFontInfo(this->window->font()).pixelSize());
+    const QRect text = label->contentsRect();
+    EXPECT_GE(text.height(), label->fontMetrics().height());
+    const int textBottom = label->mapTo(mode, text.bottomLeft()).y();
+    EXPECT_GE(mode->height() - 1 - textBottom, label->fontMetrics().height() / 3);
 }

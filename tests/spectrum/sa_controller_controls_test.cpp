@@ -350,7 +350,14 @@ TEST_F(SAController, ScanControlsAndFocus)
 TEST_F(SAController, ARangeFieldWithADecimalCommaSaysWhy)
 {
     auto* start = childNamed<QLineEdit>(controller, "startFreqTextField");
+    auto* stop = childNamed<QLineEdit>(controller, "stopFreqTextField");
     auto* threshold = childNamed<QLineEdit>(controller, "thresholdTextField");
+    auto* hint = childNamed<QLabel>(controller, "decimalPointHint");
+    ASSERT_NE(hint, nullptr);
+    const QString why = QStringLiteral("Use a point as the decimal separator");
+    EXPECT_FALSE(hint->isVisibleTo(controller));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QColor unmarked = start->palette().color(QPalette::Base);
     QTest::keyClicks(threshold, QStringLiteral("x"));
     const QColor marked = threshold->palette().color(QPalette::Base);
@@ -360,13 +367,30 @@ TEST_F(SAController, ARangeFieldWithADecimalCommaSaysWhy)
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("100,25"));
         EXPECT_EQ(field->palette().color(QPalette::Base), marked) << name;
-        EXPECT_EQ(field->toolTip(), QStringLiteral("Use a point as the decimal separator"));
+        EXPECT_EQ(field->toolTip(), why);
+        EXPECT_EQ(field->accessibleDescription(), why);
+        // Said in words on the screen, right under the two fields, not only when asked.
+        EXPECT_TRUE(hint->isVisibleTo(controller)) << name;
+        EXPECT_EQ(hint->text(), why);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the layout places it
+        const int underStop = hint->mapTo(controller, QPoint(0, 0)).y() - stop->mapTo(controller, QPoint(0, stop->height())).y();
+        EXPECT_GE(underStop, 0);
+        EXPECT_LT(underStop, stop->height());
         // The reading rule stays: a point reads, the comma does not.
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("100.25"));
         EXPECT_EQ(field->palette().color(QPalette::Base), unmarked) << name;
         EXPECT_TRUE(field->toolTip().isEmpty());
+        EXPECT_TRUE(field->accessibleDescription().isEmpty());
+        EXPECT_FALSE(hint->isVisibleTo(controller)) << name;
     }
+    // Shown while either field holds a comma.
+    start->setText(QStringLiteral("1,5"));
+    stop->setText(QStringLiteral("2,5"));
+    start->setText(QStringLiteral("1.5"));
+    EXPECT_TRUE(hint->isVisibleTo(controller));
+    stop->setText(QStringLiteral("2.5"));
+    EXPECT_FALSE(hint->isVisibleTo(controller));
     // A value set in code is shown unmarked.
     start->setText(QStringLiteral("1,5"));
     controller->setStartStopFrequencies(100'000'000, 200'000'000);

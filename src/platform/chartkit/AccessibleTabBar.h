@@ -7,11 +7,12 @@ class QTabBar;
 
 namespace chartkit {
 
-// What assistive technology is told of a tab bar that chooses among charts: a page tab list whose
-// tabs are named by their titles, the current one selected, and focused only while the bar itself
-// has the keyboard focus. The toolkit's own tabs say "focused" of the current tab of every bar,
-// wherever the focus is, so that each shown chart claimed it. The bar's scroll buttons follow its
-// tabs, as the toolkit has them.
+// What assistive technology is told of a tab bar (the program's tab bars choose among charts, and
+// this is installed with them, for every tab bar): a page tab list whose tabs are named by their
+// titles, the current one selected, and focused only while the bar itself has the keyboard focus.
+// The toolkit's own tabs say "focused" of the current tab of every bar, wherever the focus is, so
+// that each shown chart claimed it. The bar's scroll buttons follow its tabs, as the toolkit has
+// them.
 class AccessibleTabBar : public QAccessibleWidget {
 public:
     explicit AccessibleTabBar(QTabBar* bar);
