@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scan.addSubscan(std::make_shared<Subscan>(std::vector<int64_t>(static_cast<size_t>(points), -20),
             static_cast<int64_t>(i), static_cast<int64_t>(n), 0, 0));
     // A grid that the sweeps cannot fill would never complete.
-    if (static_cast<int64_t>(scan.scanAmplitudes().size()) != scan.pointCount())
+    if (static_cast<int64_t>(scan.snapshot().amplitudes->size()) != scan.pointCount())
         std::abort();
     return 0;
 }

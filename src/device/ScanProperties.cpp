@@ -42,31 +42,14 @@ ScanProperties::ScanProperties(uint64_t startFreqHz, uint64_t stopFreqHz, uint64
     , pointCount_(pointCountFor(startFreqHz, stopFreqHz, stepSizeHz_))
     , scanFrequencies_(gridFor(startFreqHz, stepSizeHz_, pointCount_))
     , scanAmplitudes_(std::make_shared<const std::vector<int64_t>>())
-    , maxScanAmplitudes_(static_cast<size_t>(pointCount_), kNoReadingDbm)
+    , maxScanAmplitudes_(std::make_shared<const std::vector<int64_t>>(static_cast<size_t>(pointCount_), kNoReadingDbm))
 {
 }
 
-std::vector<int64_t> ScanProperties::scanAmplitudes() const
-{
-    return *stitchedScan();
-}
-
-std::shared_ptr<const std::vector<int64_t>> ScanProperties::stitchedScan() const
+ScanProperties::Snapshot ScanProperties::snapshot() const
 {
     std::lock_guard lock(mutex_);
-    return scanAmplitudes_;
-}
-
-std::vector<int64_t> ScanProperties::maxScanAmplitudes() const
-{
-    std::lock_guard lock(mutex_);
-    return maxScanAmplitudes_;
-}
-
-std::vector<std::shared_ptr<const Subscan>> ScanProperties::subscans() const
-{
-    std::lock_guard lock(mutex_);
-    return subscans_;
+    return { scanAmplitudes_, maxScanAmplitudes_, subscans_.size() };
 }
 
 void ScanProperties::addSubscan(std::shared_ptr<const Subscan> subscan)
@@ -103,10 +86,13 @@ void ScanProperties::combineSubscansIntoScan()
         }
     }
     scanAmplitudes_ = stitched;
-    if (stitched->size() != maxScanAmplitudes_.size())
+    if (stitched->size() != maxScanAmplitudes_->size())
         return;
+    // A new array, as for the scan: a snapshot taken before keeps the hold it had.
+    auto hold = std::make_shared<std::vector<int64_t>>(stitched->size());
     for (size_t i = 0; i < stitched->size(); ++i)
-        maxScanAmplitudes_[i] = std::max(maxScanAmplitudes_[i], (*stitched)[i]);
+        (*hold)[i] = std::max((*maxScanAmplitudes_)[i], (*stitched)[i]);
+    maxScanAmplitudes_ = std::move(hold);
 }
 
 std::vector<double> ScanProperties::scanFrequenciesMHz() const

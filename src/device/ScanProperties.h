@@ -11,8 +11,8 @@
 // received since the last stitch, the last stitched scan and the maximum hold.
 //
 // Fed from a device link's reading queue while the main thread may read it for exports and
-// reports, so the changing arrays live behind a mutex and every read hands out a copy, or a
-// stitched scan that never changes (the next stitch makes a new one).
+// reports, so the changing state lives behind a mutex and is read as one snapshot: arrays that
+// never change (the next stitch makes new ones).
 class ScanProperties {
 public:
     static constexpr int64_t kNoReadingDbm = -120;
@@ -26,11 +26,15 @@ public:
     int64_t pointsPerSubscan() const { return pointsPerSubscan_; }
     int64_t subscanCount() const { return subscanCount_; }
     int64_t pointCount() const { return pointCount_; }
-    std::vector<int64_t> scanAmplitudes() const;
-    // The same without a copy.
-    std::shared_ptr<const std::vector<int64_t>> stitchedScan() const;
-    std::vector<int64_t> maxScanAmplitudes() const;
-    std::vector<std::shared_ptr<const Subscan>> subscans() const;
+    // One moment of the scan: the last stitched scan (empty before the first), the maximum hold
+    // of every stitched scan (kNoReadingDbm at each point before the first), and how many
+    // sub-scans arrived since the last stitch.
+    struct Snapshot {
+        std::shared_ptr<const std::vector<int64_t>> amplitudes;
+        std::shared_ptr<const std::vector<int64_t>> maxAmplitudes;
+        std::size_t pendingSubscans = 0;
+    };
+    Snapshot snapshot() const;
     const std::vector<uint64_t>& scanFrequencies() const { return scanFrequencies_; }
     // The same in megahertz (exact quotients), as the trace exports and log headers list them.
     std::vector<double> scanFrequenciesMHz() const;
@@ -51,6 +55,6 @@ private:
 
     mutable std::mutex mutex_;
     std::shared_ptr<const std::vector<int64_t>> scanAmplitudes_;
-    std::vector<int64_t> maxScanAmplitudes_;
+    std::shared_ptr<const std::vector<int64_t>> maxScanAmplitudes_;
     std::vector<std::shared_ptr<const Subscan>> subscans_;
 };

@@ -96,9 +96,11 @@ void LoggingChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subs
 void LoggingChartManager::chartAndLogScan(
     const ScanProperties& scan, std::optional<std::span<const std::int64_t>> sweep)
 {
-    std::optional<std::vector<std::int64_t>> stitched;
-    if (!sweep)
-        sweep = stitched.emplace(scan.scanAmplitudes());
+    std::shared_ptr<const std::vector<std::int64_t>> stitched;
+    if (!sweep) {
+        stitched = scan.snapshot().amplitudes;
+        sweep = *stitched;
+    }
     std::optional<QString> path;
     std::uint64_t log = 0;
     {
@@ -113,7 +115,7 @@ void LoggingChartManager::chartAndLogScan(
     if (!path)
         return;
     if (!stitched)
-        stitched = scan.scanAmplitudes();
+        stitched = scan.snapshot().amplitudes;
     std::vector<int> amplitudes;
     amplitudes.reserve(stitched->size());
     for (const std::int64_t a : *stitched)

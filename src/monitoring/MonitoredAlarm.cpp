@@ -77,9 +77,9 @@ void MonitoredAlarm::refreshSettings()
 void MonitoredAlarm::scanMeasured(const std::vector<ThresholdAlarm::Reading>& readings, std::int64_t thresholdDbm)
 {
     ASSERT_MAIN_THREAD();
-    for (const auto& alarm : m_alarm.scanMeasured(readings, thresholdDbm, isOn())) {
+    for (auto& alarm : m_alarm.scanMeasured(readings, thresholdDbm, isOn())) {
         const std::uint64_t ticket = m_notifier->notify(notificationSummary, alarm.text);
-        m_unanswered.emplace(ticket, Raised { m_clock(), alarm.text });
+        m_unanswered.emplace(ticket, std::move(alarm));
     }
 }
 
@@ -93,7 +93,7 @@ void MonitoredAlarm::showInWindow(std::uint64_t ticket)
     const auto raised = m_unanswered.find(ticket);
     if (raised == m_unanswered.end())
         return;
-    const Raised alarm = raised->second;
+    const ThresholdAlarm::Alarm alarm = std::move(raised->second);
     m_unanswered.erase(raised);
     if (!m_lastAlarm || ticket < m_shownTicket)
         return;

@@ -45,10 +45,6 @@ public:
     static QString lastAlarmText(const QDateTime& at, const QString& alarm);
 
 private:
-    struct Raised {
-        QDateTime at;
-        QString text;
-    };
     void showInWindow(std::uint64_t ticket);
 
     std::function<bool()> m_stored;
@@ -60,6 +56,6 @@ private:
     DesktopNotifier* m_notifier = nullptr;
     // Alarms sent and not yet answered, by their notifier's ticket; answers come in any order, and
     // the line shows the newest alarm, not the last answer.
-    std::map<std::uint64_t, Raised> m_unanswered;
+    std::map<std::uint64_t, ThresholdAlarm::Alarm> m_unanswered;
     std::uint64_t m_shownTicket = 0;
 };

@@ -7,7 +7,7 @@
 
 MonitoredItemMeasurement::MonitoredItemMeasurement(const ScanProperties& scan)
     : MonitoredItemMeasurement(scan.startFreqHz(), scan.stopFreqHz(), scan.stepSizeHz(),
-        scan.scanFrequencies(), scan.scanAmplitudes())
+        scan.scanFrequencies(), *scan.snapshot().amplitudes)
 {
 }
 

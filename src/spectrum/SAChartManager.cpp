@@ -130,7 +130,7 @@ void SAChartManager::lastSubscan(const std::shared_ptr<const Subscan>& subscan, 
     const Slot slot = slotFor(subscan->index(), scan.pointsPerSubscan());
     // Amplitudes beyond the scan's stop are not charted.
     const std::int64_t stop = scan.pointCount();
-    const auto stitched = scan.stitchedScan();
+    const auto stitched = scan.snapshot().amplitudes;
     m_traceDataSource->chartLastSubscan(a, slot.start, stop);
     m_waterfallDataSource->chartLastSubscan(*stitched);
     m_densityDataSource->chartLastSubscan(*stitched);
@@ -193,10 +193,10 @@ std::optional<std::vector<int>> SAChartManager::getLastTrace() const
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
-    const auto amplitudes = scan->scanAmplitudes();
-    if (amplitudes.size() != scan->scanFrequencies().size())
+    const auto amplitudes = scan->snapshot().amplitudes;
+    if (amplitudes->size() != scan->scanFrequencies().size())
         return std::nullopt;
-    return toDbm(amplitudes);
+    return toDbm(*amplitudes);
 }
 
 std::optional<std::vector<int>> SAChartManager::getMaxTrace() const
@@ -205,7 +205,7 @@ std::optional<std::vector<int>> SAChartManager::getMaxTrace() const
     const auto scan = scanProperties();
     if (!scan)
         return std::nullopt;
-    return toDbm(scan->maxScanAmplitudes());
+    return toDbm(*scan->snapshot().maxAmplitudes);
 }
 
 std::optional<std::vector<double>> SAChartManager::getScanFrequenciesMHz() const

@@ -28,24 +28,24 @@ TEST(ScanProperties, GridOfThePlannedMonitoringScan)
     ASSERT_EQ(scan.scanFrequencies().size(), 792u);
     EXPECT_EQ(scan.scanFrequencies().front(), 100000000u);
     EXPECT_EQ(scan.scanFrequencies().back(), 299515512u);
-    EXPECT_TRUE(scan.scanAmplitudes().empty());
-    EXPECT_EQ(scan.maxScanAmplitudes(), filled(792, -120));
+    EXPECT_TRUE(scan.snapshot().amplitudes->empty());
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, filled(792, -120));
 
     for (int64_t i = 0; i < 8; ++i) {
         std::vector<int64_t> amplitudes(112);
         std::iota(amplitudes.begin(), amplitudes.end(), -1000 * (i + 1));
         scan.addSubscan(subscan(i, 8, amplitudes));
         if (i < 7) {
-            EXPECT_EQ(scan.subscans().size(), static_cast<size_t>(i + 1));
+            EXPECT_EQ(scan.snapshot().pendingSubscans, static_cast<size_t>(i + 1));
         }
     }
-    const auto stitched = scan.scanAmplitudes();
+    const auto stitched = *scan.snapshot().amplitudes;
     ASSERT_EQ(stitched.size(), 792u); // 7 × 112 + the first 8 of the last
     EXPECT_EQ(stitched[0], -1000);
     EXPECT_EQ(stitched[783], -7000 + 111);
     EXPECT_EQ(stitched[784], -8000);
     EXPECT_EQ(stitched[791], -8000 + 7);
-    EXPECT_TRUE(scan.subscans().empty());
+    EXPECT_EQ(scan.snapshot().pendingSubscans, 0u);
 }
 
 TEST(ScanProperties, SingleSubscanStitchesAtOnceAndUsesTheWholeSweep)
@@ -55,16 +55,15 @@ TEST(ScanProperties, SingleSubscanStitchesAtOnceAndUsesTheWholeSweep)
     EXPECT_EQ(scan.pointCount(), 112);
 
     scan.addSubscan(subscan(0, 1, filled(112, -70)));
-    EXPECT_EQ(scan.scanAmplitudes(), filled(112, -70));
-    EXPECT_EQ(scan.maxScanAmplitudes(), filled(112, -70));
+    EXPECT_EQ(*scan.snapshot().amplitudes, filled(112, -70));
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, filled(112, -70));
     // A stitched scan handed out whole stays as it was when the next one is stitched.
-    const auto first = scan.stitchedScan();
+    const auto first = scan.snapshot().amplitudes;
     scan.addSubscan(subscan(0, 1, filled(112, -90)));
-    EXPECT_EQ(scan.scanAmplitudes(), filled(112, -90));
-    EXPECT_EQ(*scan.stitchedScan(), filled(112, -90));
+    EXPECT_EQ(*scan.snapshot().amplitudes, filled(112, -90));
     EXPECT_EQ(*first, filled(112, -70));
-    EXPECT_EQ(scan.maxScanAmplitudes(), filled(112, -70));
-    EXPECT_TRUE(scan.subscans().empty());
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, filled(112, -70));
+    EXPECT_EQ(scan.snapshot().pendingSubscans, 0u);
 }
 
 TEST(ScanProperties, MaximumHoldOnlyRisesAndStartsAtMinus120)
@@ -72,9 +71,12 @@ TEST(ScanProperties, MaximumHoldOnlyRisesAndStartsAtMinus120)
     ScanProperties scan(0, 4000, 4000, 4, 1);
     ASSERT_EQ(scan.pointCount(), 4);
     scan.addSubscan(subscan(0, 1, { -121, -120, -119, -50 }));
-    EXPECT_EQ(scan.maxScanAmplitudes(), (std::vector<int64_t> { -120, -120, -119, -50 }));
+    const auto before = scan.snapshot();
+    EXPECT_EQ(*before.maxAmplitudes, (std::vector<int64_t> { -120, -120, -119, -50 }));
     scan.addSubscan(subscan(0, 1, { -127, -100, -119, -60 }));
-    EXPECT_EQ(scan.maxScanAmplitudes(), (std::vector<int64_t> { -120, -100, -119, -50 }));
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, (std::vector<int64_t> { -120, -100, -119, -50 }));
+    // A snapshot keeps the hold of its moment.
+    EXPECT_EQ(*before.maxAmplitudes, (std::vector<int64_t> { -120, -120, -119, -50 }));
 }
 
 TEST(ScanProperties, IncompleteStitchReplacesTheScanButNotTheMaximumHold)
@@ -83,22 +85,22 @@ TEST(ScanProperties, IncompleteStitchReplacesTheScanButNotTheMaximumHold)
     scan.addSubscan(subscan(0, 3, { -10, -11 }));
     scan.addSubscan(subscan(1, 3, { -12, -13 }));
     scan.addSubscan(subscan(2, 3, { -14, -15 }));
-    ASSERT_EQ(scan.maxScanAmplitudes(), (std::vector<int64_t> { -10, -11, -12, -13, -14, -15 }));
+    ASSERT_EQ(*scan.snapshot().maxAmplitudes, (std::vector<int64_t> { -10, -11, -12, -13, -14, -15 }));
 
     // Sub-scan 1 missed: the stitch holds 4 amplitudes and the hold keeps the earlier scan.
     scan.addSubscan(subscan(0, 3, { -1, -1 }));
     scan.addSubscan(subscan(2, 3, { -1, -1 }));
-    EXPECT_EQ(scan.scanAmplitudes(), (std::vector<int64_t> { -1, -1, -1, -1 }));
-    EXPECT_EQ(scan.maxScanAmplitudes(), (std::vector<int64_t> { -10, -11, -12, -13, -14, -15 }));
-    EXPECT_TRUE(scan.subscans().empty());
+    EXPECT_EQ(*scan.snapshot().amplitudes, (std::vector<int64_t> { -1, -1, -1, -1 }));
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, (std::vector<int64_t> { -10, -11, -12, -13, -14, -15 }));
+    EXPECT_EQ(scan.snapshot().pendingSubscans, 0u);
 
     // Received twice: more than a scan, still no hold update.
     scan.addSubscan(subscan(0, 3, { -2, -2 }));
     scan.addSubscan(subscan(1, 3, { -2, -2 }));
     scan.addSubscan(subscan(1, 3, { -2, -2 }));
     scan.addSubscan(subscan(2, 3, { -2, -2 }));
-    EXPECT_EQ(scan.scanAmplitudes().size(), 8u);
-    EXPECT_EQ(scan.maxScanAmplitudes()[0], -10);
+    EXPECT_EQ(scan.snapshot().amplitudes->size(), 8u);
+    EXPECT_EQ((*scan.snapshot().maxAmplitudes)[0], -10);
 }
 
 TEST(ScanProperties, StitchFollowsArrivalOrderAndCutsTheLastSubscan)
@@ -107,13 +109,13 @@ TEST(ScanProperties, StitchFollowsArrivalOrderAndCutsTheLastSubscan)
     scan.addSubscan(subscan(1, 3, { -3, -4 }));
     scan.addSubscan(subscan(0, 3, { -1, -2 }));
     scan.addSubscan(subscan(2, 3, { -5, -6 }));
-    EXPECT_EQ(scan.scanAmplitudes(), (std::vector<int64_t> { -3, -4, -1, -2, -5 }));
+    EXPECT_EQ(*scan.snapshot().amplitudes, (std::vector<int64_t> { -3, -4, -1, -2, -5 }));
 
     // A short last sub-scan gives what it has, never more.
     scan.addSubscan(subscan(0, 3, { -1, -2 }));
     scan.addSubscan(subscan(1, 3, { -3, -4 }));
     scan.addSubscan(subscan(2, 3, {}));
-    EXPECT_EQ(scan.scanAmplitudes().size(), 4u);
+    EXPECT_EQ(scan.snapshot().amplitudes->size(), 4u);
 }
 
 TEST(ScanProperties, PlanCutAtFiveHundredSubscansNeverCompletesAgainstTheDesiredStop)
@@ -122,9 +124,9 @@ TEST(ScanProperties, PlanCutAtFiveHundredSubscansNeverCompletesAgainstTheDesired
     ScanProperties scan(15000000, 2700000000, 2825000, 112, 500);
     for (int64_t i = 0; i < 500; ++i)
         scan.addSubscan(subscan(i, 500, filled(112, -40)));
-    EXPECT_EQ(scan.scanAmplitudes().size(), 56000u);
+    EXPECT_EQ(scan.snapshot().amplitudes->size(), 56000u);
     EXPECT_LT(56000, scan.pointCount());
-    EXPECT_EQ(scan.maxScanAmplitudes(), filled(static_cast<size_t>(scan.pointCount()), -120));
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, filled(static_cast<size_t>(scan.pointCount()), -120));
 }
 
 TEST(ScanProperties, DegenerateArgumentsGiveAnEmptyGrid)
@@ -140,10 +142,10 @@ TEST(ScanProperties, DegenerateArgumentsGiveAnEmptyGrid)
         ScanProperties scan(c.start, c.stop, c.size, c.points, c.count);
         EXPECT_EQ(scan.pointCount(), 0);
         EXPECT_TRUE(scan.scanFrequencies().empty());
-        EXPECT_TRUE(scan.maxScanAmplitudes().empty());
+        EXPECT_TRUE(scan.snapshot().maxAmplitudes->empty());
         scan.addSubscan(subscan(c.count - 1, c.count, { -1, -2, -3 }));
         scan.addSubscan(nullptr);
-        EXPECT_TRUE(scan.maxScanAmplitudes().empty());
+        EXPECT_TRUE(scan.snapshot().maxAmplitudes->empty());
     }
 }
 
@@ -154,10 +156,10 @@ TEST(ScanProperties, ReadersNeverSeeAHalfWrittenScan)
     std::atomic<int> torn { 0 };
     std::thread reader([&] {
         while (!done) {
-            const auto amplitudes = scan.scanAmplitudes();
+            const auto amplitudes = *scan.snapshot().amplitudes;
             if (!amplitudes.empty() && amplitudes.size() != 2000u)
                 ++torn;
-            const auto hold = scan.maxScanAmplitudes();
+            const auto hold = *scan.snapshot().maxAmplitudes;
             if (hold.size() != 2000u || hold.front() != hold.back())
                 ++torn;
         }
@@ -169,5 +171,5 @@ TEST(ScanProperties, ReadersNeverSeeAHalfWrittenScan)
     done = true;
     reader.join();
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(scan.maxScanAmplitudes(), filled(2000, -51));
+    EXPECT_EQ(*scan.snapshot().maxAmplitudes, filled(2000, -51));
 }

@@ -170,8 +170,8 @@ TEST(SubscanningProperties, EveryPlanStitchesIntoCompleteScans)
         const auto n = static_cast<int64_t>(p.requiredSubscans());
         for (int64_t i = 0; i < n; ++i)
             scan.addSubscan(std::make_shared<Subscan>(std::vector<int64_t>(112, -30), i, n, 0, 0));
-        EXPECT_EQ(static_cast<int64_t>(scan.scanAmplitudes().size()), scan.pointCount());
-        EXPECT_EQ(scan.maxScanAmplitudes().front(), -30);
-        EXPECT_EQ(scan.maxScanAmplitudes().back(), -30);
+        EXPECT_EQ(static_cast<int64_t>(scan.snapshot().amplitudes->size()), scan.pointCount());
+        EXPECT_EQ(scan.snapshot().maxAmplitudes->front(), -30);
+        EXPECT_EQ(scan.snapshot().maxAmplitudes->back(), -30);
     }
 }

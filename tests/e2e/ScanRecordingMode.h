@@ -25,7 +25,7 @@ public:
             return;
         scan_->addSubscan(subscan);
         if (subscan->index() == scan_->subscanCount() - 1
-            && static_cast<int64_t>(scan_->scanAmplitudes().size()) == scan_->pointCount())
+            && static_cast<int64_t>(scan_->snapshot().amplitudes->size()) == scan_->pointCount())
             ++completeScans_;
     }
     std::shared_ptr<ScanProperties> scan() const

@@ -148,7 +148,7 @@ protected:
     {
         const std::shared_ptr<ChartManager> manager = mode->sharedChartManager();
         const std::shared_ptr<ScanProperties> scan = manager ? manager->scanProperties() : nullptr;
-        return scan && scan->startFreqHz() == mode->startFrequencyHz() && !scan->scanAmplitudes().empty();
+        return scan && scan->startFreqHz() == mode->startFrequencyHz() && !scan->snapshot().amplitudes->empty();
     }
 
     void startScan()

@@ -136,7 +136,7 @@ TEST(SerialLinkEndToEnd, ThreeSubscansCycleTheRangesAndStitchCarriersIntoTheirBi
 
     // The stitched scan: each carrier in the bin of its frequency.
     const auto scan = b.mode->scan();
-    const auto amplitudes = scan->scanAmplitudes();
+    const auto amplitudes = *scan->snapshot().amplitudes;
     ASSERT_EQ(static_cast<int64_t>(amplitudes.size()), scan->pointCount());
     const auto binOf = [&](uint64_t hz) { return static_cast<size_t>((hz - kStart) / scan->stepSizeHz()); };
     // The analyzer's points and the scan's grid differ by a fraction of a step.
@@ -148,7 +148,7 @@ TEST(SerialLinkEndToEnd, ThreeSubscansCycleTheRangesAndStitchCarriersIntoTheirBi
     EXPECT_EQ(near(binOf(kCarrier1)), -30);
     EXPECT_EQ(near(binOf(kCarrier2)), -45);
     EXPECT_LT(near(binOf(105 * kMHz)), -90);
-    EXPECT_EQ(nearIn(scan->maxScanAmplitudes(), binOf(kCarrier1)), -30);
+    EXPECT_EQ(nearIn(*scan->snapshot().maxAmplitudes, binOf(kCarrier1)), -30);
 }
 
 // After Stop the link leaves the line unread (the analyzer keeps sweeping into full buffers), and

@@ -1,5 +1,6 @@
 #include "platform/csv/CSVReader.h"
 #include "support/DeviceTestSupport.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +18,7 @@ using Lines = std::vector<std::vector<std::string>>;
 
 class CSVReaderTest : public ::testing::Test {
 protected:
-    QString file(const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::number(++count) + ".csv");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString file(const QByteArray& bytes) { return dir.write(bytes); }
 
     // Reads `path`, returning the fields of every line, or nothing when the read failed.
     std::optional<Lines> readAll(const QString& path)
@@ -60,8 +54,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir;
-    int count = 0;
+    TestFolder dir;
 };
 
 TEST_F(CSVReaderTest, SplitsLinesAndFieldsKeepingACarriageReturnInTheLastField)

@@ -2,6 +2,7 @@
 #include "platform/dialogs/FileSheet.h"
 #include "platform/dialogs/WarningBox.h"
 #include "support/DeviceTestSupport.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,26 +23,6 @@
 #include <string>
 
 namespace {
-
-template <class Dialog> Dialog* shownDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// The texts of the box's labels that hold `text`, each with whether it is shown as plain text.
-std::vector<bool> plainLabelsHolding(QMessageBox* box, const QString& text)
-{
-    std::vector<bool> plain;
-    for (QLabel* label : box->findChildren<QLabel*>()) {
-        if (label->text().contains(text))
-            plain.push_back(label->textFormat() == Qt::PlainText);
-    }
-    return plain;
-}
 
 // The sheet on a window: window-modal, markup shown literally, one "OK", gone after OK with
 // `dismissed` run exactly once.

@@ -31,4 +31,7 @@ TEST(QtPrinters, AFailingComparisonNamesBothTexts)
 {
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("Live"), QStringLiteral("Max Hold")), "\"Max Hold\"");
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("Live"), QStringLiteral("Max Hold")), "\"Live\"");
+    // A C string against a QString, too (GoogleTest would show its address).
+    static const char* const startText = "2400.0";
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("2400.1"), startText), "Which is: \"2400.0\"");
 }

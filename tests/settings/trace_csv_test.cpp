@@ -1,5 +1,6 @@
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,14 +12,7 @@ namespace {
 
 class TraceCSVTest : public ::testing::Test {
 protected:
-    QString file(const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::number(++count) + ".csv");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString file(const QByteArray& bytes) { return dir.write(bytes); }
 
     struct TraceRead {
         bool called = false;
@@ -70,8 +64,7 @@ protected:
     }
 
     CSVReaderWriter& writer = CSVReaderWriter::sharedInstance();
-    QTemporaryDir dir;
-    int count = 0;
+    TestFolder dir;
 };
 
 TEST(TraceLine, FollowsEachLayoutByteForByte)

@@ -1,6 +1,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "settings/MonitoredFrequency.h"
 #include "monitoring/MonitoringAlerts.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,26 +13,6 @@
 
 namespace {
 
-QMessageBox* openMessageBox()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-// The labels of the shown alert that hold `text`, with whether each shows it as plain text.
-std::vector<bool> plainLabelsHolding(QMessageBox* box, const QString& text)
-{
-    std::vector<bool> plain;
-    for (QLabel* label : box->findChildren<QLabel*>()) {
-        if (label->text().contains(text))
-            plain.push_back(label->textFormat() == Qt::PlainText);
-    }
-    return plain;
-}
-
 // Outside text in alerts (here an ID typed as "<b>x</b>") appears literally, not as markup.
 TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
 {
@@ -41,7 +22,7 @@ TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
 
     std::vector<bool> shell;
     QTimer::singleShot(0, [&] {
-        QMessageBox* box = openMessageBox();
+        QMessageBox* box = shownDialog<QMessageBox>();
         ASSERT_NE(box, nullptr);
         shell = plainLabelsHolding(box, typed);
         box->button(QMessageBox::Ok)->click();
@@ -53,7 +34,7 @@ TEST(AlertText, MarkupInOutsideTextIsShownLiterally)
     QMessageBox* sheet = nullptr;
     QElapsedTimer timer;
     timer.start();
-    while (!(sheet = openMessageBox()) && timer.elapsed() < 5000)
+    while (!(sheet = shownDialog<QMessageBox>()) && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(plainLabelsHolding(sheet, typed), (std::vector<bool> { true, true }));

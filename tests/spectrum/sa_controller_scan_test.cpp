@@ -239,7 +239,7 @@ TEST_F(SAController, SetupChartsKeepsTheLinkPlanApart)
         controller->processSubscan(nullptr);
     });
     reading.join();
-    const std::vector<std::int64_t> amplitudes = scan->scanAmplitudes();
+    const std::vector<std::int64_t> amplitudes = *scan->snapshot().amplitudes;
     ASSERT_EQ(amplitudes.size(), 300u);
     EXPECT_EQ(amplitudes.front(), -60);
     EXPECT_EQ(amplitudes.back(), -58);

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <gtest/gtest-printers.h>
 #include <ostream>
+#include <string>
 
 // How a failing comparison shows Qt's text types: as quoted text, not as GoogleTest's dump of the
 // bytes or of each QChar. Every test file sees these (tests/CMakeLists.txt includes this header
@@ -56,3 +58,21 @@ inline void PrintTo(QChar c, std::ostream* os)
 }
 
 QT_END_NAMESPACE
+
+// A C string compared with a QString prints as text too, as GoogleTest does when the other side is
+// a std::string (it prints a C string as a pointer otherwise).
+namespace testing::internal {
+
+template <>
+class FormatForComparison<char*, QString> {
+public:
+    static std::string Format(const char* value) { return ::testing::PrintToString(value); }
+};
+
+template <>
+class FormatForComparison<const char*, QString> {
+public:
+    static std::string Format(const char* value) { return ::testing::PrintToString(value); }
+};
+
+} // namespace testing::internal

@@ -75,19 +75,12 @@ std::shared_ptr<CrosshairDelegate> Crosshair::delegate() const
 
 void Crosshair::attachTo(const std::weak_ptr<Chart>& chart)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart = chart;
+    m_chart.attachTo(chart);
 }
 
 void Crosshair::changed()
 {
-    std::shared_ptr<Chart> chart;
-    {
-        std::lock_guard lock(m_mutex);
-        chart = m_chart.lock();
-    }
-    if (chart)
-        chart->requestRepaint();
+    m_chart.requestRepaint();
 }
 
 } // namespace chartkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/chartkit/RepaintLink.h"
+
 #include <QColor>
 #include <memory>
 #include <mutex>
@@ -59,7 +61,7 @@ private:
     bool m_jump = false;
     bool m_moving = false;
     std::weak_ptr<CrosshairDelegate> m_delegate;
-    std::weak_ptr<Chart> m_chart;
+    RepaintLink m_chart;
 };
 
 } // namespace chartkit

@@ -39,7 +39,8 @@ HeatmapGrid::HeatmapGrid(std::vector<double> columnXs, std::vector<double> rowYs
     // Every row starts as one shared row of empty sparse tiles: memory is taken only by the rows
     // and tiles written.
     detail::SharedRef<Row> zeros(new Row(m_tilesPerRow));
-    zeros->generations.assign(m_tilesPerRow, m_layoutId);
+    for (Tile& tile : zeros->tiles)
+        tile.generation = m_layoutId;
     m_ring = detail::SharedRef<Ring>(new Ring);
     m_ring->rows.assign(rows, zeros);
 }
@@ -99,16 +100,15 @@ HeatmapGrid::Row& HeatmapGrid::mutableRow(std::size_t physicalRow)
 
 float* HeatmapGrid::mutableTile(Row& row, std::size_t k, std::uint64_t generation, bool overwriteAll)
 {
-    row.generations[k] = generation;
-    if (!row.tiles[k]) {
+    row.tiles[k].generation = generation;
+    if (!row.tiles[k].values) {
         if (overwriteAll)
-            row.tiles[k] = detail::SharedBlock<float>::uninitialized(tileLength(k));
+            row.tiles[k].values = detail::SharedBlock<float>::uninitialized(tileLength(k));
         else
-            makeWhole(row, k, row.sparse[k].span().first(row.sparseCounts[k]));
-        row.sparse[k] = {};
-        row.sparseCounts[k] = 0;
+            makeWhole(row, k, row.tiles[k].sparseCells());
+        row.tiles[k].dropSparse();
     }
-    return row.tiles[k].mutableData(overwriteAll);
+    return row.tiles[k].values.mutableData(overwriteAll);
 }
 
 void HeatmapGrid::makeWhole(Row& row, std::size_t k, std::span<const SparseCell> cells)
@@ -117,13 +117,13 @@ void HeatmapGrid::makeWhole(Row& row, std::size_t k, std::span<const SparseCell>
     float* values = whole.mutableData();
     for (const SparseCell& cell : cells)
         values[cell.column] = cell.value;
-    row.tiles[k] = std::move(whole);
+    row.tiles[k].values = std::move(whole);
 }
 
 void HeatmapGrid::addToTile(Row& row, std::size_t physicalRow, std::size_t k, std::span<std::uint32_t> hits,
     float delta, std::uint64_t generation, std::vector<SparseCell>& scratch)
 {
-    if (!row.tiles[k]) {
+    if (!row.tiles[k].values) {
         addToSparseTile(row, physicalRow, k, hits, delta, generation, scratch);
         return;
     }
@@ -137,7 +137,7 @@ void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t
 {
     if (!std::is_sorted(hits.begin(), hits.end()))
         std::sort(hits.begin(), hits.end());
-    const std::span<const SparseCell> held = row.sparse[k].span().first(row.sparseCounts[k]);
+    const std::span<const SparseCell> held = row.tiles[k].sparseCells();
     merged.clear();
     std::size_t i = 0;
     for (std::size_t h = 0; h < hits.size();) {
@@ -153,24 +153,23 @@ void HeatmapGrid::addToSparseTile(Row& row, std::size_t physicalRow, std::size_t
         merged.push_back({ column, value });
     }
     merged.insert(merged.end(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
-    row.generations[k] = generation;
+    row.tiles[k].generation = generation;
     if (merged.size() > sparseLimit(physicalRow, k, tileLength(k))) {
         makeWhole(row, k, merged);
-        row.sparse[k] = {};
-        row.sparseCounts[k] = 0;
+        row.tiles[k].dropSparse();
         return;
     }
     // Room for up to twice as many, so a tile filling sweep by sweep is moved a few times only.
-    auto& block = row.sparse[k];
+    auto& block = row.tiles[k].sparse;
     if (!block.isUnique() || block.size() < merged.size())
         block = detail::SharedBlock<SparseCell>::uninitialized(std::max<std::size_t>(16, std::bit_ceil(merged.size())));
     std::copy(merged.begin(), merged.end(), block.mutableData());
-    row.sparseCounts[k] = static_cast<std::uint32_t>(merged.size());
+    row.tiles[k].sparseCount = static_cast<std::uint32_t>(merged.size());
 }
 
 float HeatmapGrid::sparseValue(const Row& row, std::size_t k, std::size_t column) const
 {
-    const auto from = cellsFrom(row.sparse[k].span().first(row.sparseCounts[k]), column);
+    const auto from = cellsFrom(row.tiles[k].sparseCells(), column);
     return !from.empty() && from.front().column == column ? from.front().value : 0.0f;
 }
 
@@ -189,7 +188,7 @@ float HeatmapGrid::value(std::size_t cell) const
     const std::size_t c = cell / rows;
     const Row& r = row(physicalRow(cell % rows));
     const std::size_t k = c / kTileColumns;
-    if (const float* values = r.tiles[k].data())
+    if (const float* values = r.tiles[k].values.data())
         return values[c % kTileColumns];
     return sparseValue(r, k, c % kTileColumns);
 }
@@ -314,12 +313,12 @@ std::vector<float> HeatmapGrid::values() const
         const Row& row = this->row(physicalRow(r));
         for (std::size_t k = 0; k < m_tilesPerRow; ++k) {
             const std::size_t first = k * kTileColumns;
-            if (const float* tile = row.tiles[k].data()) {
+            if (const float* tile = row.tiles[k].values.data()) {
                 for (std::size_t i = 0, n = tileLength(k); i < n; ++i)
                     out[(first + i) * rows + r] = tile[i];
                 continue;
             }
-            for (const SparseCell& cell : row.sparse[k].span().first(row.sparseCounts[k]))
+            for (const SparseCell& cell : row.tiles[k].sparseCells())
                 out[(first + cell.column) * rows + r] = cell.value;
         }
     }
@@ -355,7 +354,7 @@ void HeatmapGrid::insertFirstRow(std::span<const float> values)
     if (!ref.isUnique()) {
         detail::SharedRef<Row> fresh(new Row(m_tilesPerRow));
         for (std::size_t k = 0; k < m_tilesPerRow; ++k)
-            fresh->tiles[k] = detail::SharedBlock<float>::uninitialized(tileLength(k));
+            fresh->tiles[k].values = detail::SharedBlock<float>::uninitialized(tileLength(k));
         ref = std::move(fresh);
     }
     Row& row = *ref.get();
@@ -381,14 +380,14 @@ PointState HeatmapGrid::stateAt(std::size_t cell) const
 HeatmapGrid::TileView HeatmapGrid::tile(std::size_t row, std::size_t k) const
 {
     const Row& r = this->row(physicalRow(row));
-    if (const float* values = r.tiles[k].data())
+    if (const float* values = r.tiles[k].values.data())
         return { values, {} };
-    return { nullptr, r.sparse[k].span().first(r.sparseCounts[k]) };
+    return { nullptr, r.tiles[k].sparseCells() };
 }
 
 std::uint64_t HeatmapGrid::tileGeneration(std::size_t row, std::size_t k) const
 {
-    return this->row(physicalRow(row)).generations[k];
+    return this->row(physicalRow(row)).tiles[k].generation;
 }
 
 } // namespace chartkit

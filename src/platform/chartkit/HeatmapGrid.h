@@ -92,27 +92,31 @@ public:
     std::size_t physicalRow(std::size_t row) const { return (m_head + row) % rowCount(); }
 
 private:
-    // The tiles of one row and their generations. A tile without values is sparse: its first
-    // sparseCounts[k] cells of sparse[k] (none when that is empty).
+    // One tile of a row: its values whole, or, without values, sparse: the first sparseCount cells
+    // of `sparse` (none when that is empty). `generation` names its last write.
+    struct Tile {
+        detail::SharedBlock<float> values;
+        detail::SharedBlock<SparseCell> sparse;
+        std::uint32_t sparseCount = 0;
+        std::uint64_t generation = 0;
+
+        std::span<const SparseCell> sparseCells() const { return sparse.span().first(sparseCount); }
+        void dropSparse()
+        {
+            sparse = {};
+            sparseCount = 0;
+        }
+    };
     struct Row {
         std::atomic<std::size_t> refs { 1 };
-        std::vector<detail::SharedBlock<float>> tiles;
-        std::vector<detail::SharedBlock<SparseCell>> sparse;
-        std::vector<std::uint32_t> sparseCounts;
-        std::vector<std::uint64_t> generations;
+        std::vector<Tile> tiles;
 
         explicit Row(std::size_t tileCount)
             : tiles(tileCount)
-            , sparse(tileCount)
-            , sparseCounts(tileCount, 0)
-            , generations(tileCount, 0)
         {
         }
         Row(const Row& other)
             : tiles(other.tiles)
-            , sparse(other.sparse)
-            , sparseCounts(other.sparseCounts)
-            , generations(other.generations)
         {
         }
         static void destroy(Row* row) noexcept { delete row; }

@@ -56,19 +56,12 @@ void Tooltip::setVisible(bool visible, double)
 
 void Tooltip::attachTo(const std::weak_ptr<Chart>& chart)
 {
-    std::lock_guard lock(m_mutex);
-    m_chart = chart;
+    m_chart.attachTo(chart);
 }
 
 void Tooltip::changed()
 {
-    std::shared_ptr<Chart> chart;
-    {
-        std::lock_guard lock(m_mutex);
-        chart = m_chart.lock();
-    }
-    if (chart)
-        chart->requestRepaint();
+    m_chart.requestRepaint();
 }
 
 } // namespace chartkit

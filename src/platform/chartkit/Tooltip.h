@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/Brush.h"
 #include "platform/chartkit/Margin.h"
+#include "platform/chartkit/RepaintLink.h"
 
 #include <QColor>
 #include <QFont>
@@ -56,7 +57,7 @@ private:
     Style m_style;
     QString m_text;
     bool m_visible = false;
-    std::weak_ptr<Chart> m_chart;
+    RepaintLink m_chart;
 };
 
 } // namespace chartkit
