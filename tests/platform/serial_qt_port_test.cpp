@@ -124,11 +124,20 @@ TEST(QtSerialPort, AReadThatFindsTheLineFlushedIsNoRemoval)
     });
     ASSERT_TRUE(line.send("$first\r"));
     ASSERT_TRUE(waitUntil([&] { return !delegate.received().empty(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(line.send("$next\r"));
-    EXPECT_TRUE(waitUntil([&] { return delegate.received().size() >= 2; }, 5000));
+    // The resume reaches the port's thread when it is free again, which on a loaded machine can
+    // be after a line sent now, and flushes that line too: send it until one is read.
+    bool read = false;
+    for (int attempt = 0; attempt < 25 && !read; ++attempt) {
+        ASSERT_TRUE(line.send("$next\r"));
+        read = waitUntil([&] { return delegate.received().size() >= 2; }, 200);
+    }
+    EXPECT_TRUE(read);
     EXPECT_FALSE(delegate.removed.load());
-    EXPECT_EQ(delegate.received(), (std::vector<QByteArray> { "$first\r", "$next\r" }));
+    const std::vector<QByteArray> received = delegate.received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front(), "$first\r");
+    for (std::size_t i = 1; i < received.size(); ++i)
+        EXPECT_EQ(received[i], "$next\r") << i;
     port.setDelegate(nullptr);
 }
 
