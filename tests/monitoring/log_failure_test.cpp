@@ -5,6 +5,7 @@
 #include "monitoring/LoggingWriteQueue.h"
 #include "support/FakeDialogs.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogRotation.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,12 +317,8 @@ TEST_F(LogFailure, ARotatedLogStopsAndItsRowsStayInTheMovedFile)
     start();
     scans(2);
     const QByteArray written = bytesOf(path);
-    const QString moved = path + QStringLiteral(".1");
-    ASSERT_TRUE(QFile::rename(path, moved));
-    QFile fresh(path);
-    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
-    fresh.write("fresh\n");
-    fresh.close();
+    const QString moved = rotateLog(path);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     scans(2);
     expectStoppedSaying(
         QStringLiteral("A row could not be added to the log file %1: Another file has taken its place. "

@@ -2,6 +2,7 @@
 #include "platform/serial/SystemPortEnumerator.h"
 #include "settings/CSVReaderWriter.h"
 #include "support/DeviceTestSupport.h"
+#include "support/LogRotation.h"
 #include "support/RunningProgram.h"
 
 #include <QDir>
@@ -369,12 +370,8 @@ TEST_F(UnattendedLog, RotationKeepsTheRowsInTheMovedFileAndLeavesTheNewOne)
     RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
         { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
     ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
-    const QString moved = path + QStringLiteral(".1");
-    ASSERT_TRUE(QFile::rename(path, moved));
-    QFile fresh(path);
-    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
-    fresh.write("fresh\n");
-    fresh.close();
+    const QString moved = rotateLog(path);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     expectExit(tarnwell, 1);
     EXPECT_TRUE(tarnwell.err.endsWith(
         QStringLiteral("The log file %1 could not be written: Another file has taken its place.\n").arg(path).toUtf8()))
