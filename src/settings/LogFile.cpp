@@ -22,14 +22,15 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Takes the run's lock on `fd` without waiting; false when another open file holds it.
+// Takes the run's lock on `fd` without waiting; false only when another open file holds it. A file
+// system that keeps no locks (NFS without its lock service) is logged to unlocked, as before locks.
 bool lockNow(int fd)
 {
     int status = 0;
     do
         status = ::flock(fd, LOCK_EX | LOCK_NB);
     while (status != 0 && errno == EINTR);
-    return status == 0;
+    return status == 0 || errno != EWOULDBLOCK;
 }
 
 // The file at `path`, opened only to hold its lock (never truncated, never blocking on a FIFO);
