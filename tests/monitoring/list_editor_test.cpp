@@ -5,6 +5,7 @@
 #include "settings/MonitoredItemDictionary.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/FakeDialogs.h"
+#include "support/WidgetLookup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,11 +28,7 @@ struct Entry {
 
 bool editorShown()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<MonitoredListEditor*>(widget) && widget->isVisible())
-            return true;
-    }
-    return false;
+    return shownDialog<MonitoredListEditor>() != nullptr;
 }
 
 enum class Close { Save, Cancel, Escape, CloseBox, Return };

@@ -65,7 +65,8 @@ std::string nameOf(QWidget* control)
 TEST_F(Shell, TheWindowsMinimumSizeFitsASmallOrScaledScreen)
 {
     startWithApplicationModes();
-    for (int mode : { 0, 1, 2, 3 }) {
+    const int count = static_cast<int>(parent->services().modes.size());
+    for (int mode = 0; mode < count; ++mode) {
         clickSegment(mode);
         QCoreApplication::processEvents();
         const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize()) + WindowController::kFrameRoom;

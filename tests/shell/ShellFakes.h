@@ -187,6 +187,12 @@ public:
     void createPDFReport() override { record("createPDFReport"); }
 };
 
+// A second report mode: a mode is known by its class, so no two entries of a list share one.
+class OtherFakeReportMode : public FakeReportMode {
+public:
+    using FakeReportMode::FakeReportMode;
+};
+
 // Spectrum analysis's menu side.
 class FakeAnalysisMode : public FakeMode, public PDFReportSource, public TraceMenuTarget {
 public:

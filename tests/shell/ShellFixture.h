@@ -51,7 +51,7 @@ protected:
         // Four fakes for the kinds of mode there are: one that serves every Analysis item, two
         // that offer reports, and one that serves none and takes no focus.
         s.modes = { fakeEntry<FakeAnalysisMode>(0, true), fakeEntry<FakeReportMode>(1, true),
-            fakeEntry<FakeReportMode>(2, true), fakeEntry<FakeMode>(3, false) };
+            fakeEntry<OtherFakeReportMode>(2, true), fakeEntry<FakeMode>(3, false) };
         s.dialogs = &dialogs;
         s.workspace = &workspace;
         s.editors = &editors;

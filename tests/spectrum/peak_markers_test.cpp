@@ -44,6 +44,7 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
     // The one peak left of the newest marker holds a marker already: it is passed over.
+    f.coordinates.clear();
     PeakMarkers::markNextPeakLeft(ds);
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
