@@ -258,7 +258,8 @@ void SAChartManager::setChartPoints(ChartPoints points)
     trace.resetChart();
     trace.scaleYAxis();
     trace.setRestorePoints(std::nullopt, std::nullopt, std::nullopt);
-    trace.detachCrosshair();
+    // The copy's crosshair reports nothing: no coordinates, no markers.
+    trace.cursor().detach();
 
     m_waterfallDataSource->setWaterfallSeriesPoints(std::move(points.waterfallSeriesPoints));
     m_waterfallDataSource->resetChart();

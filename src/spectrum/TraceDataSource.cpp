@@ -284,9 +284,12 @@ void TraceDataSource::setRestorePoints(std::optional<std::vector<chartkit::Point
 void TraceDataSource::resetChart()
 {
     std::lock_guard lock(m_mutex);
+    // One frame with the reloaded traces and the legend naming them, never the old legend on them.
+    m_chart->beginTransaction();
     ChartDataSource::resetChart();
     // A reload decides which traces hold points.
     updateLegend();
+    m_chart->endTransaction();
 }
 
 void TraceDataSource::updateLegend()
@@ -300,11 +303,6 @@ void TraceDataSource::raiseMaxDataPointValue(std::int64_t value)
     std::lock_guard lock(m_mutex);
     if (value > m_maxDataPointValue)
         m_maxDataPointValue = value;
-}
-
-void TraceDataSource::detachCrosshair()
-{
-    m_cursor->detach();
 }
 
 std::vector<chartkit::PointData> TraceDataSource::freshGrid(std::vector<double>& mirror) const

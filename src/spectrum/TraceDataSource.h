@@ -76,8 +76,6 @@ public:
         std::optional<std::vector<chartkit::PointData>> markers);
     // Raises maxDataPointValue to `value` when it lies above it.
     void raiseMaxDataPointValue(std::int64_t value);
-    // The crosshair stops reporting to this data source: no coordinates, no markers.
-    void detachCrosshair();
 
     // The cursor and the marker slots (main thread).
     TraceCursor& cursor() { return *m_cursor; }
