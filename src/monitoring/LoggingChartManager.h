@@ -38,6 +38,8 @@ public:
     // The log file; none: nothing is written.
     void setFileURL(std::optional<QString> path);
     std::optional<QString> fileURL() const;
+    // Whether a header may replace a file already at the path (the logging mode's Start does).
+    void setReplacesExistingFile(bool replace) { m_log.setReplacesExistingFile(replace); }
 
     // Main thread. `failed` runs on the log's queue, once a log, with the write that ended it.
     void setLogFailed(LoggingWriteQueue::Failed failed);

@@ -84,7 +84,7 @@ LoggingWriteQueue::Progress LoggingWriteQueue::progress() const
 FileResult LoggingWriteQueue::startFile(const std::vector<double>& frequenciesMHz, const QString& path)
 {
     FileResult result;
-    m_file = CSVReaderWriter::sharedInstance().startLog(frequenciesMHz, path, result);
+    m_file = CSVReaderWriter::sharedInstance().startLog(frequenciesMHz, path, result, m_replacesExistingFile);
     return result;
 }
 

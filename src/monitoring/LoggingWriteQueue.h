@@ -75,6 +75,8 @@ public:
 
     // Starts a new log and returns its number; what is queued for earlier ones is dropped.
     std::uint64_t startLog();
+    // Whether a header may replace a file already at the path (any thread; read by the worker).
+    void setReplacesExistingFile(bool replace) { m_replacesExistingFile = replace; }
     std::uint64_t currentLog() const { return m_current; }
     // Recreates the file of log `log` with its header, unless a later log started first.
     void writeHeader(std::uint64_t log, std::vector<double> frequenciesMHz, const QString& path);
@@ -132,6 +134,7 @@ private:
     std::uint64_t m_writable = 0;
     // That log's file, with the default writers. Worker only.
     std::unique_ptr<LogFile> m_file;
+    std::atomic<bool> m_replacesExistingFile { true };
     std::atomic<std::uint64_t> m_current { 0 };
     std::atomic<std::uint64_t> m_rowsQueued { 0 };
     std::atomic<std::uint64_t> m_rowsWritten { 0 };

@@ -225,9 +225,9 @@ FileResult CSVReaderWriter::writeLogFrequenciesToCSV(
 }
 
 std::unique_ptr<LogFile> CSVReaderWriter::startLog(
-    const std::vector<double>& frequencies, const QString& path, FileResult& result)
+    const std::vector<double>& frequencies, const QString& path, FileResult& result, bool replaceExisting)
 {
-    return LogFile::start(path, logHeader(frequencies), result);
+    return LogFile::start(path, logHeader(frequencies), result, replaceExisting);
 }
 
 FileResult CSVReaderWriter::writeLogRowsToCSV(

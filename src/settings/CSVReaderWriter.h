@@ -55,7 +55,8 @@ public:
 
     // A log run's writer: the header starts the run's file (see LogFile), which its rows then go
     // into and nowhere else. Neither prints: the run reports its failure once.
-    std::unique_ptr<LogFile> startLog(const std::vector<double>& frequencies, const QString& path, FileResult& result);
+    std::unique_ptr<LogFile> startLog(const std::vector<double>& frequencies, const QString& path, FileResult& result,
+        bool replaceExisting = true);
     // Appends the rows, in order and each stamped with its own moment, with one write; at a row
     // that cannot be written, the rows before it stay whole in the file and nothing of it or the
     // rest does. `rowsWritten` counts the rows that went in.

@@ -110,7 +110,8 @@ QString LogFile::heldByAnotherRun(const QString& path)
     return heldText();
 }
 
-std::unique_ptr<LogFile> LogFile::start(const QString& path, const QByteArray& header, FileResult& result)
+std::unique_ptr<LogFile> LogFile::start(
+    const QString& path, const QByteArray& header, FileResult& result, bool replaceExisting)
 {
     const auto fail = [&result](QString reason) {
         result = FileResult::failure(std::move(reason));
@@ -140,6 +141,9 @@ std::unique_ptr<LogFile> LogFile::start(const QString& path, const QByteArray& h
                 return fail(RegularFile::notRegular(path));
             if (!lockNow(earlier.get()))
                 return fail(heldText());
+            // A file that came after the run was allowed to start is not its to replace.
+            if (!replaceExisting)
+                return fail(systemReason(EEXIST));
         }
 
         // A short name of its own, so that a target name near the system's limit still leaves room.

@@ -29,8 +29,10 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Starts `path` afresh with `header`. Null, with `result` saying why, when it cannot.
-    static std::unique_ptr<LogFile> start(const QString& path, const QByteArray& header, FileResult& result);
+    // Starts `path` afresh with `header`. Null, with `result` saying why, when it cannot; a file
+    // already at `path` is replaced only when `replaceExisting`.
+    static std::unique_ptr<LogFile> start(
+        const QString& path, const QByteArray& header, FileResult& result, bool replaceExisting = true);
 
     // Why a run may not start at `path` because another run holds the file there; empty when none
     // does (or nothing is there). Takes no lock that outlives the call.

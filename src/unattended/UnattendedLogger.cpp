@@ -158,6 +158,8 @@ void UnattendedLogger::start()
 
     m_manager = std::make_shared<LoggingChartManager>(0, 0, kXValCount, nullptr);
     m_manager->setFileURL(m_request.path);
+    // Checked before the analyzer was asked, and again when the header is written.
+    m_manager->setReplacesExistingFile(m_request.replace);
     m_manager->setLogFailed(
         [self = QPointer(this), kept = m_logFailure](const LoggingWriteQueue::Failure& failure) {
             {

@@ -143,6 +143,25 @@ TEST_F(LogCSVTest, ARunHoldsItsFileUntilItEnds)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.csv" });
 }
 
+// A run told not to replace a file leaves one that came to its path (after the run was allowed to
+// start) as it was, and says why; told to replace it, it starts the file afresh.
+TEST_F(LogCSVTest, AFileAtThePathIsReplacedOnlyWhenTheRunMay)
+{
+    const QString path = dir.filePath("log.csv");
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier\n");
+    earlier.close();
+    FileResult result;
+    EXPECT_FALSE(writer.startLog({ 433.92 }, path, result, false));
+    EXPECT_EQ(result.message, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(contents(path), "earlier\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.csv" });
+
+    ASSERT_TRUE(writer.startLog({ 433.92 }, path, result, true)) << result.message.toStdString();
+    EXPECT_EQ(contents(path), CSVReaderWriter::logHeader({ 433.92 }));
+}
+
 TEST_F(LogCSVTest, ARowThatCannotBeAppendedIsReportedAndNeverReplacesTheFile)
 {
     // An existing path that cannot be opened for appending (a folder) stays exactly as it was.

@@ -129,6 +129,36 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
 // A stop writes the rows already queued; when one of them cannot be written, the stop is no clean
 // one: the status and the last line say the log failed. The log's writing queue is held busy
 // until after the stop was asked for, with a row waiting behind it whose file has gone.
+// A file that comes to the path after the run was allowed to start (while the analyzer is asked
+// for its limits) is not replaced without --replace: the run ends as a failed write, the file as
+// it was.
+TEST(UnattendedLogger, AFileThatCameMeanwhileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    StatusOutput output;
+    LogStatus status(output.stream(), false);
+    UnattendedLogger logger(
+        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, demoServices(), status);
+    int finishedStatus = -1;
+    QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
+    logger.start();
+    ASSERT_EQ(finishedStatus, -1) << output.text().toStdString();
+    QFile meanwhile(path);
+    ASSERT_TRUE(meanwhile.open(QIODevice::WriteOnly));
+    meanwhile.write("meanwhile\n");
+    meanwhile.close();
+
+    ASSERT_TRUE(waitUntil([&] { return finishedStatus != -1; }));
+    EXPECT_EQ(finishedStatus, UnattendedLogger::failedStatus);
+    meanwhile.open(QIODevice::ReadOnly);
+    EXPECT_EQ(meanwhile.readAll(), "meanwhile\n");
+    EXPECT_TRUE(output.text().endsWith(QStringLiteral("The log file %1 could not be written: %2\n")
+                                           .arg(path, QString::fromLocal8Bit(std::strerror(EEXIST)))
+                                           .toUtf8()))
+        << output.text().toStdString();
+}
+
 TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
 {
     QTemporaryDir dir;
