@@ -129,19 +129,30 @@ TEST(UnattendedLogger, WithoutARangeItTakesTheStoredSpectrumRangeElseTheAnalyzer
 // A stop writes the rows already queued; when one of them cannot be written, the stop is no clean
 // one: the status and the last line say the log failed. The log's writing queue is held busy
 // until after the stop was asked for, with a row waiting behind it whose file has gone.
+// A demo run of 100 to 200 MHz into log.csv of a folder of its own, not started yet.
+struct DemoRun {
+    DemoRun()
+    {
+        QObject::connect(&logger, &UnattendedLogger::finished, [this](int s) { finishedStatus = s; });
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    StatusOutput output;
+    LogStatus status { output.stream(), false };
+    UnattendedLogger logger { { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, demoServices(), status };
+    int finishedStatus = -1;
+};
+
 // A file that comes to the path after the run was allowed to start (while the analyzer is asked
 // for its limits) is not replaced without --replace: the run ends as a failed write, the file as
 // it was.
 TEST(UnattendedLogger, AFileThatCameMeanwhileIsNotReplaced)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("log.csv"));
-    StatusOutput output;
-    LogStatus status(output.stream(), false);
-    UnattendedLogger logger(
-        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, demoServices(), status);
-    int finishedStatus = -1;
-    QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
+    DemoRun run;
+    const QString& path = run.path;
+    StatusOutput& output = run.output;
+    UnattendedLogger& logger = run.logger;
+    const int& finishedStatus = run.finishedStatus;
     logger.start();
     ASSERT_EQ(finishedStatus, -1) << output.text().toStdString();
     QFile meanwhile(path);
@@ -161,14 +172,11 @@ TEST(UnattendedLogger, AFileThatCameMeanwhileIsNotReplaced)
 
 TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("log.csv"));
-    StatusOutput output;
-    LogStatus status(output.stream(), false);
-    UnattendedLogger logger(
-        { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true }, demoServices(), status);
-    int finishedStatus = -1;
-    QObject::connect(&logger, &UnattendedLogger::finished, [&](int s) { finishedStatus = s; });
+    DemoRun run;
+    const QString& path = run.path;
+    StatusOutput& output = run.output;
+    UnattendedLogger& logger = run.logger;
+    const int& finishedStatus = run.finishedStatus;
     logger.start();
     ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 1; }));
 
