@@ -34,6 +34,7 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    int index() const { return m_index; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override
     {
@@ -163,11 +164,10 @@ QAccessibleInterface* AccessibleTabBar::child(int index) const
 
 int AccessibleTabBar::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (int i = 0; i < childCount(); ++i) {
-        if (this->child(i) == child)
-            return i;
-    }
-    return -1;
+    if (const auto* tab = dynamic_cast<const AccessibleTab*>(child))
+        return child->parent() == this && tab->isValid() ? tab->index() : -1;
+    const qsizetype button = child ? scrollButtons().indexOf(qobject_cast<QWidget*>(child->object())) : -1;
+    return button < 0 ? -1 : tabBar()->count() + static_cast<int>(button);
 }
 
 QAccessibleInterface* AccessibleTabBar::focusChild() const
@@ -182,7 +182,8 @@ QString AccessibleTabBar::text(QAccessible::Text t) const
     const QString given = QAccessibleWidget::text(t);
     if (t != QAccessible::Name || !given.isEmpty() || tabBar()->currentIndex() < 0)
         return given;
-    return withoutMnemonic(tabBar()->tabText(tabBar()->currentIndex()));
+    // The current tab's own name, so that the bar and the tab never say different things.
+    return child(tabBar()->currentIndex())->text(QAccessible::Name);
 }
 
 void AccessibleTabBar::install()
