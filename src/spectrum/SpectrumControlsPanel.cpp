@@ -113,12 +113,11 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
             // A comma reads as no number in any locale; say so where the user looks, in words
             // beside the fields as well as on the field itself.
             const bool comma = text.contains(QLatin1Char(','));
-            ThresholdControl::markField(field, comma, m_decimalPointHint->text());
-            field->setAccessibleDescription(comma ? m_decimalPointHint->text() : QString());
+            ThresholdControl::markField(field, comma, decimalPointHint_->text());
+            field->setAccessibleDescription(comma ? decimalPointHint_->text() : QString());
             const bool shown = startField_->text().contains(QLatin1Char(','))
                 || stopField_->text().contains(QLatin1Char(','));
-            static_cast<QFormLayout*>(m_decimalPointHint->parentWidget()->layout())
-                ->setRowVisible(m_decimalPointHint, shown);
+            rangeForm_->setRowVisible(decimalPointHint_, shown);
         });
     }
 }
@@ -126,18 +125,18 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
 void SpectrumControlsPanel::buildRange()
 {
     auto* box = new QGroupBox(tr("Frequency (MHz)"), this);
-    auto* form = new QFormLayout(box);
+    auto* form = rangeForm_ = new QFormLayout(box);
     startField_ = new QLineEdit(box);
     startField_->setObjectName(QStringLiteral("startFreqTextField"));
     stopField_ = new QLineEdit(box);
     stopField_->setObjectName(QStringLiteral("stopFreqTextField"));
     form->addRow(tr("Start"), startField_);
     form->addRow(tr("Stop"), stopField_);
-    m_decimalPointHint = new QLabel(tr("Use a point as the decimal separator"), box);
-    m_decimalPointHint->setObjectName(QStringLiteral("decimalPointHint"));
-    m_decimalPointHint->setWordWrap(true);
-    form->addRow(m_decimalPointHint);
-    form->setRowVisible(m_decimalPointHint, false);
+    decimalPointHint_ = new QLabel(tr("Use a point as the decimal separator"), box);
+    decimalPointHint_->setObjectName(QStringLiteral("decimalPointHint"));
+    decimalPointHint_->setWordWrap(true);
+    form->addRow(decimalPointHint_);
+    form->setRowVisible(decimalPointHint_, false);
     startField_->setAccessibleName(tr("Start (MHz)"));
     stopField_->setAccessibleName(tr("Stop (MHz)"));
     presets_ = new QComboBox(box);

@@ -11,6 +11,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -92,7 +93,8 @@ private:
     QLineEdit* startField_ = nullptr;
     QLineEdit* stopField_ = nullptr;
     // Shown under the range fields while either holds a decimal comma.
-    QLabel* m_decimalPointHint = nullptr;
+    QLabel* decimalPointHint_ = nullptr;
+    QFormLayout* rangeForm_ = nullptr; // holds the hint's row
     QComboBox* presets_ = nullptr;
     QLabel* rangeLabel_ = nullptr;
     QLabel* spanLabel_ = nullptr;
