@@ -51,13 +51,30 @@ bool holdsMarker(std::span<const double> frequencies, std::size_t p, std::span<c
     return std::any_of(markers.begin(), markers.end(), [&](double m) { return m >= low && m <= high; });
 }
 
+// The middle level of the trace (the mean of the two middle ones for an even count).
+double median(std::span<const double> levels)
+{
+    std::vector<double> sorted(levels.begin(), levels.end());
+    const std::size_t half = sorted.size() / 2;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(half), sorted.end());
+    const double upper = sorted[half];
+    if (sorted.size() % 2 == 1)
+        return upper;
+    return (*std::max_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(half)) + upper) / 2;
+}
+
 } // namespace
 
 std::vector<std::size_t> TracePeaks::standingOut(std::span<const double> levels)
 {
     std::vector<std::size_t> peaks;
+    if (levels.empty())
+        return peaks;
+    const double floor = median(levels);
     for (const Run& r : localMaxima(levels)) {
         const double level = levels[r.first];
+        if (level - floor < kAboveNoiseFloor)
+            continue;
         // An end of the trace is no valley: a run there has its other side only.
         std::optional<double> higher;
         if (r.first > 0)

@@ -9,13 +9,16 @@
 // equal levels whose neighbours on both sides (where there are any) lie lower. Its neighbouring
 // minimum on one side is the lowest level between it and the nearest level above it on that side
 // (or the trace's end); it stands out when it rises at least kMinimumRise above the higher of its
-// two neighbouring minima (its prominence), so that a bump on the noise floor beside a deep notch,
-// or a shoulder on the flank of a stronger peak, is passed over. A run that reaches an end of the
-// trace has only the other side. A marker goes to the middle of a run, and a point holds a marker
-// when the marker lies nearer to it than to any other point.
+// two neighbouring minima (its prominence), so that a bump beside a deep notch, or a shoulder on
+// the flank of a stronger peak, is passed over, and at least kAboveNoiseFloor above the trace's
+// noise floor, the median of its levels, so that the bumps of a noisy floor are passed over too (a
+// noise of -7..+6 dB raises them up to some 9 dB above the median). A run that reaches an end
+// of the trace has only the other side. A marker goes to the middle of a run, and a point holds a
+// marker when the marker lies nearer to it than to any other point.
 class TracePeaks {
 public:
     static constexpr double kMinimumRise = 6.0;
+    static constexpr double kAboveNoiseFloor = 10.0;
 
     // The highest point of the trace; none for an empty or a flat trace.
     static std::optional<std::size_t> highest(std::span<const double> levels);

@@ -44,11 +44,15 @@ TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
     const Case cases[] = {
         { "flat trace", floorWith({}), std::nullopt, {} },
         { "one peak", floorWith({ { 9, -80 }, { 10, -60 }, { 11, -80 } }), 10, { 10 } },
-        // Only the peak 7 dB above its valleys stands out; the 5 dB one is passed over.
-        { "peaks 5 dB and 7 dB above their valleys", floorWith({ { 5, -95 }, { 15, -93 } }), 15, { 15 } },
+        // Beside a stronger peak, only the one 7 dB above its valley stands out; the one 5 dB above
+        // its valley is passed over. Each of the stronger ones looks past the other down to the floor.
+        { "peaks 5 dB and 7 dB above their valleys",
+            floorWith({ { 5, -60 }, { 6, -70 }, { 7, -65 }, { 13, -60 }, { 14, -70 }, { 15, -63 } }), 5,
+            { 5, 13, 15 } },
         { "peaks at the edges", floorWith({ { 0, -60 }, { 20, -70 } }), 0, { 0, 20 } },
         // Exactly 6 dB is enough; a flat top is marked at its middle.
-        { "6 dB plateau", floorWith({ { 12, -94 }, { 13, -94 }, { 14, -94 } }), 13, { 13 } },
+        { "6 dB plateau", floorWith({ { 11, -60 }, { 12, -72 }, { 13, -66 }, { 14, -66 }, { 15, -66 } }), 11,
+            { 11, 14 } },
         // A shoulder on a stronger peak's flank dips 1 dB towards it: it stands out on one side only.
         // The stronger peak looks past the shoulder down to the floor.
         { "shoulder", floorWith({ { 8, -70 }, { 9, -73 }, { 10, -72 }, { 11, -90 } }), 8, { 8 } },
@@ -57,6 +61,11 @@ TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
         // their other sides.
         { "noise floor around a notch",
             floorWith({ { 7, -97 }, { 9, -107 }, { 10, -96 }, { 11, -99 }, { 12, -97 } }), 10, {} },
+        // Bumps between deep notches: far above their valleys, but only one of them stands 10 dB
+        // above the trace's median, the floor.
+        { "bumps between notches just below and at 10 dB above the median",
+            floorWith({ { 4, -120 }, { 5, -91 }, { 6, -120 }, { 14, -120 }, { 15, -90 }, { 16, -120 } }), 15,
+            { 15 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
