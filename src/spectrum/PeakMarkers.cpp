@@ -3,16 +3,27 @@
 #include "spectrum/TraceDataSource.h"
 #include "spectrum/TracePeaks.h"
 
+#include <functional>
 #include <limits>
+#include <span>
 
 const QString PeakMarkers::noPeakFound = QStringLiteral("No peak found");
+const QString PeakMarkers::everyPeakMarked = QStringLiteral("Every peak holds a marker");
+const QString PeakMarkers::everyPeakLeftMarked = QStringLiteral("Every peak to the left holds a marker");
+const QString PeakMarkers::everyPeakRightMarked = QStringLiteral("Every peak to the right holds a marker");
 
 namespace {
 
-void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::optional<std::size_t> peak)
+using Find = std::function<std::optional<std::size_t>(std::span<const double> markers)>;
+
+// Places a marker where `find` points, passing over the markers' points; with none there, says
+// whether the markers were in the way or there is no peak at all.
+void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::span<const double> placed,
+    const Find& find, const QString& everyPeakMarked)
 {
+    const auto peak = find(placed);
     if (!peak) {
-        source.cursor().show(PeakMarkers::noPeakFound);
+        source.cursor().show(find({}) ? everyPeakMarked : PeakMarkers::noPeakFound);
         return;
     }
     auto& markers = source.markers();
@@ -39,7 +50,9 @@ std::vector<double> markerFrequencies(const TraceDataSource& source)
 void PeakMarkers::markHighestPeak(TraceDataSource& source)
 {
     const auto trace = source.peakTrace();
-    markAt(source, trace, TracePeaks::highest(trace.levels));
+    markAt(source, trace, markerFrequencies(source),
+        [&](auto passed) { return TracePeaks::highestFree(trace.frequencies, trace.levels, passed); },
+        everyPeakMarked);
 }
 
 // A next peak is looked for from the newest marker, else from the end it moves away from.
@@ -48,7 +61,9 @@ void PeakMarkers::markNextPeakLeft(TraceDataSource& source)
     const auto trace = source.peakTrace();
     const auto markers = markerFrequencies(source);
     const double from = markers.empty() ? std::numeric_limits<double>::infinity() : markers.front();
-    markAt(source, trace, TracePeaks::nextLeft(trace.frequencies, trace.levels, from, markers));
+    markAt(source, trace, markers,
+        [&](auto passed) { return TracePeaks::nextLeft(trace.frequencies, trace.levels, from, passed); },
+        everyPeakLeftMarked);
 }
 
 void PeakMarkers::markNextPeakRight(TraceDataSource& source)
@@ -56,11 +71,12 @@ void PeakMarkers::markNextPeakRight(TraceDataSource& source)
     const auto trace = source.peakTrace();
     const auto markers = markerFrequencies(source);
     const double from = markers.empty() ? -std::numeric_limits<double>::infinity() : markers.front();
-    markAt(source, trace, TracePeaks::nextRight(trace.frequencies, trace.levels, from, markers));
+    markAt(source, trace, markers,
+        [&](auto passed) { return TracePeaks::nextRight(trace.frequencies, trace.levels, from, passed); },
+        everyPeakRightMarked);
 }
 
 void PeakMarkers::removeAllMarkers(TraceDataSource& source)
 {
     source.markers().removeAllMarkers();
-    source.cursor().show(QString());
 }

@@ -5,17 +5,22 @@
 class TraceDataSource;
 
 // The Analysis menu's marker items on the trace chart: a marker at the highest point of the
-// trace, or at the nearest peak left or right of the newest marker (of the trace's left or right
-// end when there is none) that holds no marker yet, placed as a click there would place it. The
-// coordinates text then shows the newest marker less the one before (the next cursor move writes
-// the cursor's coordinates again), or says what could not be done. Main thread.
+// trace (at the highest peak that holds none when that point holds one), or at the nearest peak
+// left or right of the newest marker (of the trace's left or right end when there is none) that
+// holds no marker yet, placed as a click there would place it; no item puts a second marker on a
+// point. The coordinates text then shows the newest marker less the one before (the next cursor
+// move writes the cursor's coordinates again), or says what could not be done. Main thread.
 class PeakMarkers {
 public:
     static const QString noPeakFound;
+    // Every peak the item would look at holds a marker already.
+    static const QString everyPeakMarked;
+    static const QString everyPeakLeftMarked;
+    static const QString everyPeakRightMarked;
 
     static void markHighestPeak(TraceDataSource& trace);
     static void markNextPeakLeft(TraceDataSource& trace);
     static void markNextPeakRight(TraceDataSource& trace);
-    // Every marker goes, and what was said of them.
+    // Every marker goes; the coordinates text stays as it was.
     static void removeAllMarkers(TraceDataSource& trace);
 };

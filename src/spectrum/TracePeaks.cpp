@@ -104,6 +104,20 @@ std::optional<std::size_t> TracePeaks::highest(std::span<const double> levels)
     return first + (last - first) / 2;
 }
 
+std::optional<std::size_t> TracePeaks::highestFree(
+    std::span<const double> frequencies, std::span<const double> levels, std::span<const double> markers)
+{
+    const std::size_t n = std::min(frequencies.size(), levels.size());
+    const auto top = highest(levels.first(n));
+    if (!top || !holdsMarker(frequencies.first(n), *top, markers))
+        return top;
+    std::optional<std::size_t> best;
+    for (const std::size_t peak : standingOut(levels.first(n)))
+        if (!holdsMarker(frequencies.first(n), peak, markers) && (!best || levels[peak] > levels[*best]))
+            best = peak;
+    return best;
+}
+
 std::optional<std::size_t> TracePeaks::nextLeft(std::span<const double> frequencies,
     std::span<const double> levels, double frequency, std::span<const double> markers)
 {

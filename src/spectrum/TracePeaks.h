@@ -22,6 +22,10 @@ public:
 
     // The highest point of the trace; none for an empty or a flat trace.
     static std::optional<std::size_t> highest(std::span<const double> levels);
+    // The highest point when it holds none of the `markers`, else the highest peak that stands
+    // out and holds none.
+    static std::optional<std::size_t> highestFree(
+        std::span<const double> frequencies, std::span<const double> levels, std::span<const double> markers);
     // The nearest peak that stands out, strictly left or right of `frequency`, passing over a
     // peak that holds one of the `markers` (frequencies).
     static std::optional<std::size_t> nextLeft(std::span<const double> frequencies, std::span<const double> levels,

@@ -18,14 +18,20 @@ std::vector<std::int64_t> knownPeaks()
     return sweep;
 }
 
+// One complete scan of the known peaks on the trace chart.
+void scanKnownPeaks(SAChartFixture& f)
+{
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+}
+
 } // namespace
 
 TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
 {
     SAChartFixture f;
     auto& ds = f.traceSource();
-    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
-    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+    scanKnownPeaks(f);
 
     PeakMarkers::markHighestPeak(ds);
     auto placed = placedMarkers(ds);
@@ -43,11 +49,12 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
     EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
-    // The one peak left of the newest marker holds a marker already: it is passed over.
+    // The one peak left of the newest marker holds a marker already: it is passed over, and the
+    // field says why nothing was placed.
     f.coordinates.clear();
     PeakMarkers::markNextPeakLeft(ds);
     EXPECT_EQ(placedMarkers(ds).size(), 2u);
-    EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+    EXPECT_EQ(f.coordinates.text(), "Every peak to the left holds a marker");
 
     // Removing the marker in slot 0 frees it; the next marker goes there and is the newest,
     // though in the lowest slot.
@@ -60,8 +67,10 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_DOUBLE_EQ(newest[1].x(), 105.0);
     EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
 
+    // Removing the markers leaves what the field says.
     PeakMarkers::removeAllMarkers(ds);
     EXPECT_TRUE(placedMarkers(ds).empty());
+    EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
     // Without a marker the next peak right is the first from the left end, and left from the right end.
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 102.0);
@@ -70,12 +79,45 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 105.0);
 }
 
+TEST(PeakMarkers, NoItemPutsASecondMarkerOnAPoint)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    scanKnownPeaks(f);
+
+    // The highest point holds a marker: the next highest peak gets one, then none is left.
+    PeakMarkers::markHighestPeak(ds);
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
+    PeakMarkers::markHighestPeak(ds);
+    auto placed = placedMarkers(ds);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_DOUBLE_EQ(placed[0].x(), 102.0);
+    EXPECT_DOUBLE_EQ(placed[1].x(), 105.0);
+    EXPECT_EQ(f.coordinates.text(), "Every peak holds a marker");
+    // Right of the newest marker there is no peak at all.
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+
+    // A click's marker between points holds the point it lies nearest to; the highest point taken
+    // so, the item passes over it.
+    PeakMarkers::removeAllMarkers(ds);
+    ds.markers().placeMarker(102.04, -45.0);
+    PeakMarkers::markHighestPeak(ds);
+    ASSERT_EQ(placedMarkers(ds).size(), 2u);
+    EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 105.0);
+    // Right of the newest marker every peak holds one.
+    ds.markers().placeMarker(101.0, -100.0);
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(placedMarkers(ds).size(), 3u);
+    EXPECT_EQ(f.coordinates.text(), "Every peak to the right holds a marker");
+}
+
 TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakItemsTheDifference)
 {
     SAChartFixture f;
     auto& ds = f.traceSource();
-    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
-    f.manager->chartSubscan(subscan(knownPeaks(), 0));
+    scanKnownPeaks(f);
     auto& hairs = *ds.crosshair();
     auto moveTo = [&](double x, double y) {
         hairs.setXHairValue(x);
@@ -139,7 +181,7 @@ TEST(PeakMarkers, TheLiveTraceServesUntilAScanIsCompleteAndAFullSetPlacesNothing
     // Every slot taken: nothing moves, and the field says so.
     f.manager->chartSubscan(subscan(knownPeaks(), 0));
     for (int i = 0; i < TraceMarkerSlots::kMarkerSlots; ++i)
-        ASSERT_TRUE(ds.markers().placeMarker(100.0 + i * 0.1, -110.0));
+        ASSERT_TRUE(ds.markers().placeMarker(120.0 + i * 0.1, -110.0));
     const auto before = ds.markerSeries()->states();
     PeakMarkers::markHighestPeak(ds);
     EXPECT_EQ(ds.markerSeries()->states(), before);
