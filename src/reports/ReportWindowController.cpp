@@ -6,6 +6,7 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/ChartCapture.h"
 #include "reports/ChartsPDFView.h"
+#include "settings/FailedWriteText.h"
 #include "settings/WholeFileWriter.h"
 
 #include <QApplication>
@@ -268,13 +269,7 @@ bool ReportWindowController::writeReport(Dialogs& dialogs, QWidget* window, cons
 
 QString ReportWindowController::saveFailedInformativeText(const QString& path, const QString& reason)
 {
-    QString why = reason.trimmed();
-    // The reason is a clause of the sentence, which ends it.
-    while (why.endsWith(u'.'))
-        why.chop(1);
-    if (why.isEmpty())
-        return QStringLiteral("The report could not be written to %1.").arg(path);
-    return QStringLiteral("The report could not be written to %1: %2.").arg(path, why);
+    return FailedWriteText::of(QStringLiteral("report"), path, reason);
 }
 
 ReportPaper ReportWindowController::calculatePaperSizeAndContentRect()

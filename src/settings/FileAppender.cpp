@@ -11,7 +11,7 @@
 
 namespace {
 
-QString systemReason(int error)
+QString appendFailure(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -64,7 +64,7 @@ FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bo
             fd = ::open(nativePath.constData(), flags);
     }
     if (fd < 0)
-        return FileResult::failure(systemReason(errno));
+        return FileResult::failure(appendFailure(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -86,7 +86,7 @@ FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bo
         // A file made by this call holds nothing worth keeping when its one write failed.
         if (created)
             ::unlink(nativePath.constData());
-        return FileResult::failure(systemReason(error));
+        return FileResult::failure(appendFailure(error));
     }
     return FileResult::success();
 }

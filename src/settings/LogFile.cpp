@@ -2,6 +2,7 @@
 
 #include "platform/csv/RegularFile.h"
 #include "settings/FileAppender.h"
+#include "settings/WriteTarget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +105,11 @@ QString LogFile::replacedText()
 
 QString LogFile::heldByAnotherRun(const QString& path)
 {
-    const Descriptor fd(openForLock(QFile::encodeName(path)));
+    // A link that may not be followed holds no lock of anyone's; the start refuses it.
+    const WriteTarget target = WriteTarget::of(path);
+    if (target.isRefused())
+        return {};
+    const Descriptor fd(openForLock(QFile::encodeName(target.path())));
     if (fd.get() < 0 || lockNow(fd.get()))
         return {};
     return heldText();
@@ -123,8 +128,11 @@ std::unique_ptr<LogFile> LogFile::start(
     // Nothing but a regular file is replaced: a FIFO, socket or device stays as it is.
     if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
         return fail(refused);
-    // A link is written through: its target is the file replaced.
-    const QString target = !info.isSymLink() ? path : info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    // A link is written through, where the kernel would follow it: its target is the file replaced.
+    const WriteTarget resolved = WriteTarget::of(path);
+    if (resolved.isRefused())
+        return fail(resolved.refusal());
+    const QString& target = resolved.path();
     const QByteArray nativeTarget = QFile::encodeName(target);
     const QString folder = QFileInfo(target).absolutePath();
 

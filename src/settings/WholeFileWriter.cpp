@@ -1,6 +1,7 @@
 #include "settings/WholeFileWriter.h"
 
 #include "platform/csv/RegularFile.h"
+#include "settings/WriteTarget.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,13 +9,17 @@
 
 FileResult WholeFileWriter::write(const QString& path, const QByteArray& bytes)
 {
+    // QSaveFile would follow any link itself: it is given the file the kernel's way leads to.
+    const WriteTarget target = WriteTarget::of(path);
+    if (target.isRefused())
+        return FileResult::failure(target.refusal());
     // QSaveFile renames a new file over the target, through a link: a FIFO, socket or device there
     // would be replaced by a regular file. Only a regular file, or nothing, is written. A folder
     // is left to QSaveFile, which refuses it with the system's own words.
     if (const QString refused = RegularFile::notRegularTarget(path);
         !refused.isEmpty() && !QFileInfo(path).isDir())
         return FileResult::failure(refused);
-    QSaveFile file(path);
+    QSaveFile file(target.path());
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(file.errorString());
     // A write the disk cuts short returns fewer bytes without any error, so the count decides.

@@ -6,6 +6,7 @@
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/ConsoleOutput.h"
+#include "settings/FailedWriteText.h"
 #include "settings/MHzText.h"
 #include "spectrum/CompareTracesWindowController.h"
 #include "spectrum/ExportTraceAccessoryViewController.h"
@@ -103,8 +104,7 @@ void TraceFileActions::exportTrace(std::vector<int> amplitudes, std::vector<doub
                 = CSVReaderWriter::sharedInstance().saveTraceToCSV(
                     amplitudes, frequencies, *path, accessory->selectedFormat());
             if (!written && self)
-                self->showSheet(exportFailedMessage,
-                    QStringLiteral("The trace could not be written to ") + *path + QLatin1Char('.'));
+                self->showSheet(exportFailedMessage, FailedWriteText::of(QStringLiteral("trace"), *path, written.message));
         },
         accessory);
 }

@@ -11,6 +11,7 @@
 #include "settings/LogFile.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
+#include "settings/WriteTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,8 +85,13 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
     // What is there, if anything, must be a regular file: the header replaces it.
     if (file.exists() && !file.isFile())
         return cannot(RegularFile::notRegular(path));
-    // The header is made beside the file it replaces (through a link, beside the link's target).
-    const QFileInfo target(file.isSymLink() && file.exists() ? file.canonicalFilePath() : file.absoluteFilePath());
+    // The header is made beside the file it replaces (through a link, beside the file it leads to).
+    const WriteTarget written = WriteTarget::of(path);
+    if (written.isRefused())
+        return cannot(written.refusal());
+    const QFileInfo target(written.path());
+    if (!target.absoluteDir().exists())
+        return QStringLiteral("Cannot log to %1: the folder %2 does not exist.").arg(path, target.absolutePath());
     const QByteArray targetFolder = QFile::encodeName(target.absolutePath());
     const long nameMax = ::pathconf(targetFolder.constData(), _PC_NAME_MAX);
     if ((nameMax > 0 && QFile::encodeName(file.fileName()).size() > nameMax)

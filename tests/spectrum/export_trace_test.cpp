@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -93,12 +96,31 @@ TEST_F(SAExport, CancelWritesNothingAndAFailedWriteIsShown)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(dialogs.sheets.empty());
 
-    const QString unwritable = dir.filePath("no such folder/trace.csv");
-    controller->exportLastTrace();
-    answerExport(dialogs, unwritable);
-    ASSERT_EQ(dialogs.sheets.size(), 1u);
-    EXPECT_EQ(dialogs.sheets[0].message, "Export Failed");
-    EXPECT_EQ(dialogs.sheets[0].informativeText, "The trace could not be written to " + unwritable + ".");
+    // The alert gives the reason, as a report's does; a FIFO is left as it was, never blocked on.
+    const QString fifo = dir.filePath("trace.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QString missing = dir.filePath("no such folder/trace.csv");
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        { missing, QString::fromLocal8Bit(std::strerror(ENOENT)) },
+        { fifo, fifo + " is not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        dialogs.sheets.clear();
+        controller->exportLastTrace();
+        answerExport(dialogs, c.path);
+        ASSERT_EQ(dialogs.sheets.size(), 1u);
+        EXPECT_EQ(dialogs.sheets[0].message, "Export Failed");
+        EXPECT_EQ(dialogs.sheets[0].informativeText, "The trace could not be written to " + c.path + ": " + c.reason + ".");
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "trace.csv" });
 }
 
 // The format choice sits in the real save chooser and is read while the chooser still exists.
