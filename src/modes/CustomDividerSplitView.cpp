@@ -45,8 +45,10 @@ void CustomDividerSplitView::setFirstDividerPosition(int position)
         return std::max(extent(pane->minimumSize()), extent(pane->minimumSizeHint()));
     };
     const int available = std::max(extent(size()) - handleWidth(), 0);
-    int first = position;
-    if (first < minimumOf(widget(0)) || available - first < minimumOf(widget(1)))
+    // A second pane below a third of the extent is too small to read (a chart's axis labels are cut).
+    const int usableSecond = std::max(minimumOf(widget(1)), (available + 2) / 3);
+    int first = std::min(position, available - usableSecond);
+    if (first < minimumOf(widget(0)))
         first = available / 2;
     setSizes({ first, available - first });
 }
