@@ -1,5 +1,6 @@
 #include "modes/CustomDividerSplitView.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QSplitterHandle>
 #include <algorithm>
@@ -18,16 +19,34 @@ protected:
     }
 };
 
+// The toolkit's handle is a "grip", which assistive technology knows no role for; it is the
+// separator between the panes.
+QAccessibleInterface* handleFactory(const QString& className, QObject* object)
+{
+    auto* handle = className == QLatin1String("QSplitterHandle") ? qobject_cast<QSplitterHandle*>(object) : nullptr;
+    if (!handle || !qobject_cast<CustomDividerSplitView*>(handle->splitter()))
+        return nullptr;
+    return new QAccessibleWidget(handle, QAccessible::Separator);
+}
+
+void installHandleFactory()
+{
+    static const bool installed = (QAccessible::installFactory(handleFactory), true);
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 CustomDividerSplitView::CustomDividerSplitView(QWidget* parent)
     : QSplitter(parent)
 {
+    installHandleFactory();
 }
 
 CustomDividerSplitView::CustomDividerSplitView(Qt::Orientation orientation, QWidget* parent)
     : QSplitter(orientation, parent)
 {
+    installHandleFactory();
 }
 
 QColor CustomDividerSplitView::dividerColor()
@@ -55,5 +74,7 @@ void CustomDividerSplitView::setFirstDividerPosition(int position)
 
 QSplitterHandle* CustomDividerSplitView::createHandle()
 {
-    return new GrayHandle(orientation(), this);
+    auto* handle = new GrayHandle(orientation(), this);
+    handle->setAccessibleName(tr("Divider"));
+    return handle;
 }
