@@ -149,10 +149,11 @@ void MenuActions::openPDFReport()
         if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
             self->alert(pdfNotOpenedMessage, notAPdfInformativeText.arg(shown));
         else
-            workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath()), [self, shown](std::optional<QString> failure) {
-                if (self && failure)
-                    self->alert(pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown, *failure));
-            });
+            workspace->openUrl(
+                QUrl::fromLocalFile(file.absoluteFilePath()), [self, shown](std::optional<QString> failure) {
+                    if (self && failure)
+                        self->alert(pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown, *failure));
+                });
     });
 }
 
@@ -178,7 +179,8 @@ void MenuActions::showHelp()
         return;
     workspace->openUrl(url, [self = QPointer(this), url](std::optional<QString> failure) {
         if (self && failure)
-            self->alert(helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded), *failure));
+            self->alert(
+                helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded), *failure));
     });
 }
 

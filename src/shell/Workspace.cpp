@@ -29,18 +29,20 @@ public:
         }
         // Its standard error goes to a file, not a pipe: a viewer run in the foreground inherits it
         // and may outlive us, and writing to a closed pipe would end it.
-        auto errors = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tarnwell-opener-XXXXXX")));
+        auto errors = std::make_shared<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("tarnwell-opener-XXXXXX")));
         auto* process = new QProcess(QCoreApplication::instance());
         process->setStandardInputFile(QProcess::nullDevice());
         process->setStandardOutputFile(QProcess::nullDevice());
         if (errors->open())
             process->setStandardErrorFile(errors->fileName());
-        QObject::connect(process, &QProcess::errorOccurred, process, [process, opener, report](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
-            report(QStringLiteral("%1 could not be started: %2.").arg(opener, process->errorString()));
-            process->deleteLater();
-        });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+            [process, opener, report](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                report(QStringLiteral("%1 could not be started: %2.").arg(opener, process->errorString()));
+                process->deleteLater();
+            });
         QObject::connect(process, &QProcess::finished, process,
             [process, opener, errors, report](int status, QProcess::ExitStatus exit) {
                 process->deleteLater();
@@ -70,7 +72,8 @@ public:
     {
         const bool opened = QDesktopServices::openUrl(url);
         if (outcome)
-            outcome(opened ? std::nullopt : std::optional(QStringLiteral("No application could be started.")));
+            outcome(
+                opened ? std::nullopt : std::optional(QStringLiteral("No application could be started.")));
     }
 };
 

@@ -1,6 +1,7 @@
+#include "shell/Workspace.h"
+
 #include "ShellFixture.h"
 #include "shell/MenuActions.h"
-#include "shell/Workspace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,8 @@ public:
         if (present) {
             QFile file(script);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments().toLocal8Bit() + "'\n" + body + "\n");
+            file.write(
+                "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments().toLocal8Bit() + "'\n" + body + "\n");
             file.close();
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -52,9 +54,11 @@ TEST(Workspace, TheOpenersExitStatusDecidesAndAFailureSaysWhy)
         std::optional<std::string> failure;
     } cases[] = {
         { "opens", "exit 0", true, std::nullopt },
-        { "says why", "echo 'first line' >&2\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3",
-            true, "xdg-open ended with status 3: xdg-open: no method available for opening "
-                  "'https://tarnwell.example.com/a%20b'" },
+        { "says why",
+            "echo 'first line' >&2\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3",
+            true,
+            "xdg-open ended with status 3: xdg-open: no method available for opening "
+            "'https://tarnwell.example.com/a%20b'" },
         { "silent", "exit 4", true, "xdg-open ended with status 4." },
         { "killed", "kill -9 $$", true, "xdg-open ended abnormally." },
         { "no opener", "", false, "xdg-open was not found." },
@@ -64,10 +68,11 @@ TEST(Workspace, TheOpenersExitStatusDecidesAndAFailureSaysWhy)
         StandInOpener opener(c.body, c.present);
         bool ended = false;
         std::optional<QString> failure;
-        Workspace::system().openUrl(QUrl(QStringLiteral("https://tarnwell.example.com/a b")), [&](std::optional<QString> f) {
-            ended = true;
-            failure = std::move(f);
-        });
+        Workspace::system().openUrl(
+            QUrl(QStringLiteral("https://tarnwell.example.com/a b")), [&](std::optional<QString> f) {
+                ended = true;
+                failure = std::move(f);
+            });
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
         EXPECT_EQ(failure ? std::optional(failure->toStdString()) : std::nullopt, c.failure);
         if (c.present) {
