@@ -33,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 // Every window the program opens besides the main window (whose modes KeyboardAccess walks), as
 // the user meets it, walked through its accessibility tree: nothing that takes input is unnamed.
@@ -191,17 +192,25 @@ template <class Editor> void expectCellsHeardAsShown(ListEditorDelegate& delegat
     }
 }
 
-TEST(AccessibilityWalk, ListEditorCellsAreHeardAsTheyAreShown)
+// Runs `check` on each list editor, given as a std::type_identity of its class.
+template <class Check> void forEachListEditor(Check check)
 {
     ListEditorDelegate delegate;
     {
         SCOPED_TRACE("frequency list editor");
-        expectCellsHeardAsShown<EditMonFreqsViewController>(delegate);
+        check(std::type_identity<EditMonFreqsViewController>(), delegate);
     }
     {
         SCOPED_TRACE("band list editor");
-        expectCellsHeardAsShown<EditMonBandsViewController>(delegate);
+        check(std::type_identity<EditMonBandsViewController>(), delegate);
     }
+}
+
+TEST(AccessibilityWalk, ListEditorCellsAreHeardAsTheyAreShown)
+{
+    forEachListEditor([](auto editor, ListEditorDelegate& delegate) {
+        expectCellsHeardAsShown<typename decltype(editor)::type>(delegate);
+    });
 }
 
 // The windows that are no dialogs are heard as windows, not as a pane ("filler") of another one.
@@ -293,15 +302,9 @@ template <class Editor> void expectCellFocusFollowsTheTable(ListEditorDelegate& 
 
 TEST(AccessibilityWalk, ListEditorCellsAreFocusedOnlyWhileTheTableIs)
 {
-    ListEditorDelegate delegate;
-    {
-        SCOPED_TRACE("frequency list editor");
-        expectCellFocusFollowsTheTable<EditMonFreqsViewController>(delegate);
-    }
-    {
-        SCOPED_TRACE("band list editor");
-        expectCellFocusFollowsTheTable<EditMonBandsViewController>(delegate);
-    }
+    forEachListEditor([](auto editor, ListEditorDelegate& delegate) {
+        expectCellFocusFollowsTheTable<typename decltype(editor)::type>(delegate);
+    });
 }
 
 } // namespace
