@@ -13,8 +13,10 @@ public:
     static QColor dividerColor();
 
     // Puts the first divider `position` pixels from the top (or left) of a split view of two
-    // panes, or halfway when either pane would fall below its minimum size there. Sizes set in
-    // any other way are scaled by the split view whenever they do not add up to its extent.
+    // panes where the second pane keeps a third of the extent and its minimum size there. Where it
+    // would not, as on a short or scaled screen, the second pane gets that share and the first the
+    // rest, or each half when the first would then fall below its own minimum. Sizes set in any
+    // other way are scaled by the split view whenever they do not add up to its extent.
     void setFirstDividerPosition(int position);
 
 protected:

@@ -1,9 +1,27 @@
 #include "monitoring/MonitoredListTableView.h"
 
+#include <QApplication>
+
 MonitoredListTableView::MonitoredListTableView(QWidget* parent)
     : QTableView(parent)
 {
     setTabKeyNavigation(false);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inside = [this](const QWidget* widget) { return widget == this || isAncestorOf(widget); };
+        // Only for another control: a window that goes inactive keeps its focus where it was.
+        if (!old || !now || !inside(old) || inside(now) || !selectionModel())
+            return;
+        left_ = currentIndex();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
+}
+
+void MonitoredListTableView::focusInEvent(QFocusEvent* event)
+{
+    if (left_.isValid() && !currentIndex().isValid() && selectionModel())
+        selectionModel()->setCurrentIndex(left_, QItemSelectionModel::NoUpdate);
+    left_ = QPersistentModelIndex();
+    QTableView::focusInEvent(event);
 }
 
 void MonitoredListTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

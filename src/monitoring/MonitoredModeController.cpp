@@ -70,6 +70,7 @@ void MonitoredModeController::buildView(
     customDividerSplitView_ = new CustomDividerSplitView(Qt::Vertical, this);
     customDividerSplitView_->setObjectName(QStringLiteral("customDividerSplitView"));
     customDividerSplitView_->setChildrenCollapsible(false);
+    customDividerSplitView_->setAccessibleName(tr("Monitored charts"));
     firstColumnChartView_ = new chartkit::ChartView(customDividerSplitView_);
     firstColumnChartView_->setObjectName(QStringLiteral("firstColumnChartView"));
     firstHeatmapChartView_ = new chartkit::ChartView(customDividerSplitView_);

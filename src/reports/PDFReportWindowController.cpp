@@ -3,6 +3,7 @@
 #include "modes/CustomDividerSplitView.h"
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/AccessibleWindow.h"
 #include "platform/dialogs/KeyboardClose.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/ChartCapture.h"
@@ -39,6 +40,7 @@ PDFReportWindowController::PDFReportWindowController(Dialogs* dialogs, QWidget* 
     ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("PDFReportWindowController"));
     setWindowTitle(tr("Report"));
+    AccessibleWindow::install();
     KeyboardClose::install(this);
     m_tabView->setObjectName(QStringLiteral("tabView"));
     m_tabView->setAccessibleName(tr("Preview"));
@@ -53,6 +55,8 @@ PDFReportWindowController::PDFReportWindowController(Dialogs* dialogs, QWidget* 
     m_tabView->addTab(m_mfSplitView, tr(itemTitles[MonFreqTag]));
     m_mbSplitView = monitoredTab(m_mbColumnChartView, m_mbHeatmapChartView);
     m_tabView->addTab(m_mbSplitView, tr(itemTitles[MonBandTag]));
+    m_mfSplitView->setAccessibleName(tr(itemTitles[MonFreqTag]));
+    m_mbSplitView->setAccessibleName(tr(itemTitles[MonBandTag]));
     auto nameCharts = [](chartkit::ChartView* column, chartkit::ChartView* heatmap, const QString& title) {
         column->setAccessibleName(tr("%1 Bar Chart").arg(title));
         heatmap->setAccessibleName(tr("%1 Waterfall").arg(title));

@@ -1,5 +1,6 @@
 #include "reports/PDFViewWindowController.h"
 
+#include "platform/dialogs/AccessibleWindow.h"
 #include "platform/dialogs/KeyboardClose.h"
 
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@ PDFViewWindowController::PDFViewWindowController(QWidget* parent)
 {
     setObjectName(QStringLiteral("PDFViewWindowController"));
     setWindowTitle(tr("Report Pages"));
+    AccessibleWindow::install();
     KeyboardClose::install(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setAccessibleName(windowTitle());

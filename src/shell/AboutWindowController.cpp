@@ -1,5 +1,6 @@
 #include "shell/AboutWindowController.h"
 
+#include "platform/dialogs/AccessibleWindow.h"
 #include "platform/dialogs/KeyboardClose.h"
 #include "shell/ApplicationIcon.h"
 
@@ -11,6 +12,7 @@ AboutWindowController::AboutWindowController(const BundleInfo& info, QWidget* pa
 {
     setObjectName(QStringLiteral("AboutWindowController"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    AccessibleWindow::install();
     KeyboardClose::install(this);
 
     aboutImageView_ = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "shell/CheckUpdatesWindowController.h"
 
+#include "platform/dialogs/AccessibleWindow.h"
 #include "platform/dialogs/KeyboardClose.h"
 #include "shell/VersionComparison.h"
 #include "shell/VersionDocument.h"
@@ -50,6 +51,7 @@ CheckUpdatesWindowController::CheckUpdatesWindowController(
     updateButton_->setAutoDefault(true);
     connect(updateButton_, &QPushButton::clicked, this, &CheckUpdatesWindowController::updateApp);
     connect(cancelButton_, &QPushButton::clicked, this, &CheckUpdatesWindowController::cancel);
+    AccessibleWindow::install();
     KeyboardClose::install(this, [this] { cancel(); });
 
     auto* form = new QFormLayout;

@@ -22,10 +22,10 @@
 
 const QString MenuActions::helpNotOpenedMessage = QStringLiteral("Could Not Open Help");
 const QString MenuActions::helpNotOpenedInformativeText
-    = QStringLiteral("No web browser could be started to show the help page. Its address is:\n\n%1");
+    = QStringLiteral("No web browser could show the help page. Its address is:\n\n%1\n\n%2");
 const QString MenuActions::pdfNotOpenedMessage = QStringLiteral("Could Not Open PDF Report");
 const QString MenuActions::pdfNotOpenedInformativeText
-    = QStringLiteral("No application could be started to show the PDF file. The file is:\n\n%1");
+    = QStringLiteral("No application could show the PDF file. The file is:\n\n%1\n\n%2");
 const QString MenuActions::notAPdfInformativeText
     = QStringLiteral("Only an existing PDF file can be opened. The item chosen is:\n\n%1");
 
@@ -148,8 +148,12 @@ void MenuActions::openPDFReport()
         const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
         if (!file.isFile() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
             self->alert(pdfNotOpenedMessage, notAPdfInformativeText.arg(shown));
-        else if (!workspace->openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-            self->alert(pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown));
+        else
+            workspace->openUrl(
+                QUrl::fromLocalFile(file.absoluteFilePath()), [self, shown](std::optional<QString> failure) {
+                    if (self && failure)
+                        self->alert(pdfNotOpenedMessage, pdfNotOpenedInformativeText.arg(shown, *failure));
+                });
     });
 }
 
@@ -171,8 +175,13 @@ void MenuActions::showHelp()
 {
     const QUrl url = BundleInfo::httpsUrl(services_.info.helpURL);
     Workspace* workspace = services_.workspace;
-    if (url.isValid() && workspace && !workspace->openUrl(url))
-        alert(helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded)));
+    if (!url.isValid() || !workspace)
+        return;
+    workspace->openUrl(url, [self = QPointer(this), url](std::optional<QString> failure) {
+        if (self && failure)
+            self->alert(
+                helpNotOpenedMessage, helpNotOpenedInformativeText.arg(url.toString(QUrl::FullyEncoded), *failure));
+    });
 }
 
 void MenuActions::checkUpdate()

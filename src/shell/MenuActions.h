@@ -27,8 +27,8 @@ class Workspace;
 class MenuActions : public QObject, public EditMonFreqsDelegate, public EditMonBandsDelegate {
     Q_OBJECT
 public:
-    // Help and Open PDF Report when the desktop starts no application for the page or the file;
-    // the informative texts take the address or the path as %1.
+    // Help and Open PDF Report when the desktop's opener fails to show the page or the file; the
+    // informative texts take the address or the path as %1 and the opener's reason as %2.
     static const QString helpNotOpenedMessage;
     static const QString helpNotOpenedInformativeText;
     static const QString pdfNotOpenedMessage;

@@ -31,10 +31,10 @@ WindowController::WindowController(MenuActions& actions, QWidget* parent)
 
     segmentedControl_ = new SegmentedControl(ModeList::titles(), this);
     segmentedControl_->setSelectedSegment(ModeList::firstShown);
+    // No accessible name of its own: it is announced by the title it shows, "Start" or "Stop".
     startStopButton_ = new QPushButton(QStringLiteral("Start"), this);
     startStopButton_->setMinimumWidth(96);
     startStopButton_->setEnabled(false);
-    startStopButton_->setAccessibleName(tr("Start/Stop"));
     connect(segmentedControl_, &SegmentedControl::segmentClicked, this,
         &WindowController::segmentedControlClicked);
     connect(startStopButton_, &QPushButton::clicked, this, &WindowController::startStopButtonClicked);

@@ -15,6 +15,7 @@ SpectrumChartsView::SpectrumChartsView(QWidget* parent)
     splitView_ = new CustomDividerSplitView(Qt::Vertical, this);
     splitView_->setObjectName(QStringLiteral("customDividerSplitView"));
     splitView_->setChildrenCollapsible(false);
+    splitView_->setAccessibleName(tr("Spectrum charts"));
     auto* topChartsView = new QWidget(splitView_);
     topChartsView->setObjectName(QStringLiteral("topChartsView"));
     auto* topLayout = new QVBoxLayout(topChartsView);

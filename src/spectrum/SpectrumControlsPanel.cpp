@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 const std::array<SpectrumControlsPanel::Preset, 7> SpectrumControlsPanel::kPresets { {
     { 1, 2'401'000'000, 2'495'000'000, "Wi-Fi 2.4 GHz" },
@@ -95,9 +96,10 @@ SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     buildRange();
     buildRbw();
     buildAmplitudeRows();
-    buildProgress();
     column_->addStretch(1);
     setWidget(content);
+    content->installEventFilter(this);
+    buildProgress();
     // Tab scrolls to the control it reaches; so do a click, a key and the program's own focus moves.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || !widget()->isAncestorOf(now))
@@ -209,15 +211,21 @@ void SpectrumControlsPanel::buildAmplitudeRows()
 
 void SpectrumControlsPanel::buildProgress()
 {
-    progressIndicator_ = new QProgressBar(this);
+    // Under the scrolled column, not in it: what a scan and the cursor report stays in sight
+    // however short the window.
+    footer_ = new QWidget(this);
+    footer_->setObjectName(QStringLiteral("controlsFooter"));
+    auto* footerColumn = new QVBoxLayout(footer_);
+    footerColumn->setContentsMargins(10, 4, 10, 10);
+    progressIndicator_ = new QProgressBar(footer_);
     progressIndicator_->setObjectName(QStringLiteral("subscanProgressIndicator"));
     progressIndicator_->setTextVisible(false);
     progressIndicator_->setValue(0);
-    auto* progressLabel = new QLabel(tr("Scan progress"), this);
+    auto* progressLabel = new QLabel(tr("Scan progress"), footer_);
     progressIndicator_->setAccessibleName(progressLabel->text());
-    column_->addWidget(progressLabel);
-    column_->addWidget(progressIndicator_);
-    readOut_ = new QLineEdit(this);
+    footerColumn->addWidget(progressLabel);
+    footerColumn->addWidget(progressIndicator_);
+    readOut_ = new QLineEdit(footer_);
     readOut_->setObjectName(QStringLiteral("traceCoordinatesTextField"));
     readOut_->setReadOnly(true);
     readOut_->setFrame(false);
@@ -229,7 +237,50 @@ void SpectrumControlsPanel::buildProgress()
     readOutColors.setColor(QPalette::Text, TraceCursor::cursorColor());
     readOutColors.setColor(QPalette::WindowText, TraceCursor::cursorColor());
     readOut_->setPalette(readOutColors);
-    column_->addWidget(readOut_);
+    footerColumn->addWidget(readOut_);
+    const int height = footer_->sizeHint().height();
+    setViewportMargins(0, 0, 0, height);
+    // The scroll bar ends where the footer begins.
+    auto* besideFooter = new QWidget(this);
+    besideFooter->setFixedHeight(height);
+    addScrollBarWidget(besideFooter, Qt::AlignBottom);
+}
+
+QSize SpectrumControlsPanel::minimumSizeHint() const
+{
+    // Room above the footer for the tallest group of controls as laid out (wrapped labels
+    // included), so that scrolling brings each into sight whole.
+    int tallest = 0;
+    for (int i = 0; i < column_->count(); ++i) {
+        if (const QWidget* group = column_->itemAt(i)->widget())
+            tallest = std::max({ tallest, group->height(), group->sizeHint().height() });
+    }
+    const QMargins margins = column_->contentsMargins();
+    QSize hint = QScrollArea::minimumSizeHint();
+    hint.setHeight(std::max(hint.height(),
+        tallest + margins.top() + margins.bottom() + viewportMargins().bottom() + 2 * frameWidth()));
+    return hint;
+}
+
+bool SpectrumControlsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The column's groups change height with their texts (the valid range, the hint row): the
+    // window learns the new minimum.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        column_->activate();
+        updateGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SpectrumControlsPanel::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // In the bottom margin left beside the viewport, the width of the column.
+    const int height = footer_->sizeHint().height();
+    const QRect inside = contentsRect();
+    footer_->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+    footer_->raise();
 }
 
 QString SpectrumControlsPanel::startText() const

@@ -23,7 +23,8 @@ class ThresholdControl;
 // resolution bandwidth, threshold, vertical scale, scan progress and the cursor's read-out. It
 // shows what it is told and reports the user's actions as signals; setting a value in code emits
 // nothing. Every control has an objectName (the fields "startFreqTextField", ...). Main thread.
-// A window too short for the whole column scrolls it, and follows the focus within it.
+// A window too short for the whole column scrolls it, and follows the focus within it; the scan
+// progress and the read-out stay below it, in sight.
 class SpectrumControlsPanel : public QScrollArea {
     Q_OBJECT
 public:
@@ -74,6 +75,12 @@ public:
     // The four editable fields in the order Tab reaches them (with the other controls between).
     std::array<QLineEdit*, 4> keyViewLoop() const;
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A user edit of the start or stop field (the amplitude fields report their chosen values).
     void rangeEdited();
@@ -103,6 +110,7 @@ private:
     ThresholdControl* threshold_ = nullptr;
     ThresholdControl* scale_ = nullptr;
     QCheckBox* autoScale_ = nullptr;
+    QWidget* footer_ = nullptr; // the progress and the read-out, below the scrolled controls
     QProgressBar* progressIndicator_ = nullptr;
     QLineEdit* readOut_ = nullptr;
 };

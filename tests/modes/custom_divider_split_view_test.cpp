@@ -19,32 +19,41 @@ struct Split {
     CustomDividerSplitView view { Qt::Vertical };
 };
 
-TEST(CustomDividerSplitView, FirstDividerIsPlacedExactlyOrHalfwayWhenItDoesNotFit)
+// The divider stays where it is asked to be while the second pane keeps a third of the height; on a
+// shorter view (a scaled screen) the second pane gets that third, not whatever is left.
+TEST(CustomDividerSplitView, FirstDividerIsPlacedExactlyOrLeavesTheSecondPaneAThird)
 {
     const int handle = CustomDividerSplitView(Qt::Vertical).handleWidth();
+    enum class First { atPosition, leavesAThird, leavesSecondsMinimum, halfway };
     struct Case {
         const char* name;
-        int height, firstMinimum, secondMinimum;
-        int expected; // -1: halfway
+        int available, firstMinimum, secondMinimum;
+        First expected;
     };
     const Case cases[] = {
-        { "tall view", 1000, 0, 100, 375 },
-        { "under twice the position: not scaled", 663, 0, 100, 375 },
-        { "second pane keeps exactly its minimum", 375 + 100 + handle, 0, 100, 375 },
-        { "second pane one pixel short", 375 + 100 + handle - 1, 0, 100, -1 },
-        { "view shorter than the position", 300, 0, 0, -1 },
-        { "first pane's minimum above the position", 1000, 400, 0, -1 },
+        { "tall view", 1000, 0, 100, First::atPosition },
+        { "under twice the position: not scaled", 663, 0, 100, First::atPosition },
+        { "second pane keeps exactly a third", 563, 0, 100, First::atPosition },
+        { "second pane one pixel short of a third", 562, 0, 100, First::leavesAThird },
+        { "twice the scale on a 1080-line screen", 430, 0, 30, First::leavesAThird },
+        { "view shorter than the position", 300, 0, 0, First::leavesAThird },
+        { "second pane's minimum above a third", 1000, 0, 700, First::leavesSecondsMinimum },
+        { "first pane's minimum above the position", 1000, 400, 0, First::halfway },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Split split(c.height, c.firstMinimum, c.secondMinimum);
+        Split split(c.available + handle, c.firstMinimum, c.secondMinimum);
         split.view.setFirstDividerPosition(375);
-        const int available = c.height - handle;
-        const int expected = c.expected < 0 ? available / 2 : c.expected;
+        const int third = (c.available + 2) / 3;
+        const int expected = c.expected == First::atPosition ? 375
+            : c.expected == First::leavesAThird              ? c.available - third
+            : c.expected == First::leavesSecondsMinimum      ? c.available - c.secondMinimum
+                                                             : c.available / 2;
         const QList<int> sizes = split.view.sizes();
         ASSERT_EQ(sizes.size(), 2);
         EXPECT_EQ(sizes[0], expected);
-        EXPECT_EQ(sizes[0] + sizes[1], available);
+        EXPECT_EQ(sizes[0] + sizes[1], c.available);
+        EXPECT_GE(sizes[1] * 3, c.available);
     }
 }
 

@@ -16,6 +16,8 @@
 #include "shell/AboutWindowController.h"
 #include "shell/CheckUpdatesWindowController.h"
 #include "shell/SplashWindowController.h"
+#include "modes/CustomDividerSplitView.h"
+#include "shell/ModeList.h"
 #include "spectrum/CompareTracesWindowController.h"
 #include "spectrum/ExportTraceAccessoryViewController.h"
 #include "support/FakeDialogs.h"
@@ -24,11 +26,14 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSplitterHandle>
 #include <QTableView>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 // Every window the program opens besides the main window (whose modes KeyboardAccess walks), as
 // the user meets it, walked through its accessibility tree: nothing that takes input is unnamed.
@@ -187,17 +192,119 @@ template <class Editor> void expectCellsHeardAsShown(ListEditorDelegate& delegat
     }
 }
 
-TEST(AccessibilityWalk, ListEditorCellsAreHeardAsTheyAreShown)
+// Runs `check` on each list editor, given as a std::type_identity of its class.
+template <class Check> void forEachListEditor(Check check)
 {
     ListEditorDelegate delegate;
     {
         SCOPED_TRACE("frequency list editor");
-        expectCellsHeardAsShown<EditMonFreqsViewController>(delegate);
+        check(std::type_identity<EditMonFreqsViewController>(), delegate);
     }
     {
         SCOPED_TRACE("band list editor");
-        expectCellsHeardAsShown<EditMonBandsViewController>(delegate);
+        check(std::type_identity<EditMonBandsViewController>(), delegate);
     }
+}
+
+TEST(AccessibilityWalk, ListEditorCellsAreHeardAsTheyAreShown)
+{
+    forEachListEditor([](auto editor, ListEditorDelegate& delegate) {
+        expectCellsHeardAsShown<typename decltype(editor)::type>(delegate);
+    });
+}
+
+// The windows that are no dialogs are heard as windows, not as a pane ("filler") of another one.
+TEST(AccessibilityWalk, SecondaryWindowsAreHeardAsWindows)
+{
+    FakeWorkspace workspace;
+    FakeDialogs dialogs;
+    BundleInfo info;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows {
+        { "about", [&] { return std::make_unique<AboutWindowController>(info); } },
+        { "update check", [&] { return std::make_unique<CheckUpdatesWindowController>(info, workspace); } },
+        { "combined report", [&] { return std::make_unique<PDFReportWindowController>(&dialogs); } },
+        { "report pages", [&] { return std::make_unique<PDFViewWindowController>(); } },
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QWidget> window = make();
+        window->show();
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(window.get());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::Window);
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
+        window->hide();
+    }
+}
+
+// The split pane of the charts of each mode that has one is named, and its divider is heard as a
+// separator.
+TEST_F(MainWindowAccess, ChartSplitPanesAreNamedAndTheirDividersAreSeparators)
+{
+    int panes = 0;
+    for (int mode = 0; mode < static_cast<int>(parent->services().modes.size()); ++mode) {
+        clickSegment(mode);
+        for (auto* split : parent->childViewController(mode)->view()->findChildren<CustomDividerSplitView*>()) {
+            SCOPED_TRACE(parent->services().modes[static_cast<std::size_t>(mode)].title.toStdString());
+            ++panes;
+            QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(split);
+            EXPECT_EQ(pane->role(), QAccessible::Splitter);
+            EXPECT_FALSE(pane->text(QAccessible::Name).isEmpty());
+            QAccessibleInterface* divider = QAccessible::queryAccessibleInterface(split->handle(1));
+            EXPECT_EQ(divider->role(), QAccessible::Separator);
+            EXPECT_EQ(divider->text(QAccessible::Name).toStdString(), "Divider");
+        }
+    }
+    EXPECT_GE(panes, 1);
+}
+
+// Start/Stop is heard by the title it shows.
+TEST_F(MainWindowAccess, StartStopIsHeardByTheTitleItShows)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button());
+    EXPECT_EQ(node->text(QAccessible::Name).toStdString(), "Start");
+    button()->click();
+    link()->completeStart();
+    ASSERT_EQ(button()->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(node->text(QAccessible::Name).toStdString(), "Stop");
+    button()->click();
+}
+
+// In the list editors the table's current cell (the last Enabled cell here) is heard as focused
+// only while the table has the focus: not once Cancel or Save has it, and again when it comes back.
+template <class Editor> void expectCellFocusFollowsTheTable(ListEditorDelegate& delegate)
+{
+    Editor editor(&delegate, RFEProperties::demo());
+    editor.QWidget::show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QTableView* table = editor.tableView();
+    const QModelIndex last = table->model()->index(table->model()->rowCount() - 1, 0);
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(last);
+    QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    const auto focused = [&] { return bool(cells->cellAt(last.row(), last.column())->state().focused); };
+    ASSERT_TRUE(focused());
+    for (QPushButton* button : { editor.cancelButton(), editor.saveButton() }) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_FALSE(focused());
+        table->setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(table->currentIndex(), last);
+        EXPECT_TRUE(focused());
+    }
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_FALSE(focused());
+}
+
+TEST(AccessibilityWalk, ListEditorCellsAreFocusedOnlyWhileTheTableIs)
+{
+    forEachListEditor([](auto editor, ListEditorDelegate& delegate) {
+        expectCellFocusFollowsTheTable<typename decltype(editor)::type>(delegate);
+    });
 }
 
 } // namespace

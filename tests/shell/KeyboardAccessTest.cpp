@@ -48,7 +48,6 @@ TEST_F(KeyboardAccess, ModeKeysFollowTheSwitcherAndRestWhileCollecting)
         EXPECT_TRUE(key->isEnabled());
     EXPECT_EQ(window->startStopAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_TRUE(button()->toolTip().contains(QKeySequence(QStringLiteral("Ctrl+R")).toString(QKeySequence::NativeText)));
-    EXPECT_EQ(button()->accessibleName(), QStringLiteral("Start/Stop"));
 }
 
 TEST_F(KeyboardAccess, MenusHaveMnemonicsAndNoTwoKeysClash)

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 #include "modes/ChildViewController.h"
+#include "modes/CustomDividerSplitView.h"
+#include "spectrum/SpectrumAnalysisController.h"
 #include "platform/chartkit/ChartView.h"
 #include "support/WidgetLookup.h"
 
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -132,13 +135,43 @@ TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
     EXPECT_TRUE(visited.contains(childNamed<QWidget>(view, "autoScaleCheckBox")));
 }
 
+// Whether the whole of `widget` is drawn: shown, and cut by no scrolled column, pane or window edge.
+bool wholeInSight(QWidget* widget)
+{
+    return widget->isVisible() && widget->visibleRegion() == QRegion(widget->rect());
+}
+
 // Opened on a screen smaller than the window would like, at scale 1 and 2, the window lies on the
-// screen's available area whole, also as it is when not maximized. Each screen is a fresh process
-// of these tests, since the screens and the scale are fixed when the application starts.
+// screen's available area whole, also as it is when not maximized. In every mode the scan progress
+// and the cursor's read-out are in sight without scrolling, and in spectrum analysis the charts
+// under the divider get a third of the height at least. Each screen is a fresh process of these
+// tests, since the screens and the scale are fixed when the application starts.
 TEST_F(Shell, OpensWithinTheScreenAtAnyScale)
 {
     if (qEnvironmentVariableIsSet("TARNWELL_TEST_ON_SCREEN")) {
         startWithApplicationModes();
+        const std::vector<ModeEntry>& entries = parent->services().modes;
+        for (std::size_t mode = 0; mode < entries.size(); ++mode) {
+            SCOPED_TRACE(entries[mode].title.toStdString());
+            clickSegment(static_cast<int>(mode));
+            QCoreApplication::processEvents();
+            QWidget* view = parent->childViewController(static_cast<int>(mode))->view();
+            QList<QWidget*> reports;
+            for (QProgressBar* progress : view->findChildren<QProgressBar*>())
+                reports.append(progress);
+            for (QLineEdit* readOut : view->findChildren<QLineEdit*>(QStringLiteral("traceCoordinatesTextField")))
+                reports.append(readOut);
+            for (QWidget* report : reports)
+                EXPECT_TRUE(wholeInSight(report)) << nameOf(report);
+            if (entries[mode].type == typeid(SpectrumAnalysisController)) {
+                EXPECT_EQ(reports.size(), 2);
+                auto* split = childNamed<CustomDividerSplitView>(view, "customDividerSplitView");
+                const QList<int> sizes = split->sizes();
+                ASSERT_EQ(sizes.size(), 2);
+                EXPECT_GE(3 * sizes[1], sizes[0] + sizes[1]) << sizes[0] << " over " << sizes[1];
+            }
+        }
+        clickSegment(0);
         const QRect available = window->screen()->availableGeometry();
         EXPECT_TRUE(available.contains(window->normalGeometry()))
             << window->normalGeometry().width() << "x" << window->normalGeometry().height() << " in "

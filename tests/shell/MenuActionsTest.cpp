@@ -250,8 +250,8 @@ TEST_F(Menus, HelpOpensTheHelpPageAndEachUpdateCheckIsANewWindow)
     EXPECT_TRUE(firstAlive.isNull());
 }
 
-// Without a viewer or a browser the desktop starts nothing: the user is told, with the file's path
-// or the page's address, so that they can open it themselves.
+// When the desktop's opener fails, for want of a viewer or a browser, the user is told why, with the
+// file's path or the page's address, so that they can open it themselves.
 TEST_F(Menus, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
 {
     QFile report(path("report.pdf"));
@@ -272,13 +272,15 @@ TEST_F(Menus, HelpAndOpenPdfReportSayWhenNothingCouldShowThem)
         EXPECT_EQ(dialogs.alerts[0].window, window.get());
         EXPECT_EQ(dialogs.alerts[0].message.toStdString(), "Could Not Open PDF Report");
         EXPECT_EQ(dialogs.alerts[0].informativeText.toStdString(),
-            "No application could be started to show the PDF file. The file is:\n\n"
-                + QFileInfo(path("report.pdf")).absoluteFilePath().toStdString());
+            "No application could show the PDF file. The file is:\n\n"
+                + QFileInfo(path("report.pdf")).absoluteFilePath().toStdString()
+                + "\n\nxdg-open ended with status 3.");
         EXPECT_EQ(dialogs.alerts[1].window, window.get());
         EXPECT_EQ(dialogs.alerts[1].message.toStdString(), "Could Not Open Help");
         EXPECT_EQ(dialogs.alerts[1].informativeText.toStdString(),
-            "No web browser could be started to show the help page. Its address is:\n\n"
-            "https://tarnwell.example.com/documentation/documentation-tarnwell/");
+            "No web browser could show the help page. Its address is:\n\n"
+            "https://tarnwell.example.com/documentation/documentation-tarnwell/\n\n"
+            "xdg-open ended with status 3.");
     }
     EXPECT_EQ(workspace.opened.size(), 4u);
 }

@@ -2,14 +2,16 @@
 #include "spectrum/SpectrumChartsView.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The view as the main window first shows it: the divider 375 pixels from the top (the view of
-// 663 pixels had it at 330 when the split view scaled the sizes it was given), halfway when the
-// bottom charts would not fit below it.
-TEST(SpectrumChartsView, FirstAppearancePutsTheDivider375FromTheTopOrHalfway)
+// 663 pixels had it at 330 when the split view scaled the sizes it was given) where the bottom
+// charts keep a third of the height below it; else they get that third (on a 1920 x 1080 screen
+// at twice the scale they had 30 pixels, their labels cut).
+TEST(SpectrumChartsView, FirstAppearancePutsTheDivider375FromTheTopOrLeavesTheBottomAThird)
 {
     for (const int height : { 900, 663, 420, 300 }) {
         SCOPED_TRACE(height);
@@ -20,15 +22,15 @@ TEST(SpectrumChartsView, FirstAppearancePutsTheDivider375FromTheTopOrHalfway)
         auto* split = view.findChild<CustomDividerSplitView*>(QStringLiteral("customDividerSplitView"));
         ASSERT_NE(split, nullptr);
         const int available = split->height() - split->handleWidth();
-        const int bottomMinimum = std::max(split->widget(1)->minimumSizeHint().height(),
-            split->widget(1)->minimumHeight());
-        const int expected = available - 375 >= bottomMinimum ? 375 : available / 2;
+        const int bottom = std::max({ split->widget(1)->minimumSizeHint().height(), split->widget(1)->minimumHeight(),
+            (available + 2) / 3 });
+        const int expected = available - 375 >= bottom ? 375 : available - bottom;
         EXPECT_EQ(split->sizes().value(0), expected);
         if (height >= 663) {
             EXPECT_EQ(expected, 375);
         }
-        if (height <= 300) {
-            EXPECT_EQ(expected, available / 2);
+        if (height <= 420) {
+            EXPECT_LT(expected, 375);
         }
 
         // Only the first appearance places it.
