@@ -83,7 +83,7 @@ public:
 
 class NoWorkspace : public Workspace {
 public:
-    bool openUrl(const QUrl&) override { return true; }
+    void openUrl(const QUrl&, Outcome) override { }
 };
 
 double processCpuSeconds()
