@@ -39,6 +39,12 @@ QString LoggingController::logStoppedInformativeText(const LoggingWriteQueue::Fa
     if (failure.fileGone)
         return QStringLiteral("A row could not be added to the log file %1: %2. The file is no longer there.")
             .arg(failure.path, reason);
+    if (!failure.movedTo.isEmpty())
+        return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept in %3.")
+            .arg(failure.path, reason, failure.movedTo);
+    // What the file holds now is another program's.
+    if (failure.reason == LogFile::changedText())
+        return QStringLiteral("A row could not be added to the log file %1: %2.").arg(failure.path, reason);
     return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept.")
         .arg(failure.path, reason);
 }
@@ -139,6 +145,9 @@ void LoggingController::logWriteFailed(
     if (failed && !failed->isCurrentLog(failure.log))
         return;
     if (collecting_ && failed == chartManagerAs<LoggingChartManager>()) {
+        // A run whose file was refused never started.
+        if (failure.header)
+            startTimeLabel_->setText(startedBefore_);
         if (ModeParent* parent = ModeParent::of(this))
             parent->stopDataCollection();
     }
@@ -221,6 +230,7 @@ void LoggingController::prepareForScan()
         return;
     }
     startCollecting(*startFrequencyHz(), *stopFrequencyHz(), 0);
+    startedBefore_ = startTimeLabel_->text();
     startTimeLabel_->setText(nowText());
     // A timer left running is stopped before the new one starts.
     timer_.stop();
@@ -295,12 +305,13 @@ void LoggingController::updateElapsedTimeAndFileSize()
 
 void LoggingController::updateFileSize()
 {
-    if (!logFileURL_)
+    const std::shared_ptr<LoggingChartManager> manager = chartManagerAs<LoggingChartManager>();
+    if (!manager)
         return;
-    const QFileInfo info(*logFileURL_);
-    // Unreadable attributes keep the last size.
-    if (info.exists() && info.isFile())
-        fileSizeLabel_->setText(fileSizeText(info.size()));
+    // The run's own file, wherever it now is; a file refused at Start shows nothing new.
+    const LoggingWriteQueue::Progress progress = manager->logProgress();
+    if (progress.fileStarted)
+        fileSizeLabel_->setText(fileSizeText(progress.bytes));
 }
 
 QString LoggingController::elapsedText(double seconds)

@@ -113,6 +113,8 @@ private:
     std::optional<QString> logFileURL_;
     QTimer timer_;
     QElapsedTimer sinceStart_;
+    // "Started:" as it was before the last Start, shown again when that Start's file is refused.
+    QString startedBefore_;
     bool collecting_ = false;
     QString defaultStartStopPath_;
 };

@@ -62,6 +62,7 @@ void LoggingWriteQueue::writeHeader(
         m_writable = 0;
         m_rowsWritten = 0;
         m_fileBytes = 0;
+        m_fileStarted = false;
         written(log, true, path, m_header(frequenciesMHz, path));
     });
 }
@@ -78,7 +79,7 @@ void LoggingWriteQueue::endLog(std::uint64_t log)
 
 LoggingWriteQueue::Progress LoggingWriteQueue::progress() const
 {
-    return { m_rowsQueued, m_rowsWritten, m_fileBytes };
+    return { m_rowsQueued, m_rowsWritten, m_fileBytes, m_fileStarted };
 }
 
 FileResult LoggingWriteQueue::startFile(const std::vector<double>& frequenciesMHz, const QString& path)
@@ -167,16 +168,24 @@ void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& p
     if (m_file)
         m_fileBytes = m_file->size();
     if (result) {
-        if (header)
+        if (header) {
             m_writable = log;
+            m_fileStarted = true;
+        }
         return;
     }
     m_writable = 0;
     const bool fileGone = !header && (m_file ? m_file->isRemoved() : !QFileInfo(path).isFile());
+    QString movedTo;
+    if (!header && m_file) {
+        movedTo = m_file->currentName();
+        if (movedTo == QFileInfo(path).absoluteFilePath() || movedTo == QFileInfo(path).canonicalFilePath())
+            movedTo.clear();
+    }
     // The file is let go at once: a failed log holds no lock.
     m_file.reset();
     if (m_failed)
-        m_failed({ log, header, path, result.message, fileGone });
+        m_failed({ log, header, path, result.message, fileGone, movedTo });
 }
 
 void LoggingWriteQueue::waitForWrites()

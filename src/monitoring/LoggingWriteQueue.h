@@ -52,12 +52,15 @@ public:
         QString path;
         QString reason; // the system's, in plain words
         bool fileGone = false; // a row's file was removed: its earlier rows are gone too
+        QString movedTo; // a row's file was moved: the name it has now
     };
-    // What the current log has: rows taken for it, rows on disk, and the size of its file.
+    // What the current log has: rows taken for it, rows on disk, and the size of its file (once
+    // its header was written there).
     struct Progress {
         std::uint64_t rowsQueued = 0;
         std::uint64_t rowsWritten = 0;
         std::int64_t bytes = 0;
+        bool fileStarted = false;
     };
     // Runs on the queue's worker, once a log.
     using Failed = std::function<void(const Failure& failure)>;
@@ -139,6 +142,7 @@ private:
     std::atomic<std::uint64_t> m_rowsQueued { 0 };
     std::atomic<std::uint64_t> m_rowsWritten { 0 };
     std::atomic<std::int64_t> m_fileBytes { 0 };
+    std::atomic<bool> m_fileStarted { false };
     std::atomic<std::size_t> m_queuedRowBytes { 0 };
 
     std::mutex m_mutex;

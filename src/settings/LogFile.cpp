@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +19,8 @@
 #include <utility>
 
 namespace {
+
+constexpr char newFilePrefix[] = ".tarnwell-log-";
 
 QString systemReason(int error)
 {
@@ -31,7 +35,7 @@ bool lockNow(int fd)
     do
         status = ::flock(fd, LOCK_EX | LOCK_NB);
     while (status != 0 && errno == EINTR);
-    return status == 0 || errno != EWOULDBLOCK;
+    return status == 0 || !LogFile::isHeldError(errno);
 }
 
 // The file at `path`, opened only to hold its lock (never truncated, never blocking on a FIFO);
@@ -45,18 +49,81 @@ int openForLock(const QByteArray& path)
     return fd;
 }
 
-// Gives `from` the name `to` only where nothing has that name yet.
-int renameNoReplace(const QByteArray& from, const QByteArray& to)
+int systemRenameNoReplace(const char* from, const char* to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+LogFile::NoReplaceCalls noReplaceCalls { systemRenameNoReplace, ::link };
+
+// Gives `from` (open and locked as `fromFd`) the name `to` only where nothing has that name yet.
+int renameNoReplace(const QByteArray& from, int fromFd, const QByteArray& to)
+{
+    if (noReplaceCalls.renameNoReplace(from.constData(), to.constData()) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     // A file system without it: a hard link is made only where no name is.
-    if (::link(from.constData(), to.constData()) != 0)
+    if (noReplaceCalls.link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return -1;
-    ::unlink(from.constData());
-    return 0;
+    // Without hard links either (exFAT through FUSE): the name is claimed by an empty file made
+    // only where none is, locked at once so that another run takes it for a run's own, then
+    // replaced by the log.
+    struct stat made {};
+    if (::fstat(fromFd, &made) != 0)
+        return -1;
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made.st_mode & 07777);
+    if (claim < 0)
+        return -1;
+    struct stat claimed {};
+    const bool ours = lockNow(claim) && ::fstat(claim, &claimed) == 0;
+    struct stat there {};
+    // A run that came between the claim and its lock keeps the name.
+    if (!ours || ::stat(to.constData(), &there) != 0 || there.st_ino != claimed.st_ino
+        || there.st_dev != claimed.st_dev) {
+        ::close(claim);
+        errno = EEXIST;
+        return -1;
+    }
+    const int renamed = ::rename(from.constData(), to.constData());
+    const int renameError = errno;
+    if (renamed != 0 && ::stat(to.constData(), &there) == 0 && there.st_ino == claimed.st_ino
+        && there.st_dev == claimed.st_dev)
+        ::unlink(to.constData());
+    ::close(claim);
+    errno = renameError;
+    return renamed;
+}
+
+// The new files of runs that ended before their header had the log's name: no run holds them.
+void removeStaleNewFiles(const QString& folder)
+{
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    DIR* entries = ::opendir(nativeFolder.constData());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strncmp(entry->d_name, newFilePrefix, std::strlen(newFilePrefix)) != 0)
+            continue;
+        const QByteArray name = nativeFolder + '/' + entry->d_name;
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        int locked = -1;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        // Removed while its lock is held, so that a run making it sees it gone once it has the lock;
+        // where the file system keeps no locks, nobody can tell a stale file from a run's.
+        if (locked == 0)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+    ::closedir(entries);
 }
 
 // A file descriptor closed when it goes, unless released.
@@ -74,6 +141,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
     int release() { return std::exchange(m_fd, -1); }
 
 private:
@@ -82,9 +155,10 @@ private:
 
 } // namespace
 
-LogFile::LogFile(QString path, int fd)
+LogFile::LogFile(QString path, int fd, std::int64_t size)
     : m_path(std::move(path))
     , m_fd(fd)
+    , m_size(size)
 {
 }
 
@@ -101,6 +175,22 @@ QString LogFile::heldText()
 QString LogFile::replacedText()
 {
     return QStringLiteral("Another file has taken its place.");
+}
+
+QString LogFile::changedText()
+{
+    return QStringLiteral("The file was changed by another program.");
+}
+
+bool LogFile::isHeldError(int error)
+{
+    // Anything else (no lock service, locks not supported) says nothing of other runs.
+    return error == EWOULDBLOCK;
+}
+
+void LogFile::setNoReplaceCalls(const NoReplaceCalls& calls)
+{
+    noReplaceCalls = calls.renameNoReplace ? calls : NoReplaceCalls { systemRenameNoReplace, ::link };
 }
 
 QString LogFile::heldByAnotherRun(const QString& path)
@@ -136,6 +226,8 @@ std::unique_ptr<LogFile> LogFile::start(
     const QByteArray nativeTarget = QFile::encodeName(target);
     const QString folder = QFileInfo(target).absolutePath();
 
+    removeStaleNewFiles(folder);
+
     // A few rounds: a file may appear at the target while the header is written.
     for (int round = 0; round < 3; ++round) {
         // The earlier file's lock is held until the new one has taken its place.
@@ -156,19 +248,26 @@ std::unique_ptr<LogFile> LogFile::start(
 
         // A short name of its own, so that a target name near the system's limit still leaves room.
         QByteArray nativeNew;
-        int fd = -1;
-        for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-            nativeNew = QFile::encodeName(folder) + "/.tarnwell-log-"
+        Descriptor made;
+        int openError = 0;
+        for (int attempt = 0; attempt < 16 && made.get() < 0; ++attempt) {
+            nativeNew = QFile::encodeName(folder) + '/' + newFilePrefix
                 + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-            fd = ::open(nativeNew.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                break;
+            Descriptor fd(::open(nativeNew.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666));
+            if (fd.get() < 0) {
+                openError = errno;
+                if (openError != EEXIST)
+                    break;
+                continue;
+            }
+            // Locked before it has the target's name: nobody can take it over in between. A start
+            // removing stale new files may have taken it between the open and the lock.
+            struct stat status {};
+            if (lockNow(fd.get()) && ::fstat(fd.get(), &status) == 0 && status.st_nlink > 0)
+                made.reset(fd.release());
         }
-        if (fd < 0)
-            return fail(systemReason(errno));
-        Descriptor made(fd);
-        // Locked before it has the target's name: nobody can take it over in between.
-        lockNow(made.get());
+        if (made.get() < 0)
+            return fail(systemReason(openError != 0 ? openError : EEXIST));
         if (earlier.get() >= 0)
             ::fchmod(made.get(), earlierStatus.st_mode & 07777);
 
@@ -186,7 +285,7 @@ std::unique_ptr<LogFile> LogFile::start(
         }
         // Where no file was, none may have come meanwhile: a run that started there first keeps it.
         const int renamed = earlier.get() >= 0 ? ::rename(nativeNew.constData(), nativeTarget.constData())
-                                               : renameNoReplace(nativeNew, nativeTarget);
+                                               : renameNoReplace(nativeNew, made.get(), nativeTarget);
         if (renamed != 0) {
             const int renameError = errno;
             ::unlink(nativeNew.constData());
@@ -195,7 +294,7 @@ std::unique_ptr<LogFile> LogFile::start(
             return fail(systemReason(renameError));
         }
         result = FileResult::success();
-        return std::unique_ptr<LogFile>(new LogFile(path, made.release()));
+        return std::unique_ptr<LogFile>(new LogFile(path, made.release(), header.size()));
     }
     return fail(heldText());
 }
@@ -213,11 +312,16 @@ FileResult LogFile::append(const QByteArray& bytes, const std::vector<qsizetype>
         return FileResult::failure(RegularFile::notRegularTarget(m_path));
     if (there.st_dev != own.st_dev || there.st_ino != own.st_ino)
         return FileResult::failure(replacedText());
+    // Emptied or overwritten in place (rotation by copy and truncate): what it holds is no longer
+    // this run's log.
+    if (own.st_size != m_size)
+        return FileResult::failure(changedText());
 
     int error = 0;
     std::size_t written = 0;
     if (FileAppender::writeAll(m_fd, bytes, error, written)) {
         recordsKept = recordEnds.size();
+        m_size += bytes.size();
         return FileResult::success();
     }
     // A write cut short (a full disk) is taken back to the last whole record, so that the file
@@ -229,7 +333,7 @@ FileResult LogFile::append(const QByteArray& bytes, const std::vector<qsizetype>
         kept = end;
         ++recordsKept;
     }
-    (void)::ftruncate(m_fd, own.st_size + kept);
+    m_size += ::ftruncate(m_fd, own.st_size + kept) == 0 ? kept : static_cast<qsizetype>(written);
     return FileResult::failure(systemReason(error));
 }
 
@@ -243,4 +347,18 @@ std::int64_t LogFile::size() const
 {
     struct stat own {};
     return ::fstat(m_fd, &own) == 0 ? static_cast<std::int64_t>(own.st_size) : 0;
+}
+
+QString LogFile::currentName() const
+{
+    if (isRemoved())
+        return {};
+    // The kernel's name of the open file, wherever it was moved on its file system.
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
+    QByteArray name(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), name.data(), static_cast<std::size_t>(name.size()));
+    if (length <= 0 || length >= name.size())
+        return {};
+    name.truncate(length);
+    return QFile::decodeName(name);
 }

@@ -18,9 +18,14 @@
 // file is refused before it writes anything; the lock of the file it would replace is held while
 // it is replaced, so two runs starting together cannot both win.
 //
-// Before each append the path must still lead to this file: a file removed, moved away or
-// replaced (log rotation) stops the run as a failed write does, and the rows written before stay
-// in the run's file, wherever it now is.
+// Before each append the path must still lead to this file, as the run left it: a file removed,
+// moved away or replaced (log rotation), emptied or written by another program, stops the run as
+// a failed write does, and the rows written before stay in the run's file, wherever it now is.
+//
+// The header's file takes its name with one call that never replaces a file that came meanwhile;
+// where the file system has neither such a rename nor hard links (exFAT through FUSE), the name is
+// claimed by an empty file that the run locks, then replaced. New files of runs killed before
+// their header took its name are removed by the next start in the folder.
 //
 // Not thread-safe: one thread at a time (the log's writing queue).
 class LogFile {
@@ -40,6 +45,19 @@ public:
     static QString heldText();
     // The reason a row is refused when the path leads to another file than the run's.
     static QString replacedText();
+    // The reason a row is refused when the run's file holds other bytes than the run wrote.
+    static QString changedText();
+    // Whether a lock refused with `error` is held by another open file; other errors come from a
+    // file system that keeps no locks, where logs are written unlocked.
+    static bool isHeldError(int error);
+
+    // The calls that name a new log only where no file is; a test stands in for a file system
+    // that lacks them. Empty calls restore the system's.
+    struct NoReplaceCalls {
+        int (*renameNoReplace)(const char* from, const char* to) = nullptr;
+        int (*link)(const char* from, const char* to) = nullptr;
+    };
+    static void setNoReplaceCalls(const NoReplaceCalls& calls);
 
     // Appends bytes made of records ending at `recordEnds` (ascending, the last at the end of
     // `bytes`). A write cut short keeps the records that went in whole and takes back the rest;
@@ -51,11 +69,15 @@ public:
     bool isRemoved() const;
     // The size of this run's file, wherever it now is.
     std::int64_t size() const;
+    // The absolute name this run's file has now (it may have been moved); empty when it has none.
+    QString currentName() const;
     const QString& path() const { return m_path; }
 
 private:
-    LogFile(QString path, int fd);
+    LogFile(QString path, int fd, std::int64_t size);
 
     const QString m_path;
     const int m_fd;
+    // The bytes the run has put in its file.
+    std::int64_t m_size;
 };

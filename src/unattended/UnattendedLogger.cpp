@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // What the link calls: the logging mode's chart handling, without its window.
@@ -72,6 +74,19 @@ UnattendedLogger::~UnattendedLogger()
     endLink();
 }
 
+namespace {
+
+// Whether a file system is mounted at `path` (a log cannot take the place of a mount point).
+bool isMountPoint(const QString& path)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &status) != 0)
+        return false;
+    return (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+} // namespace
+
 QString UnattendedLogger::refusal(const QString& path, bool replace)
 {
     if (path.isEmpty())
@@ -99,6 +114,8 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
         return cannot(system(ENAMETOOLONG));
     if (::access(targetFolder.constData(), W_OK | X_OK) != 0)
         return cannot(system(errno));
+    if (isMountPoint(path))
+        return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
         return cannot(held);
     if (file.exists() && !replace)
@@ -176,7 +193,7 @@ void UnattendedLogger::start()
                 if (!self)
                     return;
                 if (const QString reason = self->logFailureReason(); !reason.isEmpty())
-                    self->finish(failedStatus, reason);
+                    self->finish(self->logFailureStatus(), reason);
             });
         });
     m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this));
@@ -257,7 +274,18 @@ QString UnattendedLogger::logFailureReason() const
     const std::optional<LoggingWriteQueue::Failure>& failure = m_logFailure->failure;
     if (!failure || !m_manager || !m_manager->isCurrentLog(failure->log))
         return {};
-    return QStringLiteral("The log file %1 could not be written: %2").arg(failure->path, failure->reason);
+    QString reason = QStringLiteral("The log file %1 could not be written: %2").arg(failure->path, failure->reason);
+    if (!failure->movedTo.isEmpty())
+        reason += QStringLiteral(" Its rows are kept in %1.").arg(failure->movedTo);
+    return reason;
+}
+
+int UnattendedLogger::logFailureStatus() const
+{
+    std::lock_guard lock(m_logFailure->mutex);
+    const std::optional<LoggingWriteQueue::Failure>& failure = m_logFailure->failure;
+    // A run that started on the same file at the same moment took it first: trying again cannot help.
+    return failure && failure->header && failure->reason == LogFile::heldText() ? refusedStatus : failedStatus;
 }
 
 void UnattendedLogger::finish(int status, const QString& reason)

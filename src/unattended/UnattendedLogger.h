@@ -24,7 +24,8 @@ class LoggingChartManager;
 // `finished` and the program's exit status: stopped (0), the analyzer missing or gone or the log
 // not written (1), or a request it cannot follow (2, before anything is created): among them a log
 // that cannot be kept at its path whatever is tried again (a missing or read-only folder, no
-// permission, a name too long, an existing file not to be replaced, a file another log writes).
+// permission, a name too long, a mount point, an existing file not to be replaced, a file another
+// log writes, also one that a run started at the same moment took first).
 //
 // Threads: main thread; the link's and the log's queues reach it through posts, and leave the row
 // count and a failed write where it reads them.
@@ -89,6 +90,8 @@ private:
     void endLink();
     // The reason a failed write of the current log gives; empty when none failed.
     QString logFailureReason() const;
+    // The status a failed write of the current log ends the run with.
+    int logFailureStatus() const;
 
     const Request m_request;
     const Services m_services;

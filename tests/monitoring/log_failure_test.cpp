@@ -322,12 +322,69 @@ TEST_F(LogFailure, ARotatedLogStopsAndItsRowsStayInTheMovedFile)
     scans(2);
     expectStoppedSaying(
         QStringLiteral("A row could not be added to the log file %1: Another file has taken its place. "
-                       "The rows written before it are kept.")
-            .arg(path));
+                       "The rows written before it are kept in %2.")
+            .arg(path, QFileInfo(moved).absoluteFilePath()));
     EXPECT_EQ(bytesOf(path), QByteArray("fresh\n"));
     EXPECT_EQ(bytesOf(moved), written);
     EXPECT_EQ(written.count("\r\n\r\n\r\n"), 1);
     EXPECT_EQ(written.count('\n'), 4 + 2) << "the header's four lines and two rows";
+    // The size shown is the run's file's, not the new file's at the path.
+    controller->scanStopped();
+    const QString ownSize = LoggingController::fileSizeText(written.size());
+    EXPECT_TRUE(scantest::processEventsUntil([&] { return controller->fileSizeLabel()->text() == ownSize; }))
+        << controller->fileSizeLabel()->text().toStdString();
+}
+
+// Rotation by copy and truncate, or another program writing into the file: the run stops and adds
+// nothing to what the file now holds.
+TEST_F(LogFailure, ALogEmptiedOrOverwrittenInPlaceStopsAndTakesNoFurtherRow)
+{
+    for (const QByteArray& other : { QByteArray(), QByteArray("\r\n\r\n\r\n  ,  , 1.00\nanother log\n") }) {
+        SCOPED_TRACE(other.toStdString());
+        startAfresh();
+        scans(2);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(other);
+        file.close();
+        scans(2);
+        expectStoppedSaying(
+            QStringLiteral("A row could not be added to the log file %1: The file was changed by another program.")
+                .arg(path));
+        EXPECT_EQ(bytesOf(path), other);
+    }
+}
+
+// Stop lets the run's file go: another run may start on it at once. A Start refused because
+// another run holds the file leaves "Started:" and "File size" as they were.
+TEST_F(LogFailure, StopLetsTheFileGoAndARefusedStartKeepsTheFigures)
+{
+    start();
+    scans(2);
+    controller->scanStopped();
+    controller->enableScanControls();
+    const QString ownSize = LoggingController::fileSizeText(bytesOf(path).size());
+    ASSERT_TRUE(scantest::processEventsUntil([&] { return controller->fileSizeLabel()->text() == ownSize; }))
+        << controller->fileSizeLabel()->text().toStdString();
+    controller->chartManager()->waitForLogWrites();
+    EXPECT_EQ(LogFile::heldByAnotherRun(path), QString());
+
+    LoggingChartManager second(100'000'000, 200'000'000, 100, nullptr);
+    second.setFileURL(path);
+    second.prepareChartsForNewScan(scanOf(3, 470'000'000));
+    second.chartSubscan(subscan(ramp(3)));
+    second.waitForLogWrites();
+    ASSERT_TRUE(bytesOf(path).startsWith("\r\n\r\n\r\n  ,  , 470.00, 470.25, 470.50\n")) << bytesOf(path).toStdString();
+
+    controller->startTimeLabel()->setText(QStringLiteral("13 Dec 2026 14:05:59"));
+    startAfresh();
+    expectStoppedSaying(
+        QStringLiteral("The log file %1 could not be started: The file is in use by another log.").arg(path));
+    controller->scanStopped();
+    controller->chartManager()->waitForLogWrites();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->startTimeLabel()->text(), QStringLiteral("13 Dec 2026 14:05:59"));
+    EXPECT_EQ(controller->fileSizeLabel()->text(), ownSize);
 }
 
 // A second run on a file that another run writes is refused before it writes anything; the first

@@ -344,16 +344,19 @@ TEST(LoggingController, StatusLabelsStartEmptyKeepOneElapsedFormatAndEndOnTheSiz
     ASSERT_TRUE(f.controller.isTimerRunning());
     EXPECT_FALSE(f.controller.startTimeLabel()->text().isEmpty());
     // Rows written since the last tick count at Stop, without waiting for a tick.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(QByteArray(195'000, 'x')), 195'000);
-    file.close();
+    const std::uint64_t pointsHz = 1'000'000;
+    f.controller.setupCharts(100'000'000, 200'000'000, 112 * pointsHz, 1, 112);
+    for (int scan = 0; scan < 8; ++scan)
+        f.controller.processSubscan(subscan(ramp(112)));
+    f.controller.chartManager()->waitForLogWrites();
+    const std::int64_t written = QFileInfo(path).size();
+    ASSERT_GE(written, 2000);
     f.controller.scanStopped();
-    EXPECT_EQ(f.controller.fileSizeLabel()->text(), QStringLiteral("195 kB"));
+    EXPECT_EQ(f.controller.fileSizeLabel()->text(), LoggingController::fileSizeText(written));
     EXPECT_TRUE(f.controller.elapsedTimeLabel()->text().startsWith(QStringLiteral("0:00:")));
+    f.controller.chartManager()->waitForLogWrites();
 
     // A row still queued at Stop is counted once it is written.
-    const std::uint64_t pointsHz = 1'000'000;
     f.controller.prepareForScan();
     f.controller.setupCharts(100'000'000, 200'000'000, 112 * pointsHz, 1, 112);
     f.controller.processSubscan(subscan(ramp(112)));

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -212,6 +215,152 @@ TEST_F(LogCSVTest, AppendingCreatesAMissingFileAndOtherwiseOnlyAdds)
     const FileResult noFolder = FileAppender::appendToURL("abc", dir.filePath("missing/append.txt"));
     EXPECT_FALSE(noFolder.ok);
     EXPECT_FALSE(noFolder.message.isEmpty());
+}
+
+// Rotation by copy and truncate, `: > file`, another program's copy or append: the file keeps its
+// name and inode but no longer holds what the run wrote. The run adds nothing to it.
+TEST_F(LogCSVTest, AFileEmptiedOrOverwrittenInPlaceTakesNoFurtherRow)
+{
+    const QByteArray otherLog = QByteArray("\r\n\r\n\r\n  ,  , 1.00\n") + QByteArray("13 Dec 2026 14:05,  , -1\n").repeated(9);
+    const struct {
+        const char* name;
+        QIODeviceBase::OpenMode mode;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", QIODevice::WriteOnly | QIODevice::Truncate, {} },
+        { "overwritten by another log", QIODevice::WriteOnly | QIODevice::Truncate, otherLog },
+        { "appended to", QIODevice::Append, "another program's line\n" },
+    };
+    const LogDateFormatter english(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const std::vector<LogRow> row { { { -85, -97 }, QDateTime(QDate(2026, 12, 13), QTime(14, 5)) } };
+    const QString path = dir.filePath("log.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileResult result;
+        const std::unique_ptr<LogFile> file = writer.startLog({ 433.92, 434.0 }, path, result);
+        ASSERT_TRUE(file) << result.message.toStdString();
+        std::size_t written = 0;
+        ASSERT_TRUE(writer.writeLogRowsToCSV(row, *file, english, written).ok);
+
+        QFile other(path);
+        ASSERT_TRUE(other.open(c.mode));
+        other.write(c.bytes);
+        other.close();
+        const QByteArray changed = contents(path);
+
+        const FileResult refused = writer.writeLogRowsToCSV(row, *file, english, written);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(written, 0u);
+        EXPECT_EQ(refused.message, LogFile::changedText());
+        EXPECT_EQ(refused.message, QStringLiteral("The file was changed by another program."));
+        EXPECT_EQ(contents(path), changed);
+        // Still where it was: no other name to give.
+        EXPECT_EQ(file->currentName(), QFileInfo(path).absoluteFilePath());
+    }
+}
+
+// A moved file is known by its new name; a removed one by none.
+TEST_F(LogCSVTest, ARunKnowsTheNameItsFileHasNow)
+{
+    const QString path = dir.filePath("log.csv");
+    FileResult result;
+    const std::unique_ptr<LogFile> file = writer.startLog({ 433.92 }, path, result);
+    ASSERT_TRUE(file) << result.message.toStdString();
+    const QString moved = dir.filePath("log.csv.1");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    EXPECT_EQ(file->currentName(), QFileInfo(moved).absoluteFilePath());
+    ASSERT_TRUE(QFile::remove(moved));
+    EXPECT_EQ(file->currentName(), QString());
+}
+
+// Which refusals of a lock mean that another run holds the file; the rest come from a file system
+// that keeps no locks, where a log is written unlocked.
+TEST(LogFileLock, OnlyALockHeldElsewhereCountsAsHeld)
+{
+    const struct {
+        int error;
+        bool held;
+    } cases[] = {
+        { EWOULDBLOCK, true },
+        { ENOLCK, false }, // NFS without its lock service
+        { EOPNOTSUPP, false },
+        { EINVAL, false },
+        { EBADF, false },
+        { EIO, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogFile::isHeldError(c.error), c.held) << std::strerror(c.error);
+}
+
+// A run killed while it wrote its header leaves its hidden new file: the next start in the folder
+// removes it, and leaves the one a run still holds.
+TEST_F(LogCSVTest, AStartRemovesTheNewFilesNoRunHolds)
+{
+    const QString stale = dir.filePath(".tarnwell-log-stale");
+    const QString held = dir.filePath(".tarnwell-log-held");
+    const QString other = dir.filePath(".tarnwell-logbook");
+    for (const QString& name : { stale, held, other }) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\r\n\r\n\r\n");
+    }
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    FileResult result;
+    const std::unique_ptr<LogFile> file = writer.startLog({ 433.92 }, dir.filePath("log.csv"), result);
+    ::close(holder);
+    ASSERT_TRUE(file) << result.message.toStdString();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList { ".tarnwell-log-held", ".tarnwell-logbook", "log.csv" }));
+}
+
+// A file system with neither a rename that never replaces nor hard links (exFAT through FUSE):
+// the new log still starts, and still never replaces a file that came to its path meanwhile.
+class NoReplaceLessFileSystem : public LogCSVTest {
+protected:
+    static int renameRefused(const char*, const char*)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    static int linkRefused(const char*, const char*)
+    {
+        errno = EPERM;
+        return -1;
+    }
+    // Another run takes the name just before the link is tried.
+    static int linkRefusedAfterAnotherRun(const char*, const char* to)
+    {
+        QFile meanwhile(QFile::decodeName(to));
+        if (meanwhile.open(QIODevice::WriteOnly))
+            meanwhile.write("meanwhile\n");
+        errno = EPERM;
+        return -1;
+    }
+    void TearDown() override { LogFile::setNoReplaceCalls({}); }
+};
+
+TEST_F(NoReplaceLessFileSystem, ANewLogStartsAndNeverReplacesAFileThatCameMeanwhile)
+{
+    const QString path = dir.filePath("log.csv");
+    LogFile::setNoReplaceCalls({ renameRefused, linkRefused });
+    FileResult result;
+    std::unique_ptr<LogFile> first = writer.startLog({ 433.92 }, path, result, false);
+    ASSERT_TRUE(first && result.ok) << result.message.toStdString();
+    EXPECT_EQ(contents(path), CSVReaderWriter::logHeader({ 433.92 }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.csv" });
+    EXPECT_EQ(LogFile::heldByAnotherRun(path), LogFile::heldText());
+    first.reset();
+    ASSERT_TRUE(QFile::remove(path));
+
+    LogFile::setNoReplaceCalls({ renameRefused, linkRefusedAfterAnotherRun });
+    EXPECT_FALSE(writer.startLog({ 433.92 }, path, result, false));
+    EXPECT_EQ(result.message, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(contents(path), "meanwhile\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.csv" });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "device/DemoCommunicator.h"
 #include "modes/DefaultStartStop.h"
 #include "monitoring/LoggingChartManager.h"
+#include "settings/CSVReaderWriter.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
 #include "unattended/LogStatus.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <future>
 #include <memory>
+#include <sys/mount.h>
 #include <thread>
 
 namespace {
@@ -211,6 +213,58 @@ TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
                                   .toUtf8()))
         << said.toStdString();
     EXPECT_FALSE(said.contains("Stopped by SIGTERM.")) << said.toStdString();
+}
+
+// Two --replace runs started together: both were allowed to start, one took the file first. The
+// other ends as a request it cannot follow, and the winner's file stays as it is.
+TEST(UnattendedLogger, TheRunThatLosesAFileToOneStartedTogetherEndsWithStatusTwo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    // The scan, and so the run's header, waits until the other run has taken the file.
+    const auto link = std::make_shared<DemoCommunicator>();
+    std::promise<void> release;
+    link->writingQueue().addOperation([held = release.get_future().share()] { held.wait(); });
+    UnattendedLogger::Services services = demoServices();
+    services.makeDemoLink = [link] { return link; };
+    StatusOutput output;
+    LogStatus status { output.stream(), false };
+    UnattendedLogger logger { { path, LoggingRange::Range { 100'000'000, 200'000'000 }, true, true }, services, status };
+    int finishedStatus = -1;
+    QObject::connect(&logger, &UnattendedLogger::finished, [&finishedStatus](int s) { finishedStatus = s; });
+    logger.start();
+    ASSERT_EQ(finishedStatus, -1) << output.text().toStdString();
+    FileResult result;
+    const std::unique_ptr<LogFile> winner = CSVReaderWriter::sharedInstance().startLog({ 1.0 }, path, result);
+    release.set_value();
+    ASSERT_TRUE(winner) << result.message.toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return finishedStatus != -1; }));
+    EXPECT_EQ(finishedStatus, UnattendedLogger::refusedStatus);
+    EXPECT_TRUE(output.text().endsWith(
+        QStringLiteral("The log file %1 could not be written: The file is in use by another log.\n").arg(path).toUtf8()))
+        << output.text().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), CSVReaderWriter::logHeader({ 1.0 }));
+}
+
+// A file system mounted at the path (a bind mount of a file) cannot be replaced by a log.
+TEST(UnattendedLogger, AMountPointAtThePathIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    const QString source = dir.filePath(QStringLiteral("source.csv"));
+    for (const QString& name : { path, source }) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(path).constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+    const QString refused = UnattendedLogger::refusal(path, true);
+    ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    EXPECT_EQ(refused, QStringLiteral("Cannot log to %1: A file system is mounted there.").arg(path));
+    EXPECT_EQ(UnattendedLogger::refusal(path, true), QString());
 }
 
 } // namespace

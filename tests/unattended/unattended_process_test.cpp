@@ -373,8 +373,10 @@ TEST_F(UnattendedLog, RotationKeepsTheRowsInTheMovedFileAndLeavesTheNewOne)
     const QString moved = rotateLog(path);
     ASSERT_FALSE(::testing::Test::HasFailure());
     expectExit(tarnwell, 1);
-    EXPECT_TRUE(tarnwell.err.endsWith(
-        QStringLiteral("The log file %1 could not be written: Another file has taken its place.\n").arg(path).toUtf8()))
+    EXPECT_TRUE(tarnwell.err.endsWith(QStringLiteral("The log file %1 could not be written: Another file has taken its "
+                                                     "place. Its rows are kept in %2.\n")
+                                          .arg(path, QFileInfo(moved).absoluteFilePath())
+                                          .toUtf8()))
         << tarnwell.diagnostics().toStdString();
     EXPECT_EQ(bytesOf(path), QByteArray("fresh\n"));
     const LogFile log = LogFile::read(moved);
@@ -388,6 +390,31 @@ TEST_F(UnattendedLog, RotationKeepsTheRowsInTheMovedFileAndLeavesTheNewOne)
                                           .arg(QFileInfo(moved).size() / 1000)
                                           .toUtf8()))
         << tarnwell.diagnostics().toStdString();
+}
+
+// Rotation by copy and truncate, or another file copied over the log: the run ends by itself with
+// the reason, and the file keeps what the other program left there.
+TEST_F(UnattendedLog, ALogEmptiedOrOverwrittenInPlaceEndsTheRunWithStatusOne)
+{
+    const QByteArray other = "\r\n\r\n\r\n  ,  , 1.00\n13 Dec 2026 14:05,  , -1\n";
+    for (const QByteArray& left : { QByteArray(), other }) {
+        SCOPED_TRACE(left.toStdString());
+        QFile::remove(path);
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
+            { "--demo", "--log", path, "--start", "100", "--stop", "200", "--replace" }, environment());
+        ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(left);
+        file.close();
+        expectExit(tarnwell, 1);
+        EXPECT_TRUE(tarnwell.err.endsWith(
+            QStringLiteral("The log file %1 could not be written: The file was changed by another program.\n")
+                .arg(path)
+                .toUtf8()))
+            << tarnwell.diagnostics().toStdString();
+        EXPECT_EQ(bytesOf(path), left);
+    }
 }
 
 } // namespace
