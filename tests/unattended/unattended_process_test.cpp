@@ -215,6 +215,33 @@ TEST_F(UnattendedLog, FaultySweepsAreCountedOnStandardErrorAtMostOnceASecond)
     EXPECT_LE(lines, static_cast<int>(seconds) + 2) << tarnwell.diagnostics().toStdString();
 }
 
+// A signal the caller ignores (nohup's SIGHUP, a background job's SIGINT) does not stop the log;
+// SIGTERM still does, with whole rows and status 0.
+TEST_F(UnattendedLog, ASignalInheritedAsIgnoredStaysIgnored)
+{
+    for (const int signalNumber : { SIGHUP, SIGINT }) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(path);
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
+            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment(),
+            [signalNumber] { std::signal(signalNumber, SIG_IGN); });
+        ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), signalNumber);
+        // Rows go on coming after the signal.
+        const qsizetype rows = LogFile::read(path).rows.size();
+        ASSERT_TRUE(waitUntil([&] { return hasRows(static_cast<int>(rows) + 3) || tarnwell.process.state() == QProcess::NotRunning; },
+            kTimeoutMs));
+        ASSERT_EQ(tarnwell.process.state(), QProcess::Running) << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+        expectExit(tarnwell, 0);
+        EXPECT_TRUE(tarnwell.err.endsWith("\nStopped by SIGTERM.\n")) << tarnwell.diagnostics().toStdString();
+        const LogFile log = LogFile::read(path);
+        EXPECT_TRUE(log.wholeLines);
+        EXPECT_GE(log.rows.size(), rows + 3);
+        EXPECT_TRUE(log.rowsMatchHeader());
+    }
+}
+
 TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
 {
     Emulator emulator({ "--min-mhz", "240", "--max-mhz", "960" });
