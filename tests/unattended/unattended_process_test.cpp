@@ -130,8 +130,11 @@ TEST_F(UnattendedLog, ASignalStopsTheDemoLogWithWholeRowsAndStatusZero)
     for (const int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(signalNumber);
         QFile::remove(path);
+        // Handled by default, as a service manager starts it, whatever this test inherited (a job
+        // started in the background of a shell ignores SIGINT).
         RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
-            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
+            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment(),
+            [signalNumber] { std::signal(signalNumber, SIG_DFL); });
         ASSERT_TRUE(tarnwell.started());
         // A few rows, then the signal, as a service manager sends it.
         ASSERT_TRUE(waitUntil([&] { return hasRows(3); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
