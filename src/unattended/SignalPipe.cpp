@@ -40,7 +40,12 @@ SignalPipe::SignalPipe(std::initializer_list<int> signalNumbers, QObject* parent
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : signalNumbers) {
         struct sigaction before {};
-        if (::sigaction(signalNumber, &action, &before) == 0)
+        if (::sigaction(signalNumber, nullptr, &before) != 0)
+            continue;
+        // Whoever started the program chose to ignore it (nohup, a background job): it stays so.
+        if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(signalNumber, &action, nullptr) == 0)
             m_signals.emplace_back(signalNumber, before);
     }
 }

@@ -9,8 +9,8 @@
 class QSocketNotifier;
 
 // Delivers the given signals to the event loop as `received`: the handler only writes the
-// signal's number into a pipe, which the loop reads. One instance at a time; it restores the
-// previous handlers when it goes.
+// signal's number into a pipe, which the loop reads. A signal ignored when it is made stays
+// ignored. One instance at a time; it restores the previous handlers when it goes.
 class SignalPipe : public QObject {
     Q_OBJECT
 public:

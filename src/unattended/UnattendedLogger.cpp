@@ -64,9 +64,12 @@ UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus
 {
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, [this] {
-        reportFaultySweeps();
+        reportSkippedSweeps();
         m_status.progress(figures());
     });
+    m_answerWait.setSingleShot(true);
+    m_answerWait.setInterval(m_services.answerTimeout);
+    connect(&m_answerWait, &QTimer::timeout, this, [this] { finish(failedStatus, noAnswerText(m_portName)); });
 }
 
 UnattendedLogger::~UnattendedLogger()
@@ -128,6 +131,21 @@ QString UnattendedLogger::faultySweepsText(std::uint64_t sweeps)
     return QStringLiteral("%1 faulty sweeps skipped").arg(sweeps);
 }
 
+QString UnattendedLogger::otherRangeSweepsText(std::uint64_t sweeps)
+{
+    return QStringLiteral("%1 sweeps of another range skipped").arg(sweeps);
+}
+
+QString UnattendedLogger::waitingText(const QString& port)
+{
+    return QStringLiteral("Waiting for the analyzer on %1 to answer.").arg(port);
+}
+
+QString UnattendedLogger::noAnswerText(const QString& port)
+{
+    return QStringLiteral("The analyzer on %1 did not answer.").arg(port);
+}
+
 QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)
 {
     return QStringLiteral("Cannot log %1 MHz to %2 MHz: the analyzer covers %3 MHz to %4 MHz, in spans of %5 MHz to %6 MHz.")
@@ -166,6 +184,7 @@ void UnattendedLogger::start()
             return;
         }
         m_portName = port->systemLocation;
+        m_status.line(waitingText(m_portName));
         connect(m_services.ports, &AnalyzerPorts::portsDisconnected, this, &UnattendedLogger::portsDisconnected);
         m_services.ports->startWatching();
         m_link = m_services.makeSerialLink ? m_services.makeSerialLink(*port) : nullptr;
@@ -198,7 +217,9 @@ void UnattendedLogger::start()
         });
     m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this));
     m_link->setSubscanDelegate(m_delegate);
-    // The demo link knows its limits from the start; a serial link learns them from the analyzer.
+    // The demo link knows its limits from the start; a serial link learns them from the analyzer,
+    // whose port may lead to something else or nothing that answers.
+    m_answerWait.start();
     if (const std::optional<RFEProperties> limits = m_link->rfeProperties())
         limitsArrived(*limits);
 }
@@ -208,6 +229,7 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
     ASSERT_MAIN_THREAD();
     if (m_scanning || m_finished || !m_link)
         return;
+    m_answerWait.stop();
     std::optional<LoggingRange::Range> range;
     if (m_request.rangeHz) {
         // A range asked for is scanned as it is, or not at all.
@@ -235,14 +257,17 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
     m_link->startNewScan(range->first, range->second, 0, [] { });
 }
 
-void UnattendedLogger::reportFaultySweeps()
+void UnattendedLogger::reportSkippedSweeps()
 {
     const auto link = std::dynamic_pointer_cast<RFECommunicator>(m_link);
     if (!link)
         return;
-    const std::uint64_t faulty = link->sweepCounts().wrongLength;
-    if (faulty > m_faultySweepsReported)
-        m_status.line(faultySweepsText(faulty - std::exchange(m_faultySweepsReported, faulty)));
+    const RFECommunicator::SweepCounts counts = link->sweepCounts();
+    for (SkippedSweeps& skipped : m_skippedSweeps) {
+        const std::uint64_t now = counts.*skipped.count;
+        if (now > skipped.reported)
+            m_status.line(skipped.text(now - std::exchange(skipped.reported, now)));
+    }
 }
 
 void UnattendedLogger::portsDisconnected()
@@ -295,7 +320,8 @@ void UnattendedLogger::finish(int status, const QString& reason)
         return;
     m_finished = true;
     m_tick.stop();
-    reportFaultySweeps();
+    m_answerWait.stop();
+    reportSkippedSweeps();
     endLink();
     // A stop writes the rows already queued: one of them failing makes it no clean stop.
     QString said = reason;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/RFECommunicator.h"
 #include "device/RFEDataSource.h"
 #include "monitoring/LoggingRange.h"
 #include "monitoring/LoggingWriteQueue.h"
@@ -10,6 +11,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,8 +24,8 @@ class LoggingChartManager;
 // A scan log kept with no window: finds the analyzer as the window does (or takes the demo
 // link), scans the given range, else the logging mode's own (the stored spectrum range, else the
 // analyzer's default), and writes the log through the logging mode's chart manager. It ends with
-// `finished` and the program's exit status: stopped (0), the analyzer missing or gone or the log
-// not written (1), or a request it cannot follow (2, before anything is created): among them a log
+// `finished` and the program's exit status: stopped (0), the analyzer missing, silent or gone or
+// the log not written (1), or a request it cannot follow (2, before anything is created): among them a log
 // that cannot be kept at its path whatever is tried again (a missing or read-only folder, no
 // permission, a name too long, a mount point, an existing file not to be replaced, a file another
 // log writes, also one that a run started at the same moment took first).
@@ -36,6 +39,9 @@ public:
     static constexpr int failedStatus = 1;
     static constexpr int refusedStatus = 2;
     static constexpr std::int64_t kXValCount = 100;
+    // How long a serial analyzer has to send its first usable report; then the run ends with
+    // status 1, so that a service manager tries again.
+    static constexpr std::chrono::milliseconds kAnswerTimeout = std::chrono::seconds(30);
 
     struct Request {
         QString path;
@@ -48,6 +54,7 @@ public:
         std::function<std::shared_ptr<RFEDataSource>()> makeDemoLink;
         std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo&)> makeSerialLink;
         QString defaultStartStopPath;
+        std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     };
 
     UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent = nullptr);
@@ -57,6 +64,11 @@ public:
     static QString refusal(const QString& path, bool replace);
     // "N faulty sweeps skipped"
     static QString faultySweepsText(std::uint64_t sweeps);
+    // "N sweeps of another range skipped"
+    static QString otherRangeSweepsText(std::uint64_t sweeps);
+    // Said at once when the analyzer is asked, and when it never answered.
+    static QString waitingText(const QString& port);
+    static QString noAnswerText(const QString& port);
     static QString rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits);
 
     void start();
@@ -82,9 +94,16 @@ private:
         std::optional<LoggingWriteQueue::Failure> failure;
     };
 
+    // Sweeps the link skipped for one cause, said as one line for those since the last.
+    struct SkippedSweeps {
+        std::uint64_t RFECommunicator::SweepCounts::*count;
+        QString (*text)(std::uint64_t sweeps);
+        std::uint64_t reported = 0;
+    };
+
     void limitsArrived(const RFEProperties& limits);
-    // One line for the faulty sweeps skipped since the last one, if any.
-    void reportFaultySweeps();
+    // One line for each cause of sweeps skipped since its last line, if any.
+    void reportSkippedSweeps();
     void portsDisconnected();
     void finish(int status, const QString& reason);
     void endLink();
@@ -101,9 +120,13 @@ private:
     std::shared_ptr<LoggingChartManager> m_manager;
     std::shared_ptr<Delegate> m_delegate;
     const std::shared_ptr<LogFailure> m_logFailure = std::make_shared<LogFailure>();
-    std::uint64_t m_faultySweepsReported = 0;
+    std::array<SkippedSweeps, 2> m_skippedSweeps { {
+        { &RFECommunicator::SweepCounts::wrongLength, &UnattendedLogger::faultySweepsText },
+        { &RFECommunicator::SweepCounts::otherRange, &UnattendedLogger::otherRangeSweepsText },
+    } };
     bool m_scanning = false;
     bool m_finished = false;
     QElapsedTimer m_sinceStart;
     QTimer m_tick;
+    QTimer m_answerWait;
 };

@@ -1,6 +1,7 @@
 #include "support/DeviceTestSupport.h"
 #include "unattended/SignalPipe.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <cerrno>
 #include <csignal>
@@ -21,11 +22,13 @@ void (*handlerOf(int signalNumber))(int)
 
 } // namespace
 
+extern "C" void handledElsewhere(int) { }
+
 // A signal reaches the loop as `received`; once the pipe goes, the signal is handled as it was
-// before, not by the system's default (which would end a program that had chosen to ignore it).
+// before, not by the system's default.
 TEST(SignalPipe, DeliversTheSignalToTheLoopAndGivesTheHandlerBackAsItWas)
 {
-    ASSERT_NE(std::signal(SIGUSR1, SIG_IGN), SIG_ERR);
+    ASSERT_NE(std::signal(SIGUSR1, handledElsewhere), SIG_ERR);
     {
         SignalPipe pipe({ SIGUSR1 });
         ASSERT_TRUE(pipe.isListening());
@@ -34,7 +37,30 @@ TEST(SignalPipe, DeliversTheSignalToTheLoopAndGivesTheHandlerBackAsItWas)
         ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }, 10000));
         EXPECT_EQ(received.at(0).at(0).toInt(), SIGUSR1);
     }
+    EXPECT_EQ(handlerOf(SIGUSR1), handledElsewhere);
+    std::signal(SIGUSR1, SIG_DFL);
+}
+
+// A signal ignored when the pipe is made (nohup's SIGHUP, a background job's SIGINT) is left
+// ignored: only the other one reaches the loop, through the same pipe and after it.
+TEST(SignalPipe, ASignalIgnoredBeforeStaysIgnored)
+{
+    ASSERT_NE(std::signal(SIGUSR1, SIG_IGN), SIG_ERR);
+    ASSERT_NE(std::signal(SIGUSR2, SIG_DFL), SIG_ERR);
+    {
+        SignalPipe pipe({ SIGUSR1, SIGUSR2 });
+        ASSERT_TRUE(pipe.isListening());
+        EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+        QSignalSpy received(&pipe, &SignalPipe::received);
+        ASSERT_EQ(std::raise(SIGUSR1), 0);
+        ASSERT_EQ(std::raise(SIGUSR2), 0);
+        ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.at(0).at(0).toInt(), SIGUSR2);
+    }
     EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+    EXPECT_EQ(handlerOf(SIGUSR2), SIG_DFL);
     std::signal(SIGUSR1, SIG_DFL);
 }
 

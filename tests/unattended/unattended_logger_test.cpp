@@ -1,12 +1,16 @@
+#include "device/AnalyzerPorts.h"
 #include "device/DemoCommunicator.h"
+#include "device/SerialCommunicator.h"
 #include "modes/DefaultStartStop.h"
 #include "monitoring/LoggingChartManager.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
+#include "support/PseudoTerminal.h"
 #include "unattended/LogStatus.h"
 #include "unattended/UnattendedLogger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -265,6 +269,88 @@ TEST(UnattendedLogger, AMountPointAtThePathIsRefused)
     ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
     EXPECT_EQ(refused, QStringLiteral("Cannot log to %1: A file system is mounted there.").arg(path));
     EXPECT_EQ(UnattendedLogger::refusal(path, true), QString());
+}
+
+// The system's ports as a service sees them: one, of the analyzer's vendor.
+class OnePort : public AnalyzerPorts {
+public:
+    explicit OnePort(const QString& path)
+    {
+        m_port.systemLocation = path;
+        m_port.portName = path.section(QLatin1Char('/'), -1);
+        m_port.vendorId = analyzerVendorID;
+    }
+    QList<SerialPortInfo> availablePorts() const override { return { m_port }; }
+
+private:
+    SerialPortInfo m_port;
+};
+
+// Whatever sits on the analyzer's port without giving a usable first report (silence, noise, a
+// report of limits no analyzer has) is waited for no longer than the time given: the port is
+// named at once, and the run ends with status 1 naming it again, nothing created.
+TEST(UnattendedLogger, ADeviceThatNeverAnswersIsNamedAtOnceAndGivenUpWithStatusOne)
+{
+    static constexpr char noise[] = "\x00\xff$S\x70\x01\x02 garbage\r\n#C2-M:006,255,XX.XX\r\n\xfe";
+    const struct {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        { "silence", {} },
+        { "noise", QByteArray(noise, sizeof noise - 1) },
+        { "limits refused (lowest above highest)",
+            "#C2-F:0015000,0000000,-010,-120,0112,0,000,2700000,0015000,0600000,00200,0000,000\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PseudoTerminal device;
+        ASSERT_TRUE(device.isOpen());
+        OnePort ports(device.path());
+        UnattendedLogger::Services services;
+        services.ports = &ports;
+        services.makeSerialLink = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
+        services.defaultStartStopPath = DefaultStartStop::bundledPath;
+        services.answerTimeout = std::chrono::milliseconds(300);
+        QTemporaryDir dir;
+        StatusOutput output;
+        LogStatus status(output.stream(), false);
+        UnattendedLogger logger({ dir.filePath(QStringLiteral("log.csv")), std::nullopt, false, false }, std::move(services), status);
+        int finishedStatus = -1;
+        QObject::connect(&logger, &UnattendedLogger::finished, [&finishedStatus](int s) { finishedStatus = s; });
+
+        logger.start();
+        const QByteArray waiting = QStringLiteral("Waiting for the analyzer on %1 to answer.\n").arg(device.path()).toUtf8();
+        EXPECT_EQ(output.text(), waiting);
+        // Sent once the link has asked, so that it listens.
+        ASSERT_TRUE(waitUntil([&] { return !device.received().isEmpty(); }));
+        ASSERT_TRUE(device.send(c.sent));
+
+        ASSERT_TRUE(waitUntil([&] { return finishedStatus != -1; }));
+        EXPECT_EQ(finishedStatus, UnattendedLogger::failedStatus);
+        EXPECT_EQ(output.text(), waiting + QStringLiteral("The analyzer on %1 did not answer.\n").arg(device.path()).toUtf8());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}
+
+// The wait ends with the first usable report: given no time at all to answer, the demo link, which
+// answers as it is asked, still logs until stopped.
+TEST(UnattendedLogger, AnAnswerEndsTheWait)
+{
+    UnattendedLogger::Services services = demoServices();
+    services.answerTimeout = std::chrono::milliseconds(0);
+    QTemporaryDir dir;
+    StatusOutput output;
+    LogStatus status(output.stream(), false);
+    UnattendedLogger logger(
+        { dir.filePath(QStringLiteral("log.csv")), LoggingRange::Range { 100'000'000, 200'000'000 }, true }, std::move(services), status);
+    int finishedStatus = -1;
+    QObject::connect(&logger, &UnattendedLogger::finished, [&finishedStatus](int s) { finishedStatus = s; });
+    logger.start();
+    ASSERT_TRUE(waitUntil([&] { return logger.figures().rows >= 2 || finishedStatus != -1; }));
+    EXPECT_EQ(finishedStatus, -1) << output.text().toStdString();
+    logger.stop(QStringLiteral("Stopped."));
+    EXPECT_EQ(finishedStatus, UnattendedLogger::stoppedStatus);
+    EXPECT_TRUE(output.text().endsWith("\nStopped.\n")) << output.text().toStdString();
 }
 
 } // namespace

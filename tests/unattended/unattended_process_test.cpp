@@ -3,6 +3,7 @@
 #include "settings/CSVReaderWriter.h"
 #include "support/DeviceTestSupport.h"
 #include "support/LogRotation.h"
+#include "support/PseudoTerminal.h"
 #include "support/RunningProgram.h"
 
 #include <QDir>
@@ -129,8 +130,11 @@ TEST_F(UnattendedLog, ASignalStopsTheDemoLogWithWholeRowsAndStatusZero)
     for (const int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(signalNumber);
         QFile::remove(path);
+        // Handled by default, as a service manager starts it, whatever this test inherited (a job
+        // started in the background of a shell ignores SIGINT).
         RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
-            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment());
+            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment(),
+            [signalNumber] { std::signal(signalNumber, SIG_DFL); });
         ASSERT_TRUE(tarnwell.started());
         // A few rows, then the signal, as a service manager sends it.
         ASSERT_TRUE(waitUntil([&] { return hasRows(3); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
@@ -188,31 +192,92 @@ TEST_F(UnattendedLog, UnplugKeepsTheRowsAndEndsWithStatusOne)
     EXPECT_EQ(log.header[2], " 400.00");
 }
 
-// Faulty sweeps (every second one short here) are counted on standard error, a line a second at
-// most, not a line each on standard output.
-TEST_F(UnattendedLog, FaultySweepsAreCountedOnStandardErrorAtMostOnceASecond)
+// Sweeps skipped (every second one short; every one reported at another start than asked for) are
+// counted on standard error, a line a second at most, not a line each on standard output.
+TEST_F(UnattendedLog, SkippedSweepsAreCountedOnStandardErrorAtMostOnceASecond)
 {
-    Emulator emulator({ "--short-every", "2" });
-    const QString port = emulator.port();
-    ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+    const struct {
+        QStringList fault;
+        const char* line;
+        int rows;
+    } cases[] = {
+        { { "--short-every", "2" }, "^([0-9]+) faulty sweeps skipped$", 20 },
+        { { "--start-offset-khz", "500" }, "^([0-9]+) sweeps of another range skipped$", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        QFile::remove(path);
+        Emulator emulator(c.fault);
+        const QString port = emulator.port();
+        ASSERT_TRUE(port.startsWith("/dev/")) << emulator.program.diagnostics().toStdString();
+        QProcessEnvironment env = environment();
+        env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
+        QElapsedTimer ran;
+        ran.start();
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "400", "--stop", "500" }, env);
+        const QRegularExpression skipped(QString::fromLatin1(c.line), QRegularExpression::MultilineOption);
+        const auto lines = [&] {
+            int count = 0;
+            for (auto match = skipped.globalMatch(QString::fromUtf8(tarnwell.err)); match.hasNext(); match.next())
+                ++count;
+            return count;
+        };
+        ASSERT_TRUE(waitUntil([&] { return hasRows(c.rows) && lines() >= 2; }, kTimeoutMs))
+            << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+        expectExit(tarnwell, 0);
+        const double seconds = static_cast<double>(ran.elapsed()) / 1000.0;
+        EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
+        // One a second, and one more for the sweeps since the last at the stop.
+        EXPECT_LE(lines(), static_cast<int>(seconds) + 2) << tarnwell.diagnostics().toStdString();
+        EXPECT_TRUE(tarnwell.err.endsWith("\nStopped by SIGTERM.\n")) << tarnwell.diagnostics().toStdString();
+    }
+}
+
+// A device on the port that never answers is named at once, before anything is created; a stop
+// still ends the wait as a stop.
+TEST_F(UnattendedLog, ItNamesThePortItWaitsForAtOnce)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isOpen());
     QProcessEnvironment env = environment();
-    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
-    QElapsedTimer ran;
-    ran.start();
-    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "400", "--stop", "500" }, env);
-    static const QRegularExpression faulty(QStringLiteral("^([0-9]+) faulty sweeps skipped$"), QRegularExpression::MultilineOption);
-    ASSERT_TRUE(waitUntil([&] { return hasRows(20) && faulty.match(QString::fromUtf8(tarnwell.err)).hasMatch(); }, kTimeoutMs))
-        << tarnwell.diagnostics().toStdString();
+    env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), device.path());
+    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path }, env);
+    const QByteArray waiting = QStringLiteral("Waiting for the analyzer on %1 to answer.\n").arg(device.path()).toUtf8();
+    ASSERT_TRUE(waitUntil([&] { return tarnwell.err.contains('\n'); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.err, waiting);
+    EXPECT_TRUE(logsFolder().isEmpty());
     ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
     expectExit(tarnwell, 0);
-    const double seconds = static_cast<double>(ran.elapsed()) / 1000.0;
-    EXPECT_EQ(tarnwell.out, QByteArray()) << tarnwell.diagnostics().toStdString();
-    int lines = 0;
-    for (auto match = faulty.globalMatch(QString::fromUtf8(tarnwell.err)); match.hasNext(); match.next())
-        ++lines;
-    EXPECT_GE(lines, 1);
-    // One a second, and one more for the sweeps since the last at the stop.
-    EXPECT_LE(lines, static_cast<int>(seconds) + 2) << tarnwell.diagnostics().toStdString();
+    EXPECT_EQ(tarnwell.err, waiting + "Stopped by SIGTERM.\n");
+    EXPECT_TRUE(logsFolder().isEmpty());
+}
+
+// A signal the caller ignores (nohup's SIGHUP, a background job's SIGINT) does not stop the log;
+// SIGTERM still does, with whole rows and status 0.
+TEST_F(UnattendedLog, ASignalInheritedAsIgnoredStaysIgnored)
+{
+    for (const int signalNumber : { SIGHUP, SIGINT }) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(path);
+        RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM),
+            { "--demo", "--log", path, "--start", "100", "--stop", "200" }, environment(),
+            [signalNumber] { std::signal(signalNumber, SIG_IGN); });
+        ASSERT_TRUE(waitUntil([&] { return hasRows(2); }, kTimeoutMs)) << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), signalNumber);
+        // Rows go on coming after the signal.
+        const qsizetype rows = LogFile::read(path).rows.size();
+        ASSERT_TRUE(waitUntil([&] { return hasRows(static_cast<int>(rows) + 3) || tarnwell.process.state() == QProcess::NotRunning; },
+            kTimeoutMs));
+        ASSERT_EQ(tarnwell.process.state(), QProcess::Running) << tarnwell.diagnostics().toStdString();
+        ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
+        expectExit(tarnwell, 0);
+        EXPECT_TRUE(tarnwell.err.endsWith("\nStopped by SIGTERM.\n")) << tarnwell.diagnostics().toStdString();
+        const LogFile log = LogFile::read(path);
+        EXPECT_TRUE(log.wholeLines);
+        EXPECT_GE(log.rows.size(), rows + 3);
+        EXPECT_TRUE(log.rowsMatchHeader());
+    }
 }
 
 TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
@@ -224,7 +289,9 @@ TEST_F(UnattendedLog, ARangeTheAnalyzerCannotScanIsRefusedBeforeTheLogIsMade)
     env.insert(QLatin1String(SystemPortEnumerator::extraPortVariable), port);
     RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--log", path, "--start", "100", "--stop", "200" }, env);
     expectExit(tarnwell, 2);
-    EXPECT_TRUE(tarnwell.err.startsWith("Cannot log 100.0 MHz to 200.0 MHz: ")) << tarnwell.diagnostics().toStdString();
+    EXPECT_TRUE(tarnwell.err.startsWith(
+        QStringLiteral("Waiting for the analyzer on %1 to answer.\nCannot log 100.0 MHz to 200.0 MHz: ").arg(port).toUtf8()))
+        << tarnwell.diagnostics().toStdString();
     EXPECT_TRUE(logsFolder().isEmpty());
 }
 
