@@ -4,6 +4,7 @@
 #include "support/DeviceTestSupport.h"
 #include "support/LogRotation.h"
 #include "support/RunningProgram.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -289,8 +290,8 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
 // that a service manager does not start it again and again.
 TEST_F(UnattendedLog, AFolderItMayNotWriteInEndsWithStatusTwo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    if (UnprivilegedUser::ranThisTest())
+        return;
     const QString folder = logs.filePath(QStringLiteral("read-only"));
     ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("read-only")));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
