@@ -63,6 +63,19 @@ protected:
 
     QPushButton* button() const { return window->startStopButton(); }
 
+    // The place of the mode of class `Mode` in the application's list of modes (its segment of the
+    // switcher, the parent controller's child); -1, and a failure, when the list has no such mode.
+    template <class Mode> static int placeOf()
+    {
+        const std::vector<ModeEntry>& modes = ModeList::all();
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            if (modes[i].type == typeid(Mode))
+                return static_cast<int>(i);
+        }
+        ADD_FAILURE() << Mode::staticMetaObject.className() << " is not a mode of the list";
+        return -1;
+    }
+
     // Starts an emulated analyzer with carriers at 115 MHz (-30 dBm) and 125 MHz (-45 dBm) and
     // shows its port as an attached analyzer's; null (and a failure) when it cannot start.
     std::unique_ptr<AnalyzerEmulator> attachTwoCarrierAnalyzer()

@@ -144,10 +144,12 @@ TEST_F(DamagedSettingsWindow, DISABLED_InAFreshProcessKeepsWhatReadThroughStartS
 
     const auto emulator = attachTwoCarrierAnalyzer();
     ASSERT_NE(emulator, nullptr);
-    start(false);
+    ASSERT_NO_FATAL_FAILURE(start(false));
     ASSERT_EQ(UserDefaultsManager::sharedInstance().fileName(), settings);
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
-    window->segmentedControl()->segment(1)->click();
+    const int place = placeOf<MonFreqsController>();
+    ASSERT_GE(place, 0);
+    window->segmentedControl()->segment(place)->click();
     auto* mode = dynamic_cast<MonFreqsController*>(parent->shownMode());
     ASSERT_NE(mode, nullptr);
     ASSERT_TRUE(waitUntil([&] { return mode->rfeProperties().has_value() && button()->isEnabled(); }));

@@ -1,6 +1,10 @@
 #include "EndToEndWindow.h"
+#include "monitoring/LoggingController.h"
+#include "monitoring/MonBandsController.h"
+#include "monitoring/MonFreqsController.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/SegmentedControl.h"
+#include "spectrum/SpectrumAnalysisController.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -18,7 +22,7 @@ protected:
     {
         qputenv(Dialogs::alertsOnStandardErrorVariable, "1");
         realDialogs = true;
-        start(true);
+        ASSERT_NO_FATAL_FAILURE(start(true));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
@@ -33,21 +37,24 @@ protected:
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, key, modifiers);
     }
+    // The digit that goes with Ctrl to the mode at `place` of the switcher.
+    static Qt::Key digit(int place) { return static_cast<Qt::Key>(Qt::Key_1 + place); }
 };
 
 TEST_F(KeyboardOnly, CtrlDigitAndCtrlRStartEachMode)
 {
     const struct {
-        Qt::Key mode;
+        int place;
         const char* alert;
     } refused[] = {
-        { Qt::Key_2, "No Frequencies to Monitor\n" },
-        { Qt::Key_3, "No Bands to Monitor\n" },
-        { Qt::Key_4, "Missing Path\n" },
+        { placeOf<MonFreqsController>(), "No Frequencies to Monitor\n" },
+        { placeOf<MonBandsController>(), "No Bands to Monitor\n" },
+        { placeOf<LoggingController>(), "Missing Path\n" },
     };
     for (const auto& c : refused) {
-        press(c.mode);
-        ASSERT_EQ(window->segmentedControl()->selectedSegment(), c.mode - Qt::Key_1);
+        ASSERT_GE(c.place, 0);
+        press(digit(c.place));
+        ASSERT_EQ(window->segmentedControl()->selectedSegment(), c.place);
         ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
         testing::internal::CaptureStderr();
         press(Qt::Key_R);
@@ -59,18 +66,45 @@ TEST_F(KeyboardOnly, CtrlDigitAndCtrlRStartEachMode)
         EXPECT_FALSE(window->isCollectingData());
     }
 
-    press(Qt::Key_1);
-    ASSERT_EQ(window->segmentedControl()->selectedSegment(), 0);
+    const int spectrum = placeOf<SpectrumAnalysisController>();
+    ASSERT_GE(spectrum, 0);
+    press(digit(spectrum));
+    ASSERT_EQ(window->segmentedControl()->selectedSegment(), spectrum);
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     press(Qt::Key_R);
     ASSERT_TRUE(waitUntil([&] { return window->isCollectingData(); }));
     EXPECT_EQ(button()->text(), QStringLiteral("Stop"));
     // The switcher's keys rest while collecting, as the switcher does.
-    press(Qt::Key_2);
-    EXPECT_EQ(window->segmentedControl()->selectedSegment(), 0);
+    press(digit(refused[0].place));
+    EXPECT_EQ(window->segmentedControl()->selectedSegment(), spectrum);
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     press(Qt::Key_R);
     ASSERT_TRUE(waitUntil([&] { return !window->isCollectingData(); }));
+}
+
+// A scan locks the start field, which loses the keyboard; Stop, by key or by a click on the
+// button, gives it back there, ready for the next range.
+TEST_F(KeyboardOnly, AfterStopTheStartFieldHasTheFocus)
+{
+    auto* mode = dynamic_cast<SpectrumAnalysisController*>(parent->shownMode());
+    ASSERT_NE(mode, nullptr);
+    auto* startField = mode->findChild<QWidget*>(QStringLiteral("startFreqTextField"));
+    ASSERT_NE(startField, nullptr);
+    for (const bool click : { false, true }) {
+        SCOPED_TRACE(click ? "Stop clicked" : "Stop by Ctrl+R");
+        press(Qt::Key_R);
+        ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }));
+        ASSERT_FALSE(startField->hasFocus());
+        if (click)
+            QTest::mouseClick(button(), Qt::LeftButton);
+        else
+            press(Qt::Key_R);
+        ASSERT_FALSE(window->isCollectingData());
+        const bool back = waitUntil([&] { return startField->hasFocus(); });
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(back) << "the focus is on " << (focus ? focus->metaObject()->className() : "nothing") << " "
+                          << (focus ? focus->objectName().toStdString() : std::string());
+    }
 }
 
 TEST_F(KeyboardOnly, AltFOpensTheFileMenu)

@@ -114,33 +114,25 @@ protected:
         ASSERT_TRUE(folder.isValid());
         UserDefaultsManager::sharedInstance().registerDefaultValues();
         reportWindows = &reports;
-        start(true);
+        ASSERT_NO_FATAL_FAILURE(start(true));
         // Spectrum analysis is shown first and takes the demo link's limits.
-        ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
+        ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); })) << "the mode shown first: " << startStaysOff;
         show();
     }
 
     // The mode, shown by its segment of the mode switcher (after another's) and ready to start.
     void show()
     {
+        ASSERT_GE(index(), 0);
         window->segmentedControl()->segment(other())->click();
         window->segmentedControl()->segment(index())->click();
         mode = dynamic_cast<Mode*>(parent->shownMode());
-        ASSERT_NE(mode, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
+        ASSERT_NE(mode, nullptr) << "its segment does not show the mode of its entry";
+        ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); })) << startStaysOff;
     }
 
     // The mode's place in the application's list, and the place after it.
-    static int index()
-    {
-        const std::vector<ModeEntry>& modes = ModeList::all();
-        for (std::size_t i = 0; i < modes.size(); ++i) {
-            if (modes[i].type == typeid(Mode))
-                return static_cast<int>(i);
-        }
-        ADD_FAILURE() << "not a mode of the list";
-        return 0;
-    }
+    static int index() { return placeOf<Mode>(); }
     static int other() { return (index() + 1) % static_cast<int>(ModeList::all().size()); }
 
     // The scan the mode charts has arrived: a whole scan of the range the mode asked for.
@@ -156,8 +148,11 @@ protected:
         Traits::allowStart(*mode, folder);
         button()->click();
         ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }))
-            << "Start did not reach the parent controller";
-        ASSERT_TRUE(waitUntil([&] { return scansArrived(); })) << "no scan reached the mode's charts";
+            << "Start did not reach the parent controller: on a valid range the mode's prepareForScan() must "
+               "call startCollecting()";
+        ASSERT_TRUE(waitUntil([&] { return scansArrived(); }))
+            << "no scan reached the mode's charts: the mode must hand its chart manager to setChartManager(), "
+               "and its setupCharts() must prepare that manager for the scan";
     }
 
     void stopScan()
@@ -169,6 +164,9 @@ protected:
         EXPECT_TRUE(window->segmentedControl()->isEnabled());
         EXPECT_FALSE(parent->rfeDataSource()->continueReading());
     }
+
+    static constexpr const char* startStaysOff
+        = "Start stays disabled once the analyzer's limits reached the mode: its limitsArrived() must enable Start";
 
     QTemporaryDir folder;
     RecordingReportWindows reports;
@@ -191,11 +189,11 @@ TEST(ModeContractSuite, RunsOverEveryModeOfTheList)
 
 TYPED_TEST(ModeContract, StartReachesTheParentScansArriveAndStopStops)
 {
-    this->startScan();
+    ASSERT_NO_FATAL_FAILURE(this->startScan());
     EXPECT_EQ(this->window->segmentedControl()->isEnabled(), false);
     this->stopScan();
     // Again, after a Stop: the same mode starts a new collection.
-    this->startScan();
+    ASSERT_NO_FATAL_FAILURE(this->startScan());
     this->stopScan();
 }
 
@@ -205,7 +203,8 @@ TYPED_TEST(ModeContract, ARefusedStartShowsItsAlertAndEnablesStartAgain)
     Traits::refuseStart(*this->mode);
     const std::size_t before = this->dialogs.sheets.size();
     this->button()->click();
-    ASSERT_EQ(this->dialogs.sheets.size(), before + 1);
+    ASSERT_EQ(this->dialogs.sheets.size(), before + 1)
+        << "the mode's prepareForScan() must call refuseStart() on a Start it refuses";
     EXPECT_EQ(this->dialogs.sheets.back().message, Traits::refusal());
     EXPECT_EQ(this->dialogs.sheets.back().window, this->window.get());
     // Until the sheet is dismissed Start stays off; then it is on and the window idle.
@@ -215,24 +214,25 @@ TYPED_TEST(ModeContract, ARefusedStartShowsItsAlertAndEnablesStartAgain)
     EXPECT_FALSE(this->window->isCollectingData());
     EXPECT_TRUE(this->window->segmentedControl()->isEnabled());
     // The refusal cost nothing: a valid Start works at once.
-    this->startScan();
+    ASSERT_NO_FATAL_FAILURE(this->startScan());
     this->stopScan();
 }
 
 TYPED_TEST(ModeContract, SwitchingModesMidScanHandsTheLinkOverAndComesBack)
 {
-    this->startScan();
+    ASSERT_NO_FATAL_FAILURE(this->startScan());
     const int other = this->other();
     this->parent->switchChildViewController(other);
     EXPECT_EQ(this->parent->rfeDataSource()->subscanDelegate().get(), this->parent->childViewController(other));
     // The mode shown now takes the limits and enables the button, which then stops the scan.
-    ASSERT_TRUE(waitUntil([&] { return this->button()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return this->button()->isEnabled(); }))
+        << ModeList::all().at(static_cast<std::size_t>(other)).title.toStdString() << ": " << this->startStaysOff;
     this->button()->click();
     EXPECT_FALSE(this->window->isCollectingData());
     this->parent->switchChildViewController(this->index());
-    ASSERT_TRUE(waitUntil([&] { return this->button()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return this->button()->isEnabled(); })) << this->startStaysOff;
     EXPECT_EQ(this->parent->rfeDataSource()->subscanDelegate().get(), this->mode);
-    this->startScan();
+    ASSERT_NO_FATAL_FAILURE(this->startScan());
     this->stopScan();
 }
 
@@ -250,7 +250,8 @@ TYPED_TEST(ModeContract, ShowingTheModeRunsItsAppearanceAndFocusRule)
     if constexpr (TypeParam::focusWhenShown) {
         QWidget* field = TestFixture::Traits::firstResponder(*this->mode);
         ASSERT_NE(field, nullptr);
-        EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); }))
+            << "the mode declares focusWhenShown: its view's focus proxy must be this field";
     }
 }
 

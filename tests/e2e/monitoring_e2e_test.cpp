@@ -17,7 +17,6 @@ template <class Mode> struct Monitored;
 
 template <> struct Monitored<MonFreqsController> {
     using Kind = MonFreqsListKind;
-    static constexpr int index = 1;
     static void store()
     {
         UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
@@ -32,7 +31,6 @@ template <> struct Monitored<MonFreqsController> {
 
 template <> struct Monitored<MonBandsController> {
     using Kind = MonBandsListKind;
-    static constexpr int index = 2;
     static void store()
     {
         UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
@@ -54,9 +52,11 @@ protected:
         UserDefaultsManager::sharedInstance().registerDefaultValues();
         Items::store();
         EndToEndWindow::start(demo);
-        // The limits of spectrum analysis (mode 0) first: then the switch hands them on.
+        // The limits of the mode shown first, then the switch hands them on.
         ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
-        window->segmentedControl()->segment(Items::index)->click();
+        const int place = placeOf<Mode>();
+        ASSERT_GE(place, 0);
+        window->segmentedControl()->segment(place)->click();
         mode = dynamic_cast<Mode*>(parent->shownMode());
         ASSERT_NE(mode, nullptr);
         ASSERT_TRUE(waitUntil([&] { return mode->rfeProperties().has_value() && button()->isEnabled(); }));
@@ -136,14 +136,14 @@ TYPED_TEST_SUITE(MonitoringEndToEnd, Modes);
 
 TYPED_TEST(MonitoringEndToEnd, DemoScansReachBothChartsAgainstTheThreshold)
 {
-    this->start(true);
+    ASSERT_NO_FATAL_FAILURE(this->start(true));
     EXPECT_EQ(this->mode->rfeProperties(), RFEProperties::demo());
     // Low enough that the demo's readings stand above it.
     this->mode->thresholdSlider()->setValue(-119);
-    this->collect(3);
+    ASSERT_NO_FATAL_FAILURE(this->collect(3));
     EXPECT_EQ(this->mode->chartManager()->scanProperties()->startFreqHz(), TestFixture::Items::startHz);
     EXPECT_EQ(this->mode->chartManager()->scanProperties()->stopFreqHz(), TestFixture::Items::stopHz);
-    this->stop();
+    ASSERT_NO_FATAL_FAILURE(this->stop());
     EXPECT_GE(this->expectColoursFollowTheThreshold(-119), 1);
     EXPECT_EQ(TestFixture::Items::Kind::storedThreshold(), -119) << "the threshold is saved at Start";
 }
@@ -153,10 +153,10 @@ TYPED_TEST(MonitoringEndToEnd, AnEmulatedAnalyzersCarriersStandOutInBothCharts)
     const std::unique_ptr<AnalyzerEmulator> emulator = this->attachTwoCarrierAnalyzer();
     ASSERT_TRUE(emulator);
 
-    this->start(false);
+    ASSERT_NO_FATAL_FAILURE(this->start(false));
     this->mode->thresholdSlider()->setValue(-40);
-    this->collect(3);
-    this->stop();
+    ASSERT_NO_FATAL_FAILURE(this->collect(3));
+    ASSERT_NO_FATAL_FAILURE(this->stop());
     // Only the strong carrier's item is above the threshold.
     EXPECT_EQ(this->expectColoursFollowTheThreshold(-40), 1);
     const MonitoredAmplitudes readings = this->mode->chartManager()->amplitudeDict();
@@ -170,14 +170,14 @@ using BandsEndToEnd = MonitoringEndToEnd<MonBandsController>;
 
 TEST_F(BandsEndToEnd, ABandEndingAtTheAnalyzersMaximumFrequencyIsRead)
 {
-    start(true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
     // The only enabled band ends at the demo analyzer's 2700 MHz, where the scan stops too.
     UserDefaultsManager& store = UserDefaultsManager::sharedInstance();
     store.saveMonitoredBand(MonitoredBand(true, "1", "2690", "2700", "top of the range"), 0);
     for (int slot = 1; slot < 4; ++slot)
         store.saveMonitoredBand(MonitoredBand(false, QString::number(slot + 1), "0", "0", QString()), slot);
-    collect(1);
-    stop();
+    ASSERT_NO_FATAL_FAILURE(collect(1));
+    ASSERT_NO_FATAL_FAILURE(stop());
     const auto scan = mode->chartManager()->scanProperties();
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->stopFreqHz(), 2'700'000'000u);

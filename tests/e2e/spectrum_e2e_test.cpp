@@ -20,13 +20,13 @@
 
 namespace {
 
-// The main window with spectrum analysis (mode 0) shown.
+// The main window with spectrum analysis shown, as it is at start.
 class SpectrumEndToEnd : public EndToEndWindow {
 protected:
     void start(bool demo)
     {
         EndToEndWindow::start(demo);
-        mode = dynamic_cast<SpectrumAnalysisController*>(parent->childViewController(0));
+        mode = dynamic_cast<SpectrumAnalysisController*>(parent->shownMode());
         ASSERT_NE(mode, nullptr);
     }
 
@@ -106,7 +106,7 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     UserDefaultsManager::sharedInstance().registerDefaultValues();
     UserDefaultsManager::sharedInstance().setSaStartFrequencyHz(400 * kMHz);
     UserDefaultsManager::sharedInstance().setSaStopFrequencyHz(500 * kMHz);
-    start(true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
     // The demo link's limits reach the mode at the first switch: Start becomes usable.
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     EXPECT_EQ(mode->rfeProperties(), RFEProperties::demo());
@@ -126,7 +126,7 @@ TEST_F(SpectrumEndToEnd, DemoScansFillTheFiveCharts)
     EXPECT_EQ(scan->stopFreqHz(), 2500 * kMHz);
     EXPECT_EQ(scan->subscanCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return waterfallRows() >= 3; }));
-    expectFiveChartsFed(scan->pointCount());
+    ASSERT_NO_FATAL_FAILURE(expectFiveChartsFed(scan->pointCount()));
     EXPECT_TRUE(charts()->getLastTrace().has_value());
     EXPECT_EQ(UserDefaultsManager::sharedInstance().saStartFrequencyHz(), 2400 * kMHz) << "saved at Start";
 
@@ -146,7 +146,7 @@ TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
     UserDefaultsManager::sharedInstance().setSaStopFrequencyHz(108 * kMHz);
     // The file panels themselves, as the user meets them.
     realDialogs = true;
-    start(true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
     ASSERT_TRUE(waitUntil([&] { return button()->isEnabled(); }));
     button()->click();
     ASSERT_TRUE(waitUntil([&] { return window->isCollectingData() && button()->isEnabled(); }));
@@ -159,7 +159,7 @@ TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
 
     const QString exported = dir.filePath(QStringLiteral("last"));
     analysisItem(QStringLiteral("Export Last Trace..."))->trigger();
-    choosePanelFile(exported);
+    ASSERT_NO_FATAL_FAILURE(choosePanelFile(exported));
     QFile file(exported + QStringLiteral(".csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -168,7 +168,7 @@ TEST_F(SpectrumEndToEnd, TheAnalysisMenuExportsAndShowsAReferenceTrace)
 
     // The exported trace comes back as the reference, over its own range.
     analysisItem(QStringLiteral("Add Reference Trace..."))->trigger();
-    choosePanelFile(file.fileName());
+    ASSERT_NO_FATAL_FAILURE(choosePanelFile(file.fileName()));
     ASSERT_TRUE(waitUntil([&] { return analysisItem(QStringLiteral("Remove Reference Trace")) != nullptr; }));
     const QList<QAction*> items = MainWindowControls::analysisMenu(window.get())->actions();
     EXPECT_EQ(items.indexOf(analysisItem(QStringLiteral("Remove Reference Trace"))), 7);
@@ -186,7 +186,7 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     ASSERT_NE(emulator, nullptr);
 
     UserDefaultsManager::sharedInstance().registerDefaultValues();
-    start(false);
+    ASSERT_NO_FATAL_FAILURE(start(false));
     EXPECT_TRUE(parent->isRfExplorerAttached());
     // The limits come from the analyzer's first report, on the link's reading queue.
     ASSERT_TRUE(waitUntil([&] { return mode->rfeProperties().has_value() && button()->isEnabled(); }));
@@ -208,7 +208,7 @@ TEST_F(SpectrumEndToEnd, AnalyzerOnAPseudoTerminalStitchesSeveralSubscans)
     EXPECT_EQ(scan->pointsPerSubscan(), 112);
     EXPECT_EQ(scan->startFreqHz(), 100 * kMHz);
     ASSERT_TRUE(waitUntil([&] { return waterfallRows() >= 3; }, 20000));
-    expectFiveChartsFed(scan->pointCount());
+    ASSERT_NO_FATAL_FAILURE(expectFiveChartsFed(scan->pointCount()));
 
     // The carriers land in the bins of their frequencies, across the stitched sub-scans.
     const std::optional<std::vector<int>> last = charts()->getLastTrace();

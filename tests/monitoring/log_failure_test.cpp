@@ -6,6 +6,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogRotation.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -445,11 +446,11 @@ TEST_F(LogFailure, AFullDiskStopsAtTheRowThatDoesNotFit)
     EXPECT_EQ(bytesOf(path), written);
 }
 
-// A read-only folder (which the superuser writes anyway): the earlier log in it stays as it was.
+// A read-only folder: the earlier log in it stays as it was.
 TEST_F(LogFailure, AReadOnlyFolderStopsAtTheHeaderAndKeepsTheEarlierLog)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    if (UnprivilegedUser::ranThisTest())
+        return;
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier log\n");

@@ -2,6 +2,7 @@
 
 #include "SpectrumTestSupport.h"
 #include "platform/chartkit/ChartView.h"
+#include "platform/chartkit/Tooltip.h"
 #include "spectrum/SAChartManager.h"
 
 #include <QApplication>
@@ -64,6 +65,14 @@ inline std::vector<chartkit::PointState> placedMarkers(TraceDataSource& source)
         if (s.y() >= -120)
             placed.push_back(s);
     return placed;
+}
+
+// The text of a chart point's tooltip; "<no tooltip>" when it has none, which then fails the
+// comparison instead of ending the test binary.
+inline QString tooltipText(const chartkit::Point& point)
+{
+    const auto tooltip = point.tooltip();
+    return tooltip ? tooltip->text() : QStringLiteral("<no tooltip>");
 }
 
 inline void sendMouse(chartkit::ChartView& view, QEvent::Type type, QPointF at)

@@ -229,7 +229,7 @@ TEST(FrequencyAxis, AMarkerOnACarrierReadsTheCarriersFrequency)
         const double carrierMHz = (*f.manager->getScanFrequenciesMHz())[c.carrier];
         const double spacingMHz = static_cast<double>(c.scan->stepSizeHz()) / 1e6;
         EXPECT_NEAR(marker.state().x(), carrierMHz, spacingMHz / 2);
-        EXPECT_EQ(marker.tooltip()->text(),
+        EXPECT_EQ(tooltipText(marker),
             QString::asprintf("%.2f MHz, %d dBm", marker.state().x(), static_cast<int>(marker.state().y())));
     }
 }

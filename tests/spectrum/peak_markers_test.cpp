@@ -38,11 +38,11 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_DOUBLE_EQ(placed[0].x(), 102.0);
     EXPECT_EQ(placed[0].y(), -40.0);
-    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
+    EXPECT_EQ(tooltipText(ds.markerSeries()->point(0)), "102.00 MHz, -40 dBm");
 
     PeakMarkers::markNextPeakRight(ds);
     ASSERT_EQ(placedMarkers(ds).size(), 2u);
-    EXPECT_EQ(ds.markerSeries()->point(1).tooltip()->text(), "105.00 MHz, -70 dBm");
+    EXPECT_EQ(tooltipText(ds.markerSeries()->point(1)), "105.00 MHz, -70 dBm");
     // The newest marker less the one before.
     EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
     // Past the last peak that stands out: nothing placed, and the field says so.
@@ -60,7 +60,7 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     // though in the lowest slot.
     ASSERT_TRUE(ds.markers().removeNearbyMarker(102.0, -40.0));
     PeakMarkers::markNextPeakLeft(ds);
-    EXPECT_EQ(ds.markerSeries()->point(0).tooltip()->text(), "102.00 MHz, -40 dBm");
+    EXPECT_EQ(tooltipText(ds.markerSeries()->point(0)), "102.00 MHz, -40 dBm");
     const auto newest = ds.markers().markersNewestFirst();
     ASSERT_EQ(newest.size(), 2u);
     EXPECT_DOUBLE_EQ(newest[0].x(), 102.0);

@@ -34,7 +34,7 @@ TEST(TraceCursor, CoordinatesAndMarkerTooltipTexts)
     const auto marker = ds.markerSeries()->point(0);
     EXPECT_EQ(marker.state().x(), 133.926);
     EXPECT_EQ(marker.state().y(), -71.8);
-    EXPECT_EQ(marker.tooltip()->text(), "133.93 MHz, -71 dBm");
+    EXPECT_EQ(tooltipText(marker), "133.93 MHz, -71 dBm");
     EXPECT_EQ(f.coordinates.text(), "133.93 MHz, -71 dBm    ");
 }
 

@@ -5,6 +5,7 @@
 #include "support/LogRotation.h"
 #include "support/PseudoTerminal.h"
 #include "support/RunningProgram.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -356,8 +357,8 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
 // that a service manager does not start it again and again.
 TEST_F(UnattendedLog, AFolderItMayNotWriteInEndsWithStatusTwo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    if (UnprivilegedUser::ranThisTest())
+        return;
     const QString folder = logs.filePath(QStringLiteral("read-only"));
     ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("read-only")));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
