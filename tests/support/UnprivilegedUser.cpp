@@ -14,6 +14,19 @@
 
 namespace {
 
+// Names the folder of a run as nobody that holds the copies of the build's programs.
+constexpr char programsVariable[] = "TARNWELL_TEST_UNPRIVILEGED_PROGRAMS";
+
+// Copies `path` into `folder`, runnable by anyone; false when it cannot.
+bool copyRunnable(const QString& path, const QString& folder)
+{
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    return QFile::copy(path, copy)
+        && QFile::setPermissions(copy,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                | QFile::ExeOther);
+}
+
 // The first folder on the way to `path` that lets only its owner and group through (whom `nobody`
 // is not), empty when there is none.
 QString closedFolderOnTheWayTo(const QString& path)
@@ -31,7 +44,13 @@ QString closedFolderOnTheWayTo(const QString& path)
 
 } // namespace
 
-bool UnprivilegedUser::ranThisTest()
+QString UnprivilegedUser::program(const QString& path)
+{
+    const QString folder = qEnvironmentVariable(programsVariable);
+    return folder.isEmpty() ? path : folder + QLatin1Char('/') + QFileInfo(path).fileName();
+}
+
+bool UnprivilegedUser::ranThisTest(const QStringList& programs)
 {
     if (::geteuid() != 0)
         return false;
@@ -50,22 +69,32 @@ bool UnprivilegedUser::ranThisTest()
         ADD_FAILURE() << "No folder for nobody in " << QDir::tempPath().toStdString();
         return true;
     }
-    const QString program = QCoreApplication::applicationFilePath();
-    for (const QString& path : { work.path(), program }) {
-        const QString closed = closedFolderOnTheWayTo(path);
-        if (!closed.isEmpty()) {
-            ADD_FAILURE() << "nobody cannot reach " << path.toStdString() << ": " << closed.toStdString()
-                          << " lets only its owner and group through.";
+    if (const QString closed = closedFolderOnTheWayTo(work.path()); !closed.isEmpty()) {
+        ADD_FAILURE() << "nobody cannot reach " << work.path().toStdString() << ": " << closed.toStdString()
+                      << " lets only its owner and group through.";
+        return true;
+    }
+    // The programs, where nobody may run them wherever the build lies.
+    const QString folder = work.path() + QStringLiteral("/bin");
+    const QString program = folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!QDir().mkdir(folder)
+        || !QFile::setPermissions(folder,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)) {
+        ADD_FAILURE() << "No folder for nobody's programs in " << work.path().toStdString();
+        return true;
+    }
+    QStringList copied = programs;
+    copied.append(QCoreApplication::applicationFilePath());
+    for (const QString& path : copied) {
+        if (!copyRunnable(path, folder)) {
+            ADD_FAILURE() << "Could not copy " << path.toStdString() << " for nobody.";
             return true;
         }
-    }
-    if (!QFileInfo(program).permission(QFile::ExeOther)) {
-        ADD_FAILURE() << "nobody may not run " << program.toStdString() << '.';
-        return true;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), work.path());
     environment.insert(QStringLiteral("TMPDIR"), work.path());
+    environment.insert(QLatin1String(programsVariable), folder);
     for (const char* name : { "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "GTEST_OUTPUT" })
         environment.remove(QLatin1String(name));
 

@@ -357,13 +357,13 @@ TEST_F(UnattendedLog, ARequestItCannotFollowCreatesNothingAndEndsWithStatusTwo)
 // that a service manager does not start it again and again.
 TEST_F(UnattendedLog, AFolderItMayNotWriteInEndsWithStatusTwo)
 {
-    if (UnprivilegedUser::ranThisTest())
+    if (UnprivilegedUser::ranThisTest({ QStringLiteral(TARNWELL_PROGRAM) }))
         return;
     const QString folder = logs.filePath(QStringLiteral("read-only"));
     ASSERT_TRUE(QDir(logs.path()).mkdir(QStringLiteral("read-only")));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     const QString inside = folder + QStringLiteral("/log.csv");
-    RunningProgram tarnwell(QStringLiteral(TARNWELL_PROGRAM), { "--demo", "--log", inside }, environment());
+    RunningProgram tarnwell(UnprivilegedUser::program(QStringLiteral(TARNWELL_PROGRAM)), { "--demo", "--log", inside }, environment());
     expectExit(tarnwell, 2);
     EXPECT_EQ(tarnwell.err, QStringLiteral("Cannot log to %1: %2\n").arg(inside, strerror(EACCES)).toUtf8());
     EXPECT_TRUE(QDir(folder).isEmpty());
