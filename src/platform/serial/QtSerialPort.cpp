@@ -248,11 +248,12 @@ void QtSerialPort::handleError(int code)
             delegate->serialPortWasRemovedFromSystem(*this);
         return;
     }
-    if (error == QSerialPort::ResourceError) {
+    if (readOrResource) {
         // A read that found nothing (a resume flushed the input after the line was seen
-        // readable) is named after the error number the thread was left with; "try again" makes
-        // it a resource error, and QSerialPort stops watching the line. The line is still there:
-        // reading watches it again.
+        // readable) is named after the error number the thread was left with: "try again" makes
+        // it a resource error, and QSerialPort stops watching the line; any other leftover
+        // number ("Inappropriate ioctl for device") a read error. The line is still there, so it
+        // is no error: reading watches it again.
         readNow();
         return;
     }
