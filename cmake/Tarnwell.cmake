@@ -94,6 +94,9 @@ function(tarnwell_test name)
   # anonymous-namespace fixtures, harmlessly.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # A test's own code is compiled unoptimised in every build type: what it checks runs in the
+  # libraries, built as the build type says, and optimising the tests would double a Release build.
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TARNWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})
