@@ -9,15 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString appendFailure(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 bool FileAppender::writeAll(int fd, const QByteArray& bytes, int& error, std::size_t& written)
 {
     written = 0;
@@ -64,7 +55,7 @@ FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bo
             fd = ::open(nativePath.constData(), flags);
     }
     if (fd < 0)
-        return FileResult::failure(appendFailure(errno));
+        return FileResult::failure(FileResult::systemReason(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -86,7 +77,7 @@ FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bo
         // A file made by this call holds nothing worth keeping when its one write failed.
         if (created)
             ::unlink(nativePath.constData());
-        return FileResult::failure(appendFailure(error));
+        return FileResult::failure(FileResult::systemReason(error));
     }
     return FileResult::success();
 }

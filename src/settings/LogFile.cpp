@@ -22,11 +22,6 @@ namespace {
 
 constexpr char newFilePrefix[] = ".tarnwell-log-";
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Takes the run's lock on `fd` without waiting; false only when another open file holds it. A file
 // system that keeps no locks (NFS without its lock service) is logged to unlocked, as before locks.
 bool lockNow(int fd)
@@ -214,7 +209,7 @@ std::unique_ptr<LogFile> LogFile::start(
     };
     const QFileInfo info(path);
     if (info.isDir())
-        return fail(systemReason(EISDIR));
+        return fail(FileResult::systemReason(EISDIR));
     // Nothing but a regular file is replaced: a FIFO, socket or device stays as it is.
     if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
         return fail(refused);
@@ -235,7 +230,7 @@ std::unique_ptr<LogFile> LogFile::start(
         struct stat earlierStatus {};
         if (earlier.get() < 0) {
             if (errno != ENOENT)
-                return fail(systemReason(errno));
+                return fail(FileResult::systemReason(errno));
         } else {
             if (::fstat(earlier.get(), &earlierStatus) != 0 || !S_ISREG(earlierStatus.st_mode))
                 return fail(RegularFile::notRegular(path));
@@ -243,7 +238,7 @@ std::unique_ptr<LogFile> LogFile::start(
                 return fail(heldText());
             // A file that came after the run was allowed to start is not its to replace.
             if (!replaceExisting)
-                return fail(systemReason(EEXIST));
+                return fail(FileResult::systemReason(EEXIST));
         }
 
         // A short name of its own, so that a target name near the system's limit still leaves room.
@@ -267,7 +262,7 @@ std::unique_ptr<LogFile> LogFile::start(
                 made.reset(fd.release());
         }
         if (made.get() < 0)
-            return fail(systemReason(openError != 0 ? openError : EEXIST));
+            return fail(FileResult::systemReason(openError != 0 ? openError : EEXIST));
         if (earlier.get() >= 0)
             ::fchmod(made.get(), earlierStatus.st_mode & 07777);
 
@@ -281,7 +276,7 @@ std::unique_ptr<LogFile> LogFile::start(
         }
         if (!ok) {
             ::unlink(nativeNew.constData());
-            return fail(systemReason(error));
+            return fail(FileResult::systemReason(error));
         }
         // Where no file was, none may have come meanwhile: a run that started there first keeps it.
         const int renamed = earlier.get() >= 0 ? ::rename(nativeNew.constData(), nativeTarget.constData())
@@ -291,7 +286,7 @@ std::unique_ptr<LogFile> LogFile::start(
             ::unlink(nativeNew.constData());
             if (renameError == EEXIST)
                 continue;
-            return fail(systemReason(renameError));
+            return fail(FileResult::systemReason(renameError));
         }
         result = FileResult::success();
         return std::unique_ptr<LogFile>(new LogFile(path, made.release(), header.size()));
@@ -304,10 +299,10 @@ FileResult LogFile::append(const QByteArray& bytes, const std::vector<qsizetype>
     recordsKept = 0;
     struct stat own {};
     if (::fstat(m_fd, &own) != 0)
-        return FileResult::failure(systemReason(errno));
+        return FileResult::failure(FileResult::systemReason(errno));
     struct stat there {};
     if (::stat(QFile::encodeName(m_path).constData(), &there) != 0)
-        return FileResult::failure(systemReason(errno));
+        return FileResult::failure(FileResult::systemReason(errno));
     if (!S_ISREG(there.st_mode))
         return FileResult::failure(RegularFile::notRegularTarget(m_path));
     if (there.st_dev != own.st_dev || there.st_ino != own.st_ino)
@@ -334,7 +329,7 @@ FileResult LogFile::append(const QByteArray& bytes, const std::vector<qsizetype>
         ++recordsKept;
     }
     m_size += ::ftruncate(m_fd, own.st_size + kept) == 0 ? kept : static_cast<qsizetype>(written);
-    return FileResult::failure(systemReason(error));
+    return FileResult::failure(FileResult::systemReason(error));
 }
 
 bool LogFile::isRemoved() const

@@ -1,5 +1,7 @@
 #include "settings/WriteTarget.h"
 
+#include "settings/FileResult.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,6 @@ constexpr int kMostLinks = 40;
 
 // -1: the system decides; 0 or 1: what tests assume.
 std::atomic<int> g_assumedProtection { -1 };
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The user the kernel checks file access against (the file-system user id, per thread); an invalid
 // id changes nothing and returns the current one.
@@ -106,7 +103,7 @@ WriteTarget WriteTarget::of(const QString& path)
     struct stat through {};
     if (::stat(native.constData(), &through) != 0) {
         if (errno != ENOENT)
-            return refused(reasonOf(errno));
+            return refused(FileResult::systemReason(errno));
         target.m_exists = false;
     }
 
@@ -121,7 +118,7 @@ WriteTarget WriteTarget::of(const QString& path)
         if (!splitPhysical(current, folder, name)) {
             const int error = errno;
             if (error != ENOENT || links == 0)
-                return refused(reasonOf(error));
+                return refused(FileResult::systemReason(error));
             // A link into a folder that is not there: the writer finds it missing.
             target.m_path = QDir::cleanPath(QFile::decodeName(current));
             target.m_exists = false;
@@ -135,7 +132,7 @@ WriteTarget WriteTarget::of(const QString& path)
         const QByteArray file = joinedPath(folder, name);
         if (::lstat(file.constData(), &status) != 0) {
             if (errno != ENOENT)
-                return refused(reasonOf(errno));
+                return refused(FileResult::systemReason(errno));
             if (links > 1)
                 return refused(danglingChainText(QFile::decodeName(file)));
             target.m_path = QFile::decodeName(file);
@@ -148,18 +145,18 @@ WriteTarget WriteTarget::of(const QString& path)
             return target;
         }
         if (++links > kMostLinks)
-            return refused(reasonOf(ELOOP));
+            return refused(FileResult::systemReason(ELOOP));
         struct stat folderStatus {};
         if (::stat(folder.constData(), &folderStatus) != 0)
-            return refused(reasonOf(errno));
+            return refused(FileResult::systemReason(errno));
         if (!mayFollow(protect, follower, status, folderStatus))
-            return refused(reasonOf(EACCES));
+            return refused(FileResult::systemReason(EACCES));
         char text[PATH_MAX];
         const ssize_t length = ::readlink(file.constData(), text, sizeof text);
         if (length < 0)
-            return refused(reasonOf(errno));
+            return refused(FileResult::systemReason(errno));
         if (length == static_cast<ssize_t>(sizeof text))
-            return refused(reasonOf(ENAMETOOLONG));
+            return refused(FileResult::systemReason(ENAMETOOLONG));
         const QByteArray leadsTo(text, length);
         current = leadsTo.startsWith('/') ? leadsTo : joinedPath(folder, leadsTo);
     }

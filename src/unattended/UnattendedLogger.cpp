@@ -8,6 +8,7 @@
 #include "platform/csv/RegularFile.h"
 #include "platform/dispatch/PostToMain.h"
 #include "platform/dispatch/ThreadChecks.h"
+#include "settings/FileResult.h"
 #include "settings/LogFile.h"
 #include "settings/MHzText.h"
 #include "settings/UserDefaultsManager.h"
@@ -95,15 +96,12 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
     if (path.isEmpty())
         return QStringLiteral("No log file given.");
     const QFileInfo file(path);
-    const QDir folder = file.absoluteDir();
-    if (!folder.exists())
-        return QStringLiteral("Cannot log to %1: the folder %2 does not exist.").arg(path, folder.path());
     const auto cannot = [&path](const QString& why) { return QStringLiteral("Cannot log to %1: %2").arg(path, why); };
-    const auto system = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     // What is there, if anything, must be a regular file: the header replaces it.
     if (file.exists() && !file.isFile())
         return cannot(RegularFile::notRegular(path));
-    // The header is made beside the file it replaces (through a link, beside the file it leads to).
+    // The header is made beside the file it replaces (through a link, beside the file it leads to),
+    // in a folder that must be there.
     const WriteTarget written = WriteTarget::of(path);
     if (written.isRefused())
         return cannot(written.refusal());
@@ -114,9 +112,9 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
     const long nameMax = ::pathconf(targetFolder.constData(), _PC_NAME_MAX);
     if ((nameMax > 0 && QFile::encodeName(file.fileName()).size() > nameMax)
         || QFile::encodeName(file.absoluteFilePath()).size() >= PATH_MAX)
-        return cannot(system(ENAMETOOLONG));
+        return cannot(FileResult::systemReason(ENAMETOOLONG));
     if (::access(targetFolder.constData(), W_OK | X_OK) != 0)
-        return cannot(system(errno));
+        return cannot(FileResult::systemReason(errno));
     if (isMountPoint(path))
         return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
