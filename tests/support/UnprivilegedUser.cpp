@@ -97,6 +97,9 @@ bool UnprivilegedUser::ranThisTest(const QStringList& programs)
     environment.insert(QLatin1String(programsVariable), folder);
     for (const char* name : { "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "GTEST_OUTPUT" })
         environment.remove(QLatin1String(name));
+    // nobody may not use the caller's X display (its authority file is the caller's): the test runs
+    // off screen there, as it does without a desktop.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString name
