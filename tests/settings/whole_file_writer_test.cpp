@@ -3,6 +3,7 @@
 #include "settings/UserDefaultsManager.h"
 #include "settings/WholeFileWriter.h"
 #include "support/SharedFolderLinks.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,35 @@ TEST_F(WholeFileWriterTest, AFailedWriteLeavesNoNewFileBehind)
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(SharedFolderLinks::entries(dir.path()), QStringList { "report.pdf" });
+}
+
+// A rename needs no right to write the file it replaces: a file the user may not write, and a folder, are
+// refused in the words they always were, and stay as they were.
+TEST_F(WholeFileWriterTest, WhatTheUserMayNotWriteIsRefusedAndLeftAlone)
+{
+    if (UnprivilegedUser::ranThisTest())
+        return;
+    const QString folder = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString readOnly = dir.filePath(QStringLiteral("read-only.pdf"));
+    writeFile(readOnly, "kept\n");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        { folder, QStringLiteral("Filename refers to a directory") },
+        { readOnly, QStringLiteral("Existing file %1 is not writable").arg(readOnly) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FileResult result = WholeFileWriter::write(c.path, "%PDF-1.4\n");
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.reason);
+        EXPECT_EQ(SharedFolderLinks::entries(dir.path()), (QStringList { "folder.pdf", "read-only.pdf" }));
+    }
+    EXPECT_EQ(contents(readOnly), "kept\n");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 // A replaced file keeps its permissions; a new file has those the umask leaves of 0666.
