@@ -2,16 +2,15 @@
 
 #include "platform/csv/RegularFile.h"
 #include "settings/FileAppender.h"
+#include "settings/NewFileBeside.h"
 #include "settings/WriteTarget.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr char newFilePrefix[] = ".tarnwell-log-";
 
 // Takes the run's lock on `fd` without waiting; false only when another open file holds it. A file
 // system that keeps no locks (NFS without its lock service) is logged to unlocked, as before locks.
@@ -92,33 +89,6 @@ int renameNoReplace(const QByteArray& from, int fromFd, const QByteArray& to)
     ::close(claim);
     errno = renameError;
     return renamed;
-}
-
-// The new files of runs that ended before their header had the log's name: no run holds them.
-void removeStaleNewFiles(const QString& folder)
-{
-    const QByteArray nativeFolder = QFile::encodeName(folder);
-    DIR* entries = ::opendir(nativeFolder.constData());
-    if (!entries)
-        return;
-    while (const dirent* entry = ::readdir(entries)) {
-        if (std::strncmp(entry->d_name, newFilePrefix, std::strlen(newFilePrefix)) != 0)
-            continue;
-        const QByteArray name = nativeFolder + '/' + entry->d_name;
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat status {};
-        int locked = -1;
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-            locked = ::flock(fd, LOCK_EX | LOCK_NB);
-        // Removed while its lock is held, so that a run making it sees it gone once it has the lock;
-        // where the file system keeps no locks, nobody can tell a stale file from a run's.
-        if (locked == 0)
-            ::unlink(name.constData());
-        ::close(fd);
-    }
-    ::closedir(entries);
 }
 
 // A file descriptor closed when it goes, unless released.
@@ -221,7 +191,8 @@ std::unique_ptr<LogFile> LogFile::start(
     const QByteArray nativeTarget = QFile::encodeName(target);
     const QString folder = QFileInfo(target).absolutePath();
 
-    removeStaleNewFiles(folder);
+    // The new files of runs that ended before their header had the log's name: no run holds them.
+    NewFileBeside::removeStale(folder);
 
     // A few rounds: a file may appear at the target while the header is written.
     for (int round = 0; round < 3; ++round) {
@@ -241,53 +212,27 @@ std::unique_ptr<LogFile> LogFile::start(
                 return fail(FileResult::systemReason(EEXIST));
         }
 
-        // A short name of its own, so that a target name near the system's limit still leaves room.
-        QByteArray nativeNew;
-        Descriptor made;
-        int openError = 0;
-        for (int attempt = 0; attempt < 16 && made.get() < 0; ++attempt) {
-            nativeNew = QFile::encodeName(folder) + '/' + newFilePrefix
-                + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-            Descriptor fd(::open(nativeNew.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666));
-            if (fd.get() < 0) {
-                openError = errno;
-                if (openError != EEXIST)
-                    break;
-                continue;
-            }
-            // Locked before it has the target's name: nobody can take it over in between. A start
-            // removing stale new files may have taken it between the open and the lock.
-            struct stat status {};
-            if (lockNow(fd.get()) && ::fstat(fd.get(), &status) == 0 && status.st_nlink > 0)
-                made.reset(fd.release());
-        }
-        if (made.get() < 0)
-            return fail(FileResult::systemReason(openError != 0 ? openError : EEXIST));
+        // Locked before it has the target's name: nobody can take it over in between.
+        NewFileBeside made(QFile::encodeName(folder), O_APPEND);
+        if (!made.isMade())
+            return fail(FileResult::systemReason(made.error()));
         if (earlier.get() >= 0)
-            ::fchmod(made.get(), earlierStatus.st_mode & 07777);
+            made.setMode(earlierStatus.st_mode & 07777);
 
         int error = 0;
         std::size_t written = 0;
-        bool ok = FileAppender::writeAll(made.get(), header, error, written);
         // On disk before it replaces the earlier log.
-        if (ok && ::fsync(made.get()) != 0) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok) {
-            ::unlink(nativeNew.constData());
+        if (!made.writeAndSync(header, error, written))
             return fail(FileResult::systemReason(error));
-        }
         // Where no file was, none may have come meanwhile: a run that started there first keeps it.
-        const int renamed = earlier.get() >= 0 ? ::rename(nativeNew.constData(), nativeTarget.constData())
-                                               : renameNoReplace(nativeNew, made.get(), nativeTarget);
+        const int renamed = earlier.get() >= 0 ? made.replace(nativeTarget)
+                                               : renameNoReplace(made.path(), made.fd(), nativeTarget);
         if (renamed != 0) {
-            const int renameError = errno;
-            ::unlink(nativeNew.constData());
-            if (renameError == EEXIST)
+            if (errno == EEXIST)
                 continue;
-            return fail(FileResult::systemReason(renameError));
+            return fail(FileResult::systemReason(errno));
         }
+        made.tookItsName();
         result = FileResult::success();
         return std::unique_ptr<LogFile>(new LogFile(path, made.release(), header.size()));
     }

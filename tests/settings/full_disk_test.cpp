@@ -12,13 +12,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // A small whole-file write whose bytes do not all reach the disk must fail and keep the old file.
 // (QSaveFile buffers small writes; the failure shows only when the buffer is flushed.)
 TEST(FullDisk, WholeFileWritesFailAndKeepTheEarlierFile)
@@ -60,7 +53,7 @@ TEST(FullDisk, WholeFileWritesFailAndKeepTheEarlierFile)
         EXPECT_FALSE(result.message.isEmpty());
         EXPECT_EQ(console.find("Trace exported to"), std::string::npos) << console;
         EXPECT_EQ(contents(path), earlier);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files)
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files)
             << "a temporary file was left behind";
     }
 }
@@ -81,7 +74,7 @@ TEST(FullDisk, AWholeFileWriteCutShortFailsAndKeepsTheEarlierFile)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "Only 51200 of 204800 bytes could be written; the disk may be full.");
     EXPECT_EQ(contents(path), earlier);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "settings.plist" });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "settings.plist" });
 }
 
 // A row is appended whole or not at all, and the one lost is reported on the console.

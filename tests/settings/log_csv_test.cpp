@@ -293,28 +293,67 @@ TEST(LogFileLock, OnlyALockHeldElsewhereCountsAsHeld)
 }
 
 // A run killed while it wrote its header leaves its hidden new file: the next start in the folder
-// removes it, and leaves the one a run still holds.
-TEST_F(LogCSVTest, AStartRemovesTheNewFilesNoRunHolds)
+// removes it. Only a name of exactly the program's own form, a regular file that the user running
+// the program owns and no run holds, is removed; a user's own files keep their names.
+TEST_F(LogCSVTest, AStartRemovesOnlyTheProgramsOwnNewFilesNoRunHolds)
 {
-    const QString stale = dir.filePath(".tarnwell-log-stale");
-    const QString held = dir.filePath(".tarnwell-log-held");
-    const QString other = dir.filePath(".tarnwell-logbook");
-    for (const QString& name : { stale, held, other }) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\r\n\r\n\r\n");
+    enum Kind { File, Held, Link, Folder, Others };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool removed;
+    } cases[] = {
+        { ".tarnwell-log-0k3v9q2xa81zp", File, true },
+        { ".tarnwell-log-3w5e11264sgsf", File, true }, // the largest 64-bit number
+        { ".tarnwell-log-00000000000h5", Held, false },
+        { ".tarnwell-log-1b2c3d4e5f6g7", Link, false },
+        { ".tarnwell-log-000000000fold", Folder, false },
+        { ".tarnwell-log-0000000others", Others, false },
+        { ".tarnwell-log-notes.txt", File, false },
+        { ".tarnwell-log-2026-12-01.csv", File, false },
+        { ".tarnwell-log-notes", File, false },
+        { ".tarnwell-log-0K3V9Q2XA81ZP", File, false },
+        { ".tarnwell-log-3w5e11264sgsg", File, false }, // past 64 bits
+        { ".tarnwell-log-00k3v9q2xa81zp", File, false },
+        { ".tarnwell-logbook", File, false },
+    };
+    const QByteArray bytes = "\r\n\r\n\r\n";
+    const QString linked = dir.filePath("linked.csv");
+    writeFile(linked, bytes);
+    QStringList expected { "linked.csv", "log.csv" };
+    int holder = -1;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (c.kind == Others && ::geteuid() != 0)
+            continue; // only the superuser gives files to other users
+        if (c.kind == Link) {
+            ASSERT_TRUE(QFile::link(linked, path));
+        } else if (c.kind == Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        } else {
+            writeFile(path, bytes);
+        }
+        if (c.kind == Others) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4242, 4242), 0) << std::strerror(errno);
+        }
+        if (c.kind == Held) {
+            holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        if (!c.removed)
+            expected << c.name;
     }
-    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     FileResult result;
     const std::unique_ptr<LogFile> file = writer.startLog({ 433.92 }, dir.filePath("log.csv"), result);
     ::close(holder);
     ASSERT_TRUE(file) << result.message.toStdString();
-    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     left.sort();
-    EXPECT_EQ(left, (QStringList { ".tarnwell-log-held", ".tarnwell-logbook", "log.csv" }));
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contents(linked), bytes);
 }
 
 // A file system with neither a rename that never replaces nor hard links (exFAT through FUSE):
