@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include "device/AnalyzerWait.h"
 #include "settings/BundleInfo.h"
 #include "settings/MHzConversion.h"
 
@@ -181,7 +182,7 @@ QString CommandLine::helpText(const QString& program)
         "  --log FILE                  Keep a scan log in FILE with no window and no display, until\n"
         "                              SIGINT, SIGTERM or SIGHUP (one ignored when started, as by\n"
         "                              nohup, stays ignored). FILE must not exist yet. The analyzer\n"
-        "                              has 30 seconds to answer.\n"
+        "                              has %2 seconds to answer, and as long for each sweep.\n"
         "  --replace                   With --log: start FILE afresh if it exists.\n"
         "  --start MHZ --stop MHZ      With --log: the range to log (else the stored spectrum range).\n"
         "  -h, -?, --help, --help-all  Print this help and exit.\n"
@@ -221,12 +222,12 @@ QString CommandLine::helpText(const QString& program)
         "Exit status:\n"
         "  0  Quit; the help or the version printed; a log stopped by SIGINT, SIGTERM or SIGHUP\n"
         "     with every row written.\n"
-        "  1  No display could be opened, no analyzer was found, it did not answer within 30\n"
-        "     seconds or it was unplugged, or the log could not be written (a full disk, its file\n"
+        "  1  No display could be opened, no analyzer was found, it did not answer or sweep within\n"
+        "     %2 seconds or it was unplugged, or the log could not be written (a full disk, its file\n"
         "     moved or replaced).\n"
         "  2  A command line that cannot be followed, a range the analyzer cannot scan, or a log\n"
         "     that cannot be kept at its path: a missing or read-only folder, no permission, a\n"
         "     name too long, not a regular file, an existing file without --replace, or a file\n"
         "     another log is writing.\n")
-        .arg(program);
+        .arg(program, QString::number(AnalyzerWait::silence.count()));
 }

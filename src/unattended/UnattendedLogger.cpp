@@ -3,6 +3,7 @@
 #include "device/AnalyzerPorts.h"
 #include "device/RFECommunicator.h"
 #include "device/ScanProperties.h"
+#include "device/SerialCommunicator.h"
 #include "device/SubscanDelegate.h"
 #include "monitoring/LoggingChartManager.h"
 #include "platform/csv/RegularFile.h"
@@ -29,9 +30,11 @@
 // What the link calls: the logging mode's chart handling, without its window.
 class UnattendedLogger::Delegate final : public SubscanDelegate {
 public:
-    Delegate(std::shared_ptr<LoggingChartManager> manager, QPointer<UnattendedLogger> logger)
+    Delegate(std::shared_ptr<LoggingChartManager> manager, QPointer<UnattendedLogger> logger,
+        std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> lastSweep)
         : m_manager(std::move(manager))
         , m_logger(std::move(logger))
+        , m_lastSweep(std::move(lastSweep))
     {
     }
 
@@ -42,7 +45,11 @@ public:
             std::make_shared<ScanProperties>(startHz, stopHz, subscanSizeHz, pointsPerSubscan, totalSubscans));
     }
 
-    void processSubscan(std::shared_ptr<const Subscan> subscan) override { m_manager->chartSubscan(subscan); }
+    void processSubscan(std::shared_ptr<const Subscan> subscan) override
+    {
+        m_lastSweep->store(std::chrono::steady_clock::now().time_since_epoch().count());
+        m_manager->chartSubscan(subscan);
+    }
 
     void setRFEProperties(const RFEProperties& properties) override
     {
@@ -55,6 +62,7 @@ public:
 private:
     const std::shared_ptr<LoggingChartManager> m_manager;
     const QPointer<UnattendedLogger> m_logger;
+    const std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> m_lastSweep;
 };
 
 UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent)
@@ -71,6 +79,14 @@ UnattendedLogger::UnattendedLogger(Request request, Services services, LogStatus
     m_answerWait.setSingleShot(true);
     m_answerWait.setInterval(m_services.answerTimeout);
     connect(&m_answerWait, &QTimer::timeout, this, [this] { finish(failedStatus, noAnswerText(m_portName)); });
+    // An analyzer may wake after the request at the port's opening, and answers only when asked.
+    m_askAgain.setInterval(m_services.askAgainInterval);
+    connect(&m_askAgain, &QTimer::timeout, this, [this] {
+        if (const auto link = std::dynamic_pointer_cast<SerialCommunicator>(m_link))
+            link->queryConfiguration();
+    });
+    m_sweepWait.setSingleShot(true);
+    connect(&m_sweepWait, &QTimer::timeout, this, &UnattendedLogger::checkSweeps);
 }
 
 UnattendedLogger::~UnattendedLogger()
@@ -144,6 +160,18 @@ QString UnattendedLogger::noAnswerText(const QString& port)
     return QStringLiteral("The analyzer on %1 did not answer.").arg(port);
 }
 
+QString UnattendedLogger::noSweepText(const QString& port, const LoggingRange::Range& range)
+{
+    return QStringLiteral("The analyzer on %1 did not sweep %2 MHz to %3 MHz.")
+        .arg(port, MHzText::frequencyText(range.first), MHzText::frequencyText(range.second));
+}
+
+QString UnattendedLogger::sweepsStoppedText(const QString& port, const LoggingRange::Range& range)
+{
+    return QStringLiteral("The analyzer on %1 stopped sweeping %2 MHz to %3 MHz.")
+        .arg(port, MHzText::frequencyText(range.first), MHzText::frequencyText(range.second));
+}
+
 QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)
 {
     return QStringLiteral("Cannot log %1 MHz to %2 MHz: the analyzer covers %3 MHz to %4 MHz, in spans of %5 MHz to %6 MHz.")
@@ -213,11 +241,13 @@ void UnattendedLogger::start()
                     self->finish(self->logFailureStatus(), reason);
             });
         });
-    m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this));
+    m_delegate = std::make_shared<Delegate>(m_manager, QPointer(this), m_lastSweep);
     m_link->setSubscanDelegate(m_delegate);
     // The demo link knows its limits from the start; a serial link learns them from the analyzer,
     // whose port may lead to something else or nothing that answers.
     m_answerWait.start();
+    if (!m_request.demo)
+        m_askAgain.start();
     if (const std::optional<RFEProperties> limits = m_link->rfeProperties())
         limitsArrived(*limits);
 }
@@ -228,6 +258,7 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
     if (m_scanning || m_finished || !m_link)
         return;
     m_answerWait.stop();
+    m_askAgain.stop();
     std::optional<LoggingRange::Range> range;
     if (m_request.rangeHz) {
         // A range asked for is scanned as it is, or not at all.
@@ -253,6 +284,29 @@ void UnattendedLogger::limitsArrived(const RFEProperties& limits)
     m_tick.start();
     // The analyzer's own resolution: one sub-scan per scan, one row per sweep.
     m_link->startNewScan(range->first, range->second, 0, [] { });
+    // An analyzer that answered but never sweeps the range, or stops, would leave a log without
+    // rows and a run that looks sound. Counted from here, not from the start: one that answered
+    // late has the whole wait to take the range. The demo link always sweeps.
+    if (!m_request.demo) {
+        m_scannedHz = *range;
+        m_scanStarted = std::chrono::steady_clock::now();
+        m_sweepWait.start(m_services.answerTimeout);
+    }
+}
+
+void UnattendedLogger::checkSweeps()
+{
+    using Clock = std::chrono::steady_clock;
+    if (m_finished)
+        return;
+    const Clock::rep lastSweep = m_lastSweep->load();
+    const Clock::time_point since = lastSweep != 0 ? Clock::time_point(Clock::duration(lastSweep)) : m_scanStarted;
+    const Clock::duration left = since + m_services.answerTimeout - Clock::now();
+    if (left > Clock::duration::zero()) {
+        m_sweepWait.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        return;
+    }
+    finish(failedStatus, lastSweep != 0 ? sweepsStoppedText(m_portName, m_scannedHz) : noSweepText(m_portName, m_scannedHz));
 }
 
 void UnattendedLogger::reportSkippedSweeps()
@@ -319,6 +373,8 @@ void UnattendedLogger::finish(int status, const QString& reason)
     m_finished = true;
     m_tick.stop();
     m_answerWait.stop();
+    m_askAgain.stop();
+    m_sweepWait.stop();
     reportSkippedSweeps();
     endLink();
     // A stop writes the rows already queued: one of them failing makes it no clean stop.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/AnalyzerWait.h"
 #include "device/RFECommunicator.h"
 #include "device/RFEDataSource.h"
 #include "monitoring/LoggingRange.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,10 +27,11 @@ class LoggingChartManager;
 // link), scans the given range, else the logging mode's own (the stored spectrum range, else the
 // analyzer's default), and writes the log through the logging mode's chart manager. It ends with
 // `finished` and the program's exit status: stopped (0), the analyzer missing, silent or gone or
-// the log not written (1), or a request it cannot follow (2, before anything is created): among them a log
-// that cannot be kept at its path whatever is tried again (a missing or read-only folder, no
-// permission, a name too long, a mount point, an existing file not to be replaced, a file another
-// log writes, also one that a run started at the same moment took first).
+// the log not written (1), or a request it cannot follow (2): among them a log that cannot be kept
+// at its path whatever is tried again (a missing or read-only folder, no permission, a name too
+// long, a mount point, an existing file not to be replaced, a file another log writes). All are
+// found before anything is created, but for a file that a run started at the same moment took
+// first: that is found only when the header is written.
 //
 // Threads: main thread; the link's and the log's queues reach it through posts, and leave the row
 // count and a failed write where it reads them.
@@ -39,9 +42,9 @@ public:
     static constexpr int failedStatus = 1;
     static constexpr int refusedStatus = 2;
     static constexpr std::int64_t kXValCount = 100;
-    // How long a serial analyzer has to send its first usable report; then the run ends with
-    // status 1, so that a service manager tries again.
-    static constexpr std::chrono::milliseconds kAnswerTimeout = std::chrono::seconds(30);
+    // How long a serial analyzer has to send its first usable report, and then a sweep of the
+    // range; then the run ends with status 1, so that a service manager tries again.
+    static constexpr std::chrono::milliseconds kAnswerTimeout = AnalyzerWait::silence;
 
     struct Request {
         QString path;
@@ -55,6 +58,8 @@ public:
         std::function<std::shared_ptr<RFEDataSource>(const SerialPortInfo&)> makeSerialLink;
         QString defaultStartStopPath;
         std::chrono::milliseconds answerTimeout = kAnswerTimeout;
+        // How often a serial analyzer is asked again for its report while none has come.
+        std::chrono::milliseconds askAgainInterval = AnalyzerWait::askAgain;
     };
 
     UnattendedLogger(Request request, Services services, LogStatus& status, QObject* parent = nullptr);
@@ -69,6 +74,9 @@ public:
     // Said at once when the analyzer is asked, and when it never answered.
     static QString waitingText(const QString& port);
     static QString noAnswerText(const QString& port);
+    // Said when no sweep of the range came within the wait: none at all, or none since the last.
+    static QString noSweepText(const QString& port, const LoggingRange::Range& range);
+    static QString sweepsStoppedText(const QString& port, const LoggingRange::Range& range);
     static QString rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits);
 
     void start();
@@ -102,6 +110,8 @@ private:
     };
 
     void limitsArrived(const RFEProperties& limits);
+    // Ends the run when the wait has passed since the scan started or since the last sweep.
+    void checkSweeps();
     // One line for each cause of sweeps skipped since its last line, if any.
     void reportSkippedSweeps();
     void portsDisconnected();
@@ -129,4 +139,12 @@ private:
     QElapsedTimer m_sinceStart;
     QTimer m_tick;
     QTimer m_answerWait;
+    QTimer m_askAgain;
+    // The scan's range, the time it started and that of its last sweep (stored by the reading
+    // queue; zero before the first).
+    LoggingRange::Range m_scannedHz;
+    std::chrono::steady_clock::time_point m_scanStarted;
+    const std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> m_lastSweep
+        = std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(0);
+    QTimer m_sweepWait;
 };

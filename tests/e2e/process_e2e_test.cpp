@@ -79,4 +79,23 @@ TEST_F(WholeProgram, WithoutAnAnalyzerItSaysSoAndEnds)
         tarnwell, "INTERNAL ERROR\nAn RF Explorer device was not detected. The application will now exit.\n");
 }
 
+// An interval between sweeps the emulator cannot count is refused, as its other bad values are,
+// rather than taken as no pause at all.
+TEST_F(WholeProgram, TheEmulatorRefusesAnIntervalItCannotCount)
+{
+    for (const char* interval : { "2147484", "4294967296", "99999999999999999999", "0", "-20", "20ms", "" }) {
+        SCOPED_TRACE(interval);
+        Program emulator(QStringLiteral(TARNWELL_EMULATOR_PROGRAM), { "--interval-ms", interval },
+            QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(emulator.finished()) << emulator.diagnostics().toStdString();
+        EXPECT_EQ(emulator.process.exitCode(), 2);
+        EXPECT_EQ(emulator.err, QByteArray("--interval-ms must be 1 to 2147483\n"));
+        EXPECT_EQ(emulator.out, QByteArray());
+    }
+    Program longest(QStringLiteral(TARNWELL_EMULATOR_PROGRAM), { "--interval-ms", "2147483" },
+        QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(waitUntil([&] { return longest.out.contains("\n"); }, kTimeoutMs)) << longest.diagnostics().toStdString();
+    EXPECT_TRUE(longest.out.startsWith("/dev/")) << longest.diagnostics().toStdString();
+}
+
 } // namespace

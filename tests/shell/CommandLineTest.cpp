@@ -1,3 +1,4 @@
+#include "device/AnalyzerWait.h"
 #include "settings/BundleInfo.h"
 #include "shell/CommandLine.h"
 
@@ -147,6 +148,35 @@ TEST(CommandLine, HelpNamesEveryVariableAndExitStatusTheManualPageNames)
     EXPECT_EQ(statuses, QStringList({ "0", "1", "2" }));
     for (const QString& number : statuses)
         EXPECT_TRUE(help.contains(QStringLiteral("\n  %1  ").arg(number))) << number.toStdString();
+}
+
+// The wait for the analyzer that --help, the manual page and the README give is the logger's.
+TEST(CommandLine, TheWaitForTheAnalyzerIsGivenAsTheLoggerKeepsIt)
+{
+    const QString source = qEnvironmentVariable("TARNWELL_SOURCE_DIR");
+    const auto textOf = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll());
+    };
+    const struct {
+        const char* what;
+        QString text;
+    } texts[] = {
+        { "--help", parsed(QStringLiteral("--help")).message() },
+        { "manual page", textOf(source + QStringLiteral("/dist/tarnwell.1.in")) },
+        { "README", textOf(source + QStringLiteral("/README.md")) },
+    };
+    static const QRegularExpression seconds(QStringLiteral("\\b([0-9]+)\\s+seconds\\b"));
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        QStringList said;
+        for (auto match = seconds.globalMatch(t.text); match.hasNext();)
+            said.append(match.next().captured(1));
+        EXPECT_GE(said.size(), 2);
+        for (const QString& number : said)
+            EXPECT_EQ(number.toLongLong(), AnalyzerWait::silence.count());
+    }
 }
 
 } // namespace

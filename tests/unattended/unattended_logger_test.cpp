@@ -1,3 +1,4 @@
+#include "AnalyzerEmulator.h"
 #include "device/AnalyzerPorts.h"
 #include "device/DemoCommunicator.h"
 #include "device/SerialCommunicator.h"
@@ -12,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 #include <thread>
 
@@ -351,6 +355,98 @@ TEST(UnattendedLogger, AnAnswerEndsTheWait)
     logger.stop(QStringLiteral("Stopped."));
     EXPECT_EQ(finishedStatus, UnattendedLogger::stoppedStatus);
     EXPECT_TRUE(output.text().endsWith("\nStopped.\n")) << output.text().toStdString();
+}
+
+// The emulated analyzer on its pseudo-terminal as the only port, logged from 400 to 500 MHz with
+// the waits given; not started yet.
+struct EmulatedRun {
+    EmulatedRun(const AnalyzerEmulator::Options& options, std::chrono::milliseconds wait, std::chrono::milliseconds askAgain)
+        : emulator(options)
+        , started(emulator.start())
+        , ports(QString::fromStdString(emulator.portPath()))
+    {
+        UnattendedLogger::Services services;
+        services.ports = &ports;
+        services.makeSerialLink = [](const SerialPortInfo& port) { return std::make_shared<SerialCommunicator>(port); };
+        services.answerTimeout = wait;
+        services.askAgainInterval = askAgain;
+        logger.emplace(UnattendedLogger::Request { path, LoggingRange::Range { 400'000'000, 500'000'000 }, false, false },
+            std::move(services), status);
+        QObject::connect(&*logger, &UnattendedLogger::finished, [this](int s) { finishedStatus = s; });
+    }
+    QString port() const { return QString::fromStdString(emulator.portPath()); }
+
+    AnalyzerEmulator emulator;
+    const bool started;
+    OnePort ports;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    StatusOutput output;
+    LogStatus status { output.stream(), false };
+    std::optional<UnattendedLogger> logger;
+    int finishedStatus = -1;
+};
+
+// An analyzer that was not awake for the request sent when its port opened is asked again while
+// the run waits, and is logged once it answers.
+TEST(UnattendedLogger, AnAnalyzerThatMissedTheFirstRequestsIsAskedAgain)
+{
+    AnalyzerEmulator::Options options;
+    options.faults.unansweredRequests = 3;
+    EmulatedRun run(options, std::chrono::seconds(5), std::chrono::milliseconds(50));
+    ASSERT_TRUE(run.started);
+    run.logger->start();
+    ASSERT_TRUE(waitUntil([&] { return run.logger->figures().rows >= 2 || run.finishedStatus != -1; }));
+    EXPECT_EQ(run.finishedStatus, -1) << run.output.text().toStdString();
+    const std::vector<std::string> commands = run.emulator.commands();
+    const auto firstRange = std::find_if(commands.begin(), commands.end(), [](const std::string& c) { return c.rfind("C2-F:", 0) == 0; });
+    EXPECT_GE(std::count(commands.begin(), firstRange, std::string("C0")), 4);
+    run.logger->stop(QStringLiteral("Stopped."));
+    EXPECT_EQ(run.finishedStatus, UnattendedLogger::stoppedStatus);
+}
+
+// An analyzer that answers but sends no sweep of the range asked for (none at all, only of another
+// range, or none any more) ends the run with status 1 once the wait has passed, as one that never
+// answers does, naming the port and the range; the rows before stay.
+TEST(UnattendedLogger, AnAnalyzerThatSendsNoSweepOfTheRangeEndsTheRunWithStatusOne)
+{
+    const struct {
+        const char* what;
+        bool sweeping;
+        std::int64_t reportedStartOffsetHz;
+        int rowsFirst; // then the sweeps stop
+        const char* said;
+    } cases[] = {
+        { "no sweep at all", false, 0, 0, "The analyzer on %1 did not sweep 400.0 MHz to 500.0 MHz." },
+        { "sweeps of another range", true, 500'000, 0, "The analyzer on %1 did not sweep 400.0 MHz to 500.0 MHz." },
+        { "sweeps that stop", true, 0, 2, "The analyzer on %1 stopped sweeping 400.0 MHz to 500.0 MHz." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnalyzerEmulator::Options options;
+        options.sweeping = c.sweeping;
+        options.faults.reportedStartOffsetHz = c.reportedStartOffsetHz;
+        EmulatedRun run(options, std::chrono::seconds(1), std::chrono::milliseconds(50));
+        ASSERT_TRUE(run.started);
+        run.logger->start();
+        if (c.rowsFirst > 0) {
+            ASSERT_TRUE(waitUntil([&] { return run.logger->figures().rows >= static_cast<std::uint64_t>(c.rowsFirst); }));
+            run.emulator.setSweeping(false);
+        }
+        ASSERT_TRUE(waitUntil([&] { return run.finishedStatus != -1; }));
+        EXPECT_EQ(run.finishedStatus, UnattendedLogger::failedStatus);
+        const QString said = QString::fromUtf8(run.output.text());
+        const QString expected = QStringLiteral("^Waiting for the analyzer on %1 to answer\\.\n"
+                                                "Logging from 400\\.0 MHz to 500\\.0 MHz into %2\n"
+                                                "([0-9]+ sweeps of another range skipped\n)*"
+                                                "Logging stopped: ([0-9]+) rows?, [0-9]+ kB, 0:00:[0-9][0-9]\n"
+                                                "%3\n$")
+                                     .arg(QRegularExpression::escape(run.port()), QRegularExpression::escape(run.path),
+                                         QRegularExpression::escape(QString::fromLatin1(c.said).arg(run.port())));
+        const QRegularExpressionMatch match = QRegularExpression(expected).match(said);
+        ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+        EXPECT_EQ(match.captured(2).toInt() > 0, c.rowsFirst > 0) << said.toStdString();
+    }
 }
 
 } // namespace

@@ -35,6 +35,7 @@ std::string signedPadded(int value, int width)
 
 AnalyzerEmulator::AnalyzerEmulator(Options options)
     : options_(std::move(options))
+    , sweeping_(options_.sweeping)
     , range_ { options_.initialStartHz, options_.initialStopHz }
     , previousRange_(range_)
     , random_(options_.seed)
@@ -288,7 +289,8 @@ void AnalyzerEmulator::handleCommand(const std::string& text)
     if (options_.frameReceived)
         options_.frameReceived(text);
     if (text == "C0") {
-        sendReport();
+        if (++configurationRequests_ > options_.faults.unansweredRequests)
+            sendReport();
     } else if (text.rfind("C2-F:", 0) == 0 && text.size() >= 20) {
         const uint64_t startKhz = std::strtoull(text.substr(5, 7).c_str(), nullptr, 10);
         const uint64_t stopKhz = std::strtoull(text.substr(13, 7).c_str(), nullptr, 10);

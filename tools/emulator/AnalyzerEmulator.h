@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <string>
@@ -35,7 +36,13 @@ public:
         bool garbageBetweenPackets = false;
         // Broken "#C2-F:" reports sent before each good one.
         int badReportsBeforeGood = 0;
+        // The first N requests for the configuration ("C0") go unanswered, as by an analyzer that
+        // is not awake yet.
+        int unansweredRequests = 0;
     };
+
+    // The interval is counted in microseconds of an int: a longer one would overflow.
+    static constexpr int maxSweepIntervalMs = std::numeric_limits<int>::max() / 1000;
 
     struct Options {
         int points = 112;
@@ -46,11 +53,13 @@ public:
         uint64_t initialStopHz = 200000000;
         int noiseFloorDbm = -100;
         std::vector<Carrier> carriers;
-        int sweepIntervalMs = 20;
+        int sweepIntervalMs = 20; // at most maxSweepIntervalMs
         // When above 0, the time between sweeps in microseconds (for rates above 1,000 a second or
         // between whole milliseconds); sweepIntervalMs is then not used.
         int sweepIntervalUs = 0;
         Faults faults;
+        // Off: no sweep is sent until setSweeping(true); commands are still answered.
+        bool sweeping = true;
         uint32_t seed = 1;
         // Called with the text of every frame received ("C0", "C2-F:..."), on the emulator's thread
         // with its state locked: it must not call the emulator.
@@ -130,6 +139,7 @@ private:
     int staleLeft_ = 0;
     bool reportPending_ = false;
     uint64_t sweepCounter_ = 0;
+    int configurationRequests_ = 0;
     std::mt19937 random_;
     std::atomic<uint64_t> sweepsSent_ { 0 };
     std::atomic<uint64_t> sweepsLost_ { 0 };

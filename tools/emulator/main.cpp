@@ -2,10 +2,12 @@
 // interrupted.
 #include "AnalyzerEmulator.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -23,17 +25,30 @@ void usage(FILE* out)
                "  --span-mhz F            largest span (default 600)\n"
                "  --noise DBM             noise floor (default -100)\n"
                "  --carrier MHZ:DBM       a carrier (repeatable), e.g. --carrier 433.92:-40\n"
-               "  --interval-ms N         time between sweeps (default 20)\n"
+               "  --interval-ms N         time between sweeps, 1 to 2147483 (default 20)\n"
+               "  --no-sweeps             answer commands but send no sweep\n"
                "  --stale N               old-range sweeps after each range change\n"
                "  --start-offset-khz N    offset added to every reported start\n"
                "  --short-every N         every Nth sweep 12 points short\n"
                "  --cr-point              one point per sweep at -6 dBm (a carriage-return byte)\n"
                "  --garbage               garbage and over-long runs between packets\n"
                "  --bad-reports N         broken reports before each good one\n"
+               "  --unanswered N          leave the first N configuration requests unanswered\n"
                "  --unplug-after-s N      close the pseudo-terminal after N seconds\n"
                "  --log-frames            print every frame received as \"frame <text>\"\n"
                "  --help                  this text\n",
         out);
+}
+
+// A whole number from `lowest` to `highest`, all of `text`; none otherwise.
+std::optional<long long> wholeNumber(const char* text, long long lowest, long long highest)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
 }
 
 uint64_t mhzToHz(const char* text)
@@ -47,6 +62,7 @@ int main(int argc, char* argv[])
 {
     AnalyzerEmulator::Options options;
     int unplugAfter = 0;
+    const char* intervalMs = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {
@@ -74,7 +90,9 @@ int main(int argc, char* argv[])
             const char* colon = std::strchr(text, ':');
             options.carriers.push_back({ mhzToHz(text), colon ? std::atoi(colon + 1) : -40 });
         } else if (arg == "--interval-ms") {
-            options.sweepIntervalMs = std::atoi(value());
+            intervalMs = value();
+        } else if (arg == "--no-sweeps") {
+            options.sweeping = false;
         } else if (arg == "--stale") {
             options.faults.staleSweepsAfterRangeChange = std::atoi(value());
         } else if (arg == "--start-offset-khz") {
@@ -87,6 +105,8 @@ int main(int argc, char* argv[])
             options.faults.garbageBetweenPackets = true;
         } else if (arg == "--bad-reports") {
             options.faults.badReportsBeforeGood = std::atoi(value());
+        } else if (arg == "--unanswered") {
+            options.faults.unansweredRequests = std::atoi(value());
         } else if (arg == "--log-frames") {
             options.frameReceived = [](const std::string& text) {
                 std::printf("frame %s\n", text.c_str());
@@ -103,6 +123,14 @@ int main(int argc, char* argv[])
     if (options.points < 1 || options.points > 246) {
         std::fputs("--points must be 1 to 246\n", stderr);
         return 2;
+    }
+    if (intervalMs) {
+        const std::optional<long long> ms = wholeNumber(intervalMs, 1, AnalyzerEmulator::maxSweepIntervalMs);
+        if (!ms) {
+            std::fprintf(stderr, "--interval-ms must be 1 to %d\n", AnalyzerEmulator::maxSweepIntervalMs);
+            return 2;
+        }
+        options.sweepIntervalMs = static_cast<int>(*ms);
     }
 
     AnalyzerEmulator emulator(options);
