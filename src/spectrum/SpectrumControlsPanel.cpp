@@ -63,8 +63,9 @@ QColor halfway(const QColor& a, const QColor& b)
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
-// The toolkit's scroll area tells assistive technology of its viewport and scroll bars alone; the
-// panel's footer, drawn in the margin below the viewport, is listed after them.
+// The toolkit's scroll area tells assistive technology of its viewport and shown scroll bars alone;
+// the panel's footer, drawn in the margin below the viewport, is listed next to the viewport, where
+// it keeps its place whether the scroll bar shows or not.
 class AccessiblePanel final : public QAccessibleWidget {
 public:
     explicit AccessiblePanel(SpectrumControlsPanel* panel)
@@ -94,12 +95,12 @@ private:
     {
         const auto* panel = static_cast<const SpectrumControlsPanel*>(widget());
         QWidgetList listed { panel->viewport() };
+        if (panel->footer())
+            listed << panel->footer();
         for (const QScrollBar* bar : { panel->horizontalScrollBar(), panel->verticalScrollBar() }) {
             if (bar->isVisible())
                 listed << bar->parentWidget();
         }
-        if (panel->footer())
-            listed << panel->footer();
         return listed;
     }
 };

@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTableView>
 #include <QTest>
@@ -301,13 +303,14 @@ void collectShown(QAccessibleInterface* node, std::vector<QAccessibleInterface*>
 }
 
 // After a scan and a click on the trace, what the spectrum mode reports under its scrolled controls
-// is in the window's tree: the progress bar by the name the monitoring modes give theirs, the
-// cursor's read-out with its text. The read-out is listed by each node above it, so that what it
-// announces of a change is placed in the window.
+// is in the window's tree, whether the column scrolls or not: the progress bar by the name the
+// monitoring modes give theirs, the cursor's read-out with its text. The read-out is listed by each
+// node above it, so that what it announces of a change is placed in the window.
 TEST_F(MainWindowAccess, TheScanProgressAndTheCursorReadOutAreInTheWindowsTree)
 {
     auto* trace = childNamed<QWidget>(window.get(), "traceChartView");
     auto* readOut = childNamed<QLineEdit>(window.get(), "traceCoordinatesTextField");
+    auto* column = childNamed<QScrollArea>(window.get(), "controlsView");
     button()->click();
     link()->completeStart();
     ASSERT_TRUE(window->isCollectingData());
@@ -318,19 +321,26 @@ TEST_F(MainWindowAccess, TheScanProgressAndTheCursorReadOutAreInTheWindowsTree)
     ASSERT_TRUE(coordinates.match(readOut->text()).hasMatch()) << readOut->text().toStdString();
 
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window.get());
-    std::vector<QAccessibleInterface*> shown;
-    collectShown(root, shown);
-    const auto count = [&](auto heard) { return std::count_if(shown.begin(), shown.end(), heard); };
-    EXPECT_EQ(count([](QAccessibleInterface* node) {
-        return node->role() == QAccessible::ProgressBar && node->text(QAccessible::Name) == "Scan progress";
-    }),
-        1);
-    EXPECT_EQ(count([](QAccessibleInterface* node) {
-        return coordinates.match(node->text(QAccessible::Value)).hasMatch()
-            || coordinates.match(node->text(QAccessible::Name)).hasMatch();
-    }),
-        1);
-    EXPECT_TRUE(listedUnder(root, QAccessible::queryAccessibleInterface(readOut)));
+    for (const bool scrolls : { true, false }) {
+        SCOPED_TRACE(scrolls ? "scrolled column" : "whole column");
+        window->resize(scrolls ? window->minimumSize() : window->minimumSize() + QSize(0, 800));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(column->verticalScrollBar()->isVisible(), scrolls);
+        std::vector<QAccessibleInterface*> shown;
+        collectShown(root, shown);
+        const auto count = [&](auto heard) { return std::count_if(shown.begin(), shown.end(), heard); };
+        EXPECT_EQ(count([](QAccessibleInterface* node) {
+            return node->role() == QAccessible::ProgressBar
+                && node->text(QAccessible::Name) == "Scan progress";
+        }),
+            1);
+        EXPECT_EQ(count([](QAccessibleInterface* node) {
+            return coordinates.match(node->text(QAccessible::Value)).hasMatch()
+                || coordinates.match(node->text(QAccessible::Name)).hasMatch();
+        }),
+            1);
+        EXPECT_TRUE(listedUnder(root, QAccessible::queryAccessibleInterface(readOut)));
+    }
 }
 
 // In the list editors the table's current cell (the last Enabled cell here) is heard as focused
