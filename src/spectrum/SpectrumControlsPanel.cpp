@@ -5,6 +5,7 @@
 #include "settings/MHzText.h"
 #include "spectrum/TraceCursor.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -62,12 +63,64 @@ QColor halfway(const QColor& a, const QColor& b)
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
+// The toolkit's scroll area tells assistive technology of its viewport and shown scroll bars alone;
+// the panel's footer, drawn in the margin below the viewport, is listed next to the viewport, where
+// it keeps its place whether the scroll bar shows or not.
+class AccessiblePanel final : public QAccessibleWidget {
+public:
+    explicit AccessiblePanel(SpectrumControlsPanel* panel)
+        : QAccessibleWidget(panel, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QWidgetList listed = children();
+        return index >= 0 && index < listed.size() ? QAccessible::queryAccessibleInterface(listed.at(index))
+                                                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        QObject* object = child ? child->object() : nullptr;
+        return object && object->isWidgetType()
+            ? static_cast<int>(children().indexOf(static_cast<QWidget*>(object)))
+            : -1;
+    }
+
+private:
+    QWidgetList children() const
+    {
+        const auto* panel = static_cast<const SpectrumControlsPanel*>(widget());
+        QWidgetList listed { panel->viewport() };
+        if (panel->footer())
+            listed << panel->footer();
+        for (const QScrollBar* bar : { panel->horizontalScrollBar(), panel->verticalScrollBar() }) {
+            if (bar->isVisible())
+                listed << bar->parentWidget();
+        }
+        return listed;
+    }
+};
+
+QAccessibleInterface* panelFactory(const QString& className, QObject* object)
+{
+    auto* panel = className == QLatin1String("SpectrumControlsPanel")
+        ? qobject_cast<SpectrumControlsPanel*>(object)
+        : nullptr;
+    return panel ? new AccessiblePanel(panel) : nullptr;
+}
+
 } // namespace
 
 SpectrumControlsPanel::SpectrumControlsPanel(QWidget* parent)
     : QScrollArea(parent)
 {
     ASSERT_MAIN_THREAD();
+    static const bool accessibleFactoryInstalled = (QAccessible::installFactory(panelFactory), true);
+    Q_UNUSED(accessibleFactoryInstalled);
     setObjectName(QStringLiteral("controlsView"));
     setFixedWidth(270);
     setFrameShape(QFrame::NoFrame);

@@ -70,6 +70,8 @@ public:
     // The range, preset and bandwidth controls, which a running scan locks.
     void setScanControlsEnabled(bool enabled);
 
+    // The progress and the read-out, under the scrolled controls.
+    QWidget* footer() const { return footer_; }
     QProgressBar* progressIndicator() const { return progressIndicator_; }
     QLineEdit* readOut() const { return readOut_; }
     // The four editable fields in the order Tab reaches them (with the other controls between).

@@ -21,15 +21,21 @@
 #include "spectrum/CompareTracesWindowController.h"
 #include "spectrum/ExportTraceAccessoryViewController.h"
 #include "support/FakeDialogs.h"
+#include "support/WidgetLookup.h"
 
 #include <QFileDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -268,6 +274,73 @@ TEST_F(MainWindowAccess, StartStopIsHeardByTheTitleItShows)
     ASSERT_EQ(button()->text(), QStringLiteral("Stop"));
     EXPECT_EQ(node->text(QAccessible::Name).toStdString(), "Stop");
     button()->click();
+}
+
+// Whether each node above `node`, up to `root`, lists the one below it: the path by which a screen
+// reader reaches the node and places what it announces.
+bool listedUnder(QAccessibleInterface* root, QAccessibleInterface* node)
+{
+    for (int depth = 0; node && depth < 60; ++depth) {
+        if (node == root)
+            return true;
+        QAccessibleInterface* above = node->parent();
+        const int index = above ? above->indexOfChild(node) : -1;
+        if (index < 0 || above->child(index) != node)
+            return false;
+        node = above;
+    }
+    return false;
+}
+
+// The shown nodes of the tree under `node`.
+void collectShown(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& shown, int depth = 0)
+{
+    if (!node || !node->isValid() || node->state().invisible || depth > 60)
+        return;
+    shown.push_back(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectShown(node->child(i), shown, depth + 1);
+}
+
+// After a scan and a click on the trace, what the spectrum mode reports under its scrolled controls
+// is in the window's tree, whether the column scrolls or not: the progress bar by the name the
+// monitoring modes give theirs, the cursor's read-out with its text. The read-out is listed by each
+// node above it, so that what it announces of a change is placed in the window.
+TEST_F(MainWindowAccess, TheScanProgressAndTheCursorReadOutAreInTheWindowsTree)
+{
+    auto* trace = childNamed<QWidget>(window.get(), "traceChartView");
+    auto* readOut = childNamed<QLineEdit>(window.get(), "traceCoordinatesTextField");
+    auto* column = childNamed<QScrollArea>(window.get(), "controlsView");
+    button()->click();
+    link()->completeStart();
+    ASSERT_TRUE(window->isCollectingData());
+    QTest::mouseClick(trace, Qt::LeftButton, {}, trace->rect().center());
+    button()->click();
+    ASSERT_FALSE(window->isCollectingData());
+    static const QRegularExpression coordinates(QStringLiteral("^\\d+\\.\\d\\d MHz, -?\\d+ dBm"));
+    ASSERT_TRUE(coordinates.match(readOut->text()).hasMatch()) << readOut->text().toStdString();
+
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window.get());
+    for (const bool scrolls : { true, false }) {
+        SCOPED_TRACE(scrolls ? "scrolled column" : "whole column");
+        window->resize(scrolls ? window->minimumSize() : window->minimumSize() + QSize(0, 800));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(column->verticalScrollBar()->isVisible(), scrolls);
+        std::vector<QAccessibleInterface*> shown;
+        collectShown(root, shown);
+        const auto count = [&](auto heard) { return std::count_if(shown.begin(), shown.end(), heard); };
+        EXPECT_EQ(count([](QAccessibleInterface* node) {
+            return node->role() == QAccessible::ProgressBar
+                && node->text(QAccessible::Name) == "Scan progress";
+        }),
+            1);
+        EXPECT_EQ(count([](QAccessibleInterface* node) {
+            return coordinates.match(node->text(QAccessible::Value)).hasMatch()
+                || coordinates.match(node->text(QAccessible::Name)).hasMatch();
+        }),
+            1);
+        EXPECT_TRUE(listedUnder(root, QAccessible::queryAccessibleInterface(readOut)));
+    }
 }
 
 // In the list editors the table's current cell (the last Enabled cell here) is heard as focused

@@ -51,9 +51,16 @@ QScrollArea* scrollAreaOf(QWidget* control)
     return nullptr;
 }
 
-QRect placeIn(QWidget* view, QWidget* control)
+QRect placeIn(const QWidget* view, const QWidget* control)
 {
     return { control->mapTo(view, QPoint(0, 0)), control->size() };
+}
+
+// What of `control` the footer under the mode's scrolled column covers, if any.
+QRect underFooter(const QWidget* view, const QWidget* control)
+{
+    const QWidget* footer = view->findChild<QWidget*>(QStringLiteral("controlsFooter"));
+    return footer ? placeIn(view, control).intersected(placeIn(view, footer)) : QRect();
 }
 
 std::string nameOf(QWidget* control)
@@ -79,8 +86,9 @@ TEST_F(Shell, TheWindowsMinimumSizeFitsASmallOrScaledScreen)
 }
 
 // Whatever the window's size allows, every control of a mode's column can be reached: at the minimum
-// size each one lies inside the mode once scrolled to, Tab scrolls to the control it reaches, no
-// control is squeezed below its own minimum and the wrapped range labels get every line.
+// size each one lies inside the mode once scrolled to, clear of the footer under a scrolled column,
+// Tab scrolls to the control it reaches, no control is squeezed below its own minimum and the
+// wrapped range labels get every line.
 TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
 {
     startWithApplicationModes();
@@ -96,6 +104,10 @@ TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
         QWidget* view = parent->childViewController(mode)->view();
         const QList<QWidget*> controls = controlsOf(view);
         ASSERT_FALSE(controls.isEmpty()) << mode;
+        if (mode == 0) {
+            const QWidget* footer = view->findChild<QWidget*>(QStringLiteral("controlsFooter"));
+            ASSERT_TRUE(footer && footer->isVisible());
+        }
         for (QWidget* control : controls) {
             if (QScrollArea* area = scrollAreaOf(control)) {
                 // Scrolled to as a user scrolls: the whole control into sight.
@@ -106,6 +118,9 @@ TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
             const QRect place = placeIn(view, control);
             EXPECT_TRUE(view->rect().contains(place)) << "mode " << mode << ": " << nameOf(control) << " at "
                                                       << place.y() << "+" << place.height() << " in " << view->height();
+            EXPECT_TRUE(underFooter(view, control).isEmpty())
+                << "mode " << mode << ": " << nameOf(control) << " at " << place.y() << "+" << place.height()
+                << ", under the footer for " << underFooter(view, control).height();
             if (control->sizePolicy().verticalPolicy() != QSizePolicy::Ignored && control->parentWidget()->layout()) {
                 EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "mode " << mode << ": " << nameOf(control);
             }
@@ -129,6 +144,7 @@ TEST_F(Shell, AtTheWindowsMinimumSizeEveryControlIsReachable)
     while (focus && column.contains(focus) && !visited.contains(focus)) {
         visited << focus;
         EXPECT_TRUE(view->rect().contains(placeIn(view, focus))) << nameOf(focus);
+        EXPECT_TRUE(underFooter(view, focus).isEmpty()) << nameOf(focus);
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
     }
