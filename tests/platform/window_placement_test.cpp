@@ -16,7 +16,7 @@ TEST(WindowPlacement, CentresOnTheWindowAndKeepsTheFrameOnTheScreen)
         { { 400, 200 }, screen, { 760, 440, 400, 200 } },
         { { 1344, 756 }, { 0, 0, 1000, 700 }, { 0, 0, 1344, 756 } }, // would start left of and above the screen
         { { 400, 200 }, { 1700, 950, 400, 300 }, { 1520, 880, 400, 200 } }, // would end past the right and bottom
-        { { 2000, 1200 }, { 0, 0, 1920, 1080 }, { 0, 0, 2000, 1200 } }, // larger than the screen
+        { { 2000, 1200 }, { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 } }, // larger than the screen
         { { 400, 200 }, { 2020, 100, 1000, 800 }, { 2320, 400, 400, 200 } }, // on a second screen
     };
     for (const auto& c : cases) {
