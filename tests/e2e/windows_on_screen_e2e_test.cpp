@@ -10,6 +10,7 @@
 #include "shell/MenuActions.h"
 #include "shell/SegmentedControl.h"
 #include "shell/SplashWindowController.h"
+#include "spectrum/ExportTraceAccessoryViewController.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "support/SmallScreens.h"
 
@@ -205,9 +206,10 @@ TEST_F(WindowsOnScreen, EveryWindowOpensWithinTheScreenAtAnyScale)
             return shownWindow("QMessageBox");
         },
         [&] {
-            Dialogs::system().chooseFileToSave(
-                window, { QStringLiteral("Save Report"), QStringLiteral("pdf"), QStringLiteral("PDF files") },
-                [](std::optional<QString>) {});
+            // The tallest chooser: an export's, with its choice of layout.
+            Dialogs::system().chooseFileToSave(window,
+                { QStringLiteral("Export Trace"), QStringLiteral("csv"), QStringLiteral("CSV files") },
+                [](std::optional<QString>) {}, new ExportTraceAccessoryViewController);
             return shownWindow("QFileDialog");
         },
     };
