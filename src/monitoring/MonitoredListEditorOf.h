@@ -3,6 +3,7 @@
 #include "device/RFEProperties.h"
 #include "monitoring/MonitoredListEditor.h"
 #include "monitoring/MonitoredListModel.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "settings/MonitoredItemDictionary.h"
 #include "settings/UserDefaultsManager.h"
 
@@ -47,6 +48,7 @@ public:
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->setWindowModality(Qt::WindowModal);
         editor->open();
+        WindowPlacement::centreOver(editor, window);
         return editor;
     }
 

@@ -133,7 +133,7 @@ void PDFReportWindowController::showWindow()
     show();
     activateWindow();
     layout()->activate();
-    ReportWindowController::placeReportWindow(this, frameGeometry().size(), parentWidget());
+    ReportWindowController::placeReportWindow(this, parentWidget());
     setDividerPosition(m_mfSplitView, kShownDividerPosition);
 }
 

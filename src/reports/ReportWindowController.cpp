@@ -122,13 +122,13 @@ void ReportWindowController::showWindow()
         const QSize decoration = frameGeometry().size() - geometry().size();
         // Fixed: the minimum size is the frame's size and the user cannot resize the window.
         setFixedSize(frame - decoration);
-        placeReportWindow(this, frame, m_mainWindow);
     }
+    placeReportWindow(this, m_mainWindow);
     startProgressIndicators(m_progressIndicators);
     delayChartVisibility(kRevealDelaySeconds, m_chartViews, m_progressIndicators, m_checkBoxes, m_saveButton);
 }
 
-void ReportWindowController::placeReportWindow(QWidget* window, QSize frameSize, const QWidget* mainWindow)
+void ReportWindowController::placeReportWindow(QWidget* window, const QWidget* mainWindow)
 {
     static const char* const reportWindow = "tarnwellReportWindow";
     window->setProperty(reportWindow, true);
@@ -137,9 +137,10 @@ void ReportWindowController::placeReportWindow(QWidget* window, QSize frameSize,
         if (other != window && other->isVisible() && other->property(reportWindow).toBool())
             taken.append(other->frameGeometry().topLeft());
     }
-    const QRect screen = WindowPlacement::screenOf(mainWindow);
+    const QRect area = WindowPlacement::availableOf(mainWindow);
+    const QSize frameSize = WindowPlacement::fitInto(window, area);
     const QRect frame = WindowPlacement::cascaded(
-        WindowPlacement::centred(frameSize, WindowPlacement::frameOf(mainWindow), screen), taken, screen);
+        WindowPlacement::centred(frameSize, WindowPlacement::frameOf(mainWindow), area), taken, area);
     window->move(frame.topLeft());
 }
 

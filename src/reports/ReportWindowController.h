@@ -22,12 +22,12 @@ namespace chartkit {
 class ChartView;
 }
 
-// The frame the report windows share: a window at 70 % of the main window's screen, centred on
-// the main window and stepped down and right of report windows already open there, that cannot be
-// resized, its charts hidden behind spinners for a moment and then revealed, one check box per
-// chart that hides or shows it, and Save, which captures the shown charts and prints them into a
-// PDF file, one chart a page, on the paper of the user's country. A save that cannot be written
-// shows an alert and keeps the window open.
+// The frame the report windows share: a window at 70 % of the main window's screen (at most its
+// available area), centred on the main window and stepped down and right of report windows
+// already open there, that cannot be resized, its charts hidden behind spinners for a moment and
+// then revealed, one check box per chart that hides or shows it, and Save, which captures the
+// shown charts and prints them into a PDF file, one chart a page, on the paper of the user's
+// country. A save that cannot be written shows an alert and keeps the window open.
 //
 // A subclass adds its charts with addChart in page order (the chart's position is its check box's
 // tag), fills them once, and is shown with showWindow. Main thread only.
@@ -80,9 +80,10 @@ public:
     static QString saveFailedInformativeText(const QString& path, const QString& reason);
     // The window's frame on a screen: 70 % of its width and height, centred.
     static QRect windowFrame(const QRect& screenGeometry);
-    // Moves the shown `window`, whose frame has `frameSize`, to be centred on `mainWindow` (the
-    // screen without one), stepped down and right of every other report window shown at that place.
-    static void placeReportWindow(QWidget* window, QSize frameSize, const QWidget* mainWindow);
+    // Fits the shown `window` into the available area of `mainWindow`'s screen and moves it to be
+    // centred on `mainWindow` (the screen without one), stepped down and right of every other
+    // report window shown at that place.
+    static void placeReportWindow(QWidget* window, const QWidget* mainWindow);
 
     const QList<chartkit::ChartView*>& chartViews() const { return m_chartViews; }
     const QList<QProgressBar*>& progressIndicators() const { return m_progressIndicators; }

@@ -2,6 +2,7 @@
 
 #include "platform/chartkit/ChartView.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "reports/ChartCapture.h"
 #include "reports/MonitoredChartsCopy.h"
@@ -88,7 +89,7 @@ void ThumbnailsWindowController::showWindow()
     show();
     activateWindow();
     setFixedSize(size() + QSize(kGrowthPerShow, kGrowthPerShow));
-    ReportWindowController::placeReportWindow(this, frameGeometry().size(), parentWidget());
+    ReportWindowController::placeReportWindow(this, parentWidget());
 }
 
 void ThumbnailsWindowController::addToReportClicked()
@@ -130,6 +131,7 @@ void ThumbnailsWindowController::showDiagnosticPDFWindow(QWidget* view)
 {
     m_pdfViewWC = std::make_unique<PDFViewWindowController>();
     m_pdfViewWC->show();
+    WindowPlacement::centreOver(m_pdfViewWC.get(), this);
     m_pdfViewWC->addViewToScrollView(view);
     close();
 }

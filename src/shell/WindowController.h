@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/MainWindowControls.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "shell/MenuActions.h"
 
 #include <QKeySequence>
@@ -26,7 +27,7 @@ public:
     // The size the window opens with when not maximized, as far as the screen has room for it
     // and the frame the window system adds (a title bar, borders).
     static constexpr QSize kPreferredSize { 1280, 800 };
-    static constexpr QSize kFrameRoom { 16, 48 };
+    static constexpr QSize kFrameRoom = WindowPlacement::kFrameRoom;
 
     // The menus take `actions`' items.
     explicit WindowController(MenuActions& actions, QWidget* parent = nullptr);

@@ -6,21 +6,30 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 
-// Runs xdg-open, as the desktop service would, but waits for its exit status: the service counts a
-// started opener as success, so an address nothing could show went unreported.
+// Runs xdg-open, as the desktop service would, but watches its exit status for its start time: the
+// service counts a started opener as success, so an address nothing could show went unreported.
 class DesktopWorkspace final : public Workspace {
 public:
+    explicit DesktopWorkspace(std::chrono::milliseconds startTime)
+        : startTime_(startTime)
+    {
+    }
+
     void openUrl(const QUrl& url, Outcome outcome) override
     {
         const QString opener = QStringLiteral("xdg-open");
-        const auto report = [outcome](std::optional<QString> failure) {
-            if (outcome)
+        // Once: at the opener's end or at its start time, whichever comes first.
+        const auto told = std::make_shared<bool>(false);
+        const auto report = [outcome, told](std::optional<QString> failure) {
+            if (!std::exchange(*told, true) && outcome)
                 outcome(std::move(failure));
         };
         if (QStandardPaths::findExecutable(opener).isEmpty()) {
@@ -61,13 +70,19 @@ public:
                 report(said.isEmpty() ? reason + QLatin1Char('.') : reason + QStringLiteral(": ") + said);
             });
         process->start(opener, { url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded) });
+        QTimer::singleShot(startTime_, process, [report] { report(std::nullopt); });
     }
+
+private:
+    std::chrono::milliseconds startTime_;
 };
 
 #else
 
 class DesktopWorkspace final : public Workspace {
 public:
+    explicit DesktopWorkspace(std::chrono::milliseconds) { }
+
     void openUrl(const QUrl& url, Outcome outcome) override
     {
         const bool opened = QDesktopServices::openUrl(url);
@@ -83,6 +98,11 @@ public:
 
 Workspace& Workspace::system()
 {
-    static DesktopWorkspace workspace;
+    static DesktopWorkspace workspace(kStartTime);
     return workspace;
+}
+
+std::unique_ptr<Workspace> Workspace::desktop(std::chrono::milliseconds startTime)
+{
+    return std::make_unique<DesktopWorkspace>(startTime);
 }

@@ -3,6 +3,7 @@
 #include "device/ScanProperties.h"
 #include "modes/MainMenu.h"
 #include "modes/MainWindowControls.h"
+#include "platform/dialogs/WindowPlacement.h"
 #include "platform/dispatch/ThreadChecks.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/ConsoleOutput.h"
@@ -212,6 +213,7 @@ void TraceFileActions::compareTraces()
     }
     compareTracesWC_ = new CompareTracesWindowController(&dialogs_, &mode_);
     compareTracesWC_->show();
+    WindowPlacement::centreOver(compareTracesWC_, &mode_);
     compareTracesWC_->setDelegate(this);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,14 +104,21 @@ TEST_F(ThumbnailsFixture, CreateReportFollowsTheBoxesAndNothingCapturedIsAnAlert
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(ThumbnailsFixture, GrowsFivePointsAtEveryShow)
+// Each show makes the window 5 points wider and 5 taller, as far as the screen has room for it.
+TEST_F(ThumbnailsFixture, GrowsFivePointsAtEveryShowWithinTheScreen)
 {
-    const QSize before = window.size();
+    window.setFixedSize(600, 400);
     window.showWindow();
-    EXPECT_EQ(window.size(), before + QSize(5, 5));
+    EXPECT_EQ(window.size(), QSize(605, 405));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     window.showWindow();
-    EXPECT_EQ(window.size(), before + QSize(10, 10));
+    EXPECT_EQ(window.size(), QSize(610, 410));
+
+    const QRect available = window.screen()->availableGeometry();
+    window.setFixedSize(available.size());
+    window.showWindow();
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
 }
 
 TEST_F(ThumbnailsFixture, ShowsAViewInTheViewWindowInsteadOfPrintingIt)

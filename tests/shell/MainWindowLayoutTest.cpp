@@ -3,6 +3,7 @@
 #include "modes/CustomDividerSplitView.h"
 #include "spectrum/SpectrumAnalysisController.h"
 #include "platform/chartkit/ChartView.h"
+#include "support/SmallScreens.h"
 #include "support/WidgetLookup.h"
 
 #include <QComboBox>
@@ -11,15 +12,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -164,7 +160,7 @@ bool wholeInSight(QWidget* widget)
 // tests, since the screens and the scale are fixed when the application starts.
 TEST_F(Shell, OpensWithinTheScreenAtAnyScale)
 {
-    if (qEnvironmentVariableIsSet("TARNWELL_TEST_ON_SCREEN")) {
+    if (SmallScreens::current()) {
         startWithApplicationModes();
         const std::vector<ModeEntry>& entries = parent->services().modes;
         for (std::size_t mode = 0; mode < entries.size(); ++mode) {
@@ -199,36 +195,7 @@ TEST_F(Shell, OpensWithinTheScreenAtAnyScale)
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
         return;
     }
-    const struct {
-        int width;
-        int height;
-        const char* scale;
-    } screens[] = { { 1280, 720, "1" }, { 1920, 1080, "2" } };
-    for (const auto& screen : screens) {
-        SCOPED_TRACE(screen.scale);
-        QTemporaryDir dir;
-        const QString config = dir.filePath(QStringLiteral("screens.json"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QJsonObject onlyScreen { { "name", "screen" }, { "x", 0 }, { "y", 0 }, { "width", screen.width },
-            { "height", screen.height }, { "logicalDpi", 96 }, { "logicalBaseDpi", 96 }, { "dpr", 1 } };
-        file.write(QJsonDocument(QJsonObject { { "screens", QJsonArray { onlyScreen } } }).toJson());
-        file.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
-        env.insert(QStringLiteral("TARNWELL_TEST_ON_SCREEN"), QStringLiteral("1"));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=Shell.OpensWithinTheScreenAtAnyScale") });
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString output = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    }
+    SmallScreens::runEach("Shell.OpensWithinTheScreenAtAnyScale");
 }
 
 // What a running scan locks in the spectrum column is drawn as disabled: each control looks

@@ -5,9 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,18 +85,77 @@ TEST(Workspace, TheOpenersExitStatusDecidesAndAFailureSaysWhy)
     }
 }
 
+// Whether an opener that openUrl started still runs (or has not yet been told to have ended).
+bool openerRunning()
+{
+    return !QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+// The opener runs beside the window: openUrl returns before the outcome, which comes once. A
+// failure within the opener's start time is told; an opener that runs longer has shown the address
+// (it may keep the viewer in the foreground until the user closes it), and however it ends then
+// is no failure.
+TEST(Workspace, ReturnsAtOnceAndTellsOnlyAFailureWithinTheStartTime)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::chrono::milliseconds startTime;
+        std::optional<std::string> failure;
+    } cases[] = {
+        { "opens slowly", "sleep 1", 10s, std::nullopt },
+        { "fails slowly within its start time", "sleep 1\nexit 3", 10s, "xdg-open ended with status 3." },
+        { "ends in an error after its start time", "sleep 1\necho 'viewer failed' >&2\nexit 3", 100ms, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInOpener opener(c.body);
+        const std::unique_ptr<Workspace> workspace = Workspace::desktop(c.startTime);
+        std::vector<std::optional<QString>> outcomes;
+        workspace->openUrl(QUrl(QStringLiteral("https://tarnwell.example.com/")),
+            [&](std::optional<QString> failure) { outcomes.push_back(std::move(failure)); });
+        EXPECT_TRUE(outcomes.empty());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !openerRunning(); }, 10000));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0] ? std::optional(outcomes[0]->toStdString()) : std::nullopt, c.failure);
+    }
+}
+
 class DesktopOpener : public Shell {
 protected:
+    explicit DesktopOpener(Workspace& desktop = Workspace::system())
+        : desktop_(desktop)
+    {
+    }
+
     void SetUp() override
     {
         ParentViewController::Services s = services();
-        s.workspace = &Workspace::system();
+        s.workspace = &desktop_;
         parent = new ParentViewController(s);
         window = std::make_unique<WindowController>(*parent->menuActions());
         parent->attachTo(*window);
         parent->setDemoMode(true);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return parent->windowController() != nullptr; }, 5000));
+    }
+
+    Workspace& desktop_;
+};
+
+// The same with a start time that a test outlasts.
+class QuickDesktopOpener : public DesktopOpener {
+protected:
+    QuickDesktopOpener()
+        : DesktopOpener(quick())
+    {
+    }
+
+    static Workspace& quick()
+    {
+        static const std::unique_ptr<Workspace> desktop = Workspace::desktop(std::chrono::milliseconds(100));
+        return *desktop;
     }
 };
 
@@ -124,6 +187,17 @@ TEST_F(DesktopOpener, HelpAndOpenPdfReportTellTheOpenersFailure)
         "No web browser could show the help page. Its address is:\n\n"
         "https://tarnwell.example.com/documentation/documentation-tarnwell/\n\n"
         "xdg-open ended with status 3: no viewer here");
+}
+
+// A viewer kept in the foreground that showed the page for a while, then ended in an error, brings
+// no alert that the page could not be opened.
+TEST_F(QuickDesktopOpener, AViewerThatEndsInAnErrorAfterItsStartTimeBringsNoAlert)
+{
+    StandInOpener opener("sleep 1\necho 'the viewer failed' >&2\nexit 3");
+    window->menuActions()->helpAction()->trigger();
+    ASSERT_TRUE(openerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !openerRunning(); }, 10000));
+    EXPECT_TRUE(dialogs.alerts.empty());
 }
 
 } // namespace
