@@ -79,7 +79,10 @@ void LogStatus::line(const QString& text)
 
 void LogStatus::write(const QString& text)
 {
+    // A reader that left (`| head -1`) ends the status, not the log.
+    if (m_gone)
+        return;
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
-    std::fflush(m_stream);
+    m_gone = std::fflush(m_stream) != 0 || std::ferror(m_stream);
 }
