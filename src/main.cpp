@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     WriteSignals::ignore();
     // Read before any GUI object exists: help, version and a log kept with no window need no
     // display.
-    const CommandLine line = CommandLine::parse(CommandLine::arguments(argc, argv));
+    const CommandLine line = CommandLine::parse(argc, argv);
     switch (line.action()) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:

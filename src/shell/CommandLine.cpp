@@ -1,6 +1,7 @@
 #include "shell/CommandLine.h"
 
 #include "settings/BundleInfo.h"
+#include "settings/ExactName.h"
 #include "settings/MHzConversion.h"
 
 #include <QFileInfo>
@@ -97,6 +98,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             if (i + 1 >= arguments.size())
                 return refuse(QStringLiteral("option '%1' needs a value").arg(argument));
             *logValue = arguments[++i];
+            if (logValue == &line.logPath_)
+                line.logPathArgument_ = i;
             log = log || argument == QLatin1String("--log");
             continue;
         }
@@ -150,6 +153,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         return refuse(QStringLiteral("No log file given."));
     if (log)
         line.action_ = Action::Log;
+    return line;
+}
+
+CommandLine CommandLine::parse(int argc, const char* const* argv)
+{
+    CommandLine line = parse(arguments(argc, argv));
+    if (line.action_ != Action::Log || line.logPathArgument_ < 0 || line.logPathArgument_ >= argc)
+        return line;
+    const QByteArray path(argv[line.logPathArgument_]);
+    if (const QString refused = ExactName::refusal(path); !refused.isEmpty()) {
+        line.action_ = Action::Refuse;
+        line.message_ = QStringLiteral("Cannot log to %1: %2\n").arg(ExactName::shown(path), refused);
+    }
     return line;
 }
 
