@@ -1,8 +1,11 @@
 #include "settings/ExactName.h"
 
 #include <QFile>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <unistd.h>
 
 bool ExactName::isText(const QByteArray& bytes)
 {
@@ -46,11 +49,48 @@ QString ExactName::refusal(const QByteArray& bytes)
     return {};
 }
 
+namespace {
+
+// The folder part of `path`, for joining a name to it.
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash + 1);
+}
+
+// Why the file that the links at `path` lead to cannot be named as text, for the writers that
+// follow links themselves and name the file they lead to: a link's own text, and the physical
+// folder of each name it leads to, must be UTF-8. Empty when they are, or `path` is no link.
+QString linkRefusal(const QByteArray& path)
+{
+    QByteArray current = path;
+    for (int links = 0; links < 40; ++links) {
+        QByteArray leadsTo(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(current.constData(), leadsTo.data(), static_cast<std::size_t>(leadsTo.size()));
+        if (length < 0 || length >= leadsTo.size())
+            return {};
+        leadsTo.truncate(length);
+        if (const QString refused = ExactName::refusal(leadsTo); !refused.isEmpty())
+            return refused;
+        current = leadsTo.startsWith('/') ? leadsTo : folderOf(current) + leadsTo;
+        const QByteArray folder = folderOf(current);
+        const std::unique_ptr<char, void (*)(void*)> physical(
+            ::realpath(folder.isEmpty() ? "." : folder.constData(), nullptr), std::free);
+        if (physical) {
+            if (const QString refused = ExactName::refusal(QByteArray(physical.get())); !refused.isEmpty())
+                return refused;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QString ExactName::refusal(const QString& path)
 {
     static const QChar replacement(QChar::ReplacementCharacter);
     if (!path.contains(replacement))
-        return {};
+        return linkRefusal(QFile::encodeName(path));
     QByteArray folder = path.startsWith(QLatin1Char('/')) ? QByteArray("/") : QByteArray();
     for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QByteArray bytes = QFile::encodeName(name);
@@ -68,5 +108,5 @@ QString ExactName::refusal(const QString& path)
         }
         folder += (folder.isEmpty() || folder.endsWith('/') ? QByteArray() : QByteArray("/")) + bytes;
     }
-    return {};
+    return linkRefusal(folder);
 }

@@ -16,8 +16,8 @@ public:
     // Why a file cannot be written at the native path `bytes`; empty when it can be.
     static QString refusal(const QByteArray& bytes);
     // Why a file cannot be written at the text `path`: a U+FFFD in it stands for bytes that were
-    // not UTF-8 where its folder holds a name of such bytes that reads as the same text. Empty
-    // when the path's own bytes name the file meant.
+    // not UTF-8 where its folder holds a name of such bytes that reads as the same text, or a link
+    // there leads to a name that is not UTF-8. Empty when the path's own bytes name the file meant.
     static QString refusal(const QString& path);
 
     // The reason, naming the part of the path (`name`, a file or folder name) that is not UTF-8.

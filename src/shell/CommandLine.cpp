@@ -242,7 +242,7 @@ QString CommandLine::helpText(const QString& program)
         "     moved or replaced).\n"
         "  2  A command line that cannot be followed, a range the analyzer cannot scan, or a log\n"
         "     that cannot be kept at its path: a missing or read-only folder, no permission, a\n"
-        "     name too long, not a regular file, an existing file without --replace, or a file\n"
-        "     another log is writing.\n")
+        "     name too long or not UTF-8, not a regular file, an existing file without --replace,\n"
+        "     or a file another log is writing.\n")
         .arg(program);
 }

@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 // A name that is not UTF-8 reaches the program as text with U+FFFD in place of its bytes (a file
-// dialog lists the folder so). Written as it stands, that text would name another file.
+// dialog lists the folder so, a link's target is read so). Written as it stands, that text would
+// name another file.
 namespace exact_name_test {
 
 QList<QByteArray> entriesOf(const QByteArray& folder)
@@ -56,6 +57,22 @@ TEST(ExactName, EveryWriterRefusesTheTextOfANameThatIsNotUtf8AndWritesNothingEls
         ::close(fd);
     }
     ASSERT_EQ(::mkdir((folder + '/' + subfolder).constData(), 0700), 0);
+    // Links whose text is UTF-8 but that lead to names that are not.
+    const struct {
+        QByteArray name;
+        QByteArray leadsTo;
+    } links[] = {
+        { "to file.csv", file },
+        { "into folder.csv", subfolder + "/new.csv" },
+        { "folder link", subfolder },
+        { "through folder link.csv", "folder link/new.csv" },
+    };
+    QList<QByteArray> entries { file, subfolder };
+    for (const auto& link : links) {
+        ASSERT_EQ(::symlink(link.leadsTo.constData(), (folder + '/' + link.name).constData()), 0);
+        entries.append(link.name);
+    }
+    std::sort(entries.begin(), entries.end());
 
     const struct {
         const char* name;
@@ -76,16 +93,18 @@ TEST(ExactName, EveryWriterRefusesTheTextOfANameThatIsNotUtf8AndWritesNothingEls
     } names[] = {
         { file, "The name bad\\xFF\\xFE.csv is not valid UTF-8; use a name in UTF-8." },
         { subfolder + "/trace.csv", "The name d\\xFF is not valid UTF-8; use a name in UTF-8." },
+        { "to file.csv", "The name bad\\xFF\\xFE.csv is not valid UTF-8; use a name in UTF-8." },
+        { "into folder.csv", "The name d\\xFF is not valid UTF-8; use a name in UTF-8." },
+        { "through folder link.csv", "The name d\\xFF is not valid UTF-8; use a name in UTF-8." },
     };
     for (const auto& writer : writers) {
         for (const auto& name : names) {
             SCOPED_TRACE(std::string(writer.name) + " " + name.path.toStdString());
             const QString text = QFile::decodeName(folder + '/' + name.path);
-            ASSERT_TRUE(text.contains(QChar(QChar::ReplacementCharacter)));
             const FileResult result = writer.write(text);
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(result.message, QString::fromUtf8(name.reason));
-            EXPECT_EQ(entriesOf(folder), QList<QByteArray>({ file, subfolder }));
+            EXPECT_EQ(entriesOf(folder), entries);
             EXPECT_EQ(contentsOf(folder + '/' + file), earlier);
             EXPECT_TRUE(entriesOf(folder + '/' + subfolder).isEmpty());
         }
