@@ -1,4 +1,3 @@
-#include "platform/serial/SystemPortEnumerator.h"
 #include "support/DeviceTestSupport.h"
 #include "support/RunningProgram.h"
 
@@ -55,10 +54,7 @@ TEST(ExactLogName, TheLogIsKeptUnderTheBytesGivenOrRefusedWithStatusTwo)
     const QByteArray folder = QFile::encodeName(logs.path());
     const QByteArray otherFolder = "d\xff";
     ASSERT_EQ(::mkdir((folder + '/' + otherFolder).constData(), 0700), 0);
-    QProcessEnvironment env = environmentWithHome(home.path());
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        env.remove(QLatin1String(name));
-    env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
+    const QProcessEnvironment env = headlessEnvironmentWithHome(home.path());
 
     const struct {
         QByteArray name; // in the logs' folder

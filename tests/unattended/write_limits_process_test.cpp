@@ -1,4 +1,3 @@
-#include "platform/serial/SystemPortEnumerator.h"
 #include "support/DeviceTestSupport.h"
 #include "support/RunningProgram.h"
 
@@ -31,14 +30,7 @@ protected:
         ASSERT_TRUE(logs.isValid());
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = environmentWithHome(home.path());
-        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            env.remove(QLatin1String(name));
-        env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
-        return env;
-    }
+    QProcessEnvironment environment() const { return headlessEnvironmentWithHome(home.path()); }
 
     QByteArray logBytes() const
     {
