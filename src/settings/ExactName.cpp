@@ -66,7 +66,8 @@ QString linkRefusal(const QByteArray& path)
     QByteArray current = path;
     for (int links = 0; links < 40; ++links) {
         QByteArray leadsTo(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(current.constData(), leadsTo.data(), static_cast<std::size_t>(leadsTo.size()));
+        const ssize_t length
+            = ::readlink(current.constData(), leadsTo.data(), static_cast<std::size_t>(leadsTo.size()));
         if (length < 0 || length >= leadsTo.size())
             return {};
         leadsTo.truncate(length);

@@ -51,7 +51,8 @@ TEST(ExactName, EveryWriterRefusesTheTextOfANameThatIsNotUtf8AndWritesNothingEls
     const QByteArray subfolder = "d\xff";
     const QByteArray earlier = "433.92,-85\n";
     {
-        const int fd = ::open((folder + '/' + file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd
+            = ::open((folder + '/' + file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, earlier.constData(), static_cast<std::size_t>(earlier.size())), earlier.size());
         ::close(fd);
@@ -82,7 +83,8 @@ TEST(ExactName, EveryWriterRefusesTheTextOfANameThatIsNotUtf8AndWritesNothingEls
         { "log",
             [](const QString& path) {
                 FileResult result;
-                const std::unique_ptr<LogFile> log = CSVReaderWriter::sharedInstance().startLog({ 433.92 }, path, result);
+                const std::unique_ptr<LogFile> log
+                    = CSVReaderWriter::sharedInstance().startLog({ 433.92 }, path, result);
                 return result;
             } },
         { "append", [](const QString& path) { return FileAppender::appendToURL("1,2\n", path); } },

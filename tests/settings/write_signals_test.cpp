@@ -63,7 +63,8 @@ TEST(WriteSignals, AWholeFileWritePastTheSizeLimitIsRefusedAndKeepsTheEarlierFil
     {
         QTemporaryDir other;
         const FileSizeLimit limit(kLimit);
-        const FileResult result = WholeFileWriter::write(other.filePath(QStringLiteral("trace.csv")), pastTheLimit());
+        const FileResult result
+            = WholeFileWriter::write(other.filePath(QStringLiteral("trace.csv")), pastTheLimit());
         ASSERT_FALSE(result);
         reason = result.message;
     }
@@ -72,12 +73,14 @@ TEST(WriteSignals, AWholeFileWritePastTheSizeLimitIsRefusedAndKeepsTheEarlierFil
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kPathVariable), path);
     RunningProgram child(QCoreApplication::applicationFilePath(),
-        { "--gtest_also_run_disabled_tests", "--gtest_filter=WriteSignals.DISABLED_InAFreshProcessWritesPastTheSizeLimit" },
+        { "--gtest_also_run_disabled_tests",
+            "--gtest_filter=WriteSignals.DISABLED_InAFreshProcessWritesPastTheSizeLimit" },
         env, [] { std::signal(SIGXFSZ, SIG_DFL); });
     ASSERT_TRUE(child.finished()) << child.diagnostics().toStdString();
     EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit) << child.diagnostics().toStdString();
     EXPECT_EQ(child.process.exitCode(), 0) << child.diagnostics().toStdString();
-    EXPECT_TRUE(child.out.contains("\nrefused: " + reason.toUtf8() + "\n")) << child.diagnostics().toStdString();
+    EXPECT_TRUE(child.out.contains("\nrefused: " + reason.toUtf8() + "\n"))
+        << child.diagnostics().toStdString();
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("trace.csv") });

@@ -35,17 +35,19 @@ TEST(WorkspaceSignals, TheOpenerStartsWithTheSignalsOfFailedWritesAtTheirDefault
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
-    struct sigaction xfsz {}, pipe {};
+    struct sigaction xfsz {};
+    struct sigaction pipe {};
     ::sigaction(SIGXFSZ, nullptr, &xfsz);
     ::sigaction(SIGPIPE, nullptr, &pipe);
     WriteSignals::ignore();
 
     bool ended = false;
     std::optional<QString> failure;
-    Workspace::system().openUrl(QUrl(QStringLiteral("https://tarnwell.example.com/")), [&](std::optional<QString> f) {
-        ended = true;
-        failure = std::move(f);
-    });
+    Workspace::system().openUrl(
+        QUrl(QStringLiteral("https://tarnwell.example.com/")), [&](std::optional<QString> f) {
+            ended = true;
+            failure = std::move(f);
+        });
     const bool waited = QTest::qWaitFor([&] { return ended; }, 10000);
 
     ::sigaction(SIGXFSZ, &xfsz, nullptr);

@@ -84,15 +84,17 @@ TEST(ExactLogName, TheLogIsKeptUnderTheBytesGivenOrRefusedWithStatusTwo)
             [&] {
                 const QList<QByteArray> names = namesIn(folder);
                 return tarnwell.process.state() == QProcess::NotRunning
-                    || std::any_of(names.begin(), names.end(),
-                        [&](const QByteArray& name) { return name != otherFolder && sizeOf(folder + '/' + name) > 0; });
+                    || std::any_of(names.begin(), names.end(), [&](const QByteArray& name) {
+                           return name != otherFolder && sizeOf(folder + '/' + name) > 0;
+                       });
             },
             kWaitMs));
         if (tarnwell.process.state() != QProcess::NotRunning)
             ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
         ASSERT_TRUE(tarnwell.finished()) << tarnwell.diagnostics().toStdString();
         EXPECT_EQ(tarnwell.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(tarnwell.process.exitCode(), c.shown.isEmpty() ? 0 : 2) << tarnwell.diagnostics().toStdString();
+        EXPECT_EQ(tarnwell.process.exitCode(), c.shown.isEmpty() ? 0 : 2)
+            << tarnwell.diagnostics().toStdString();
         if (c.shown.isEmpty()) {
             QList<QByteArray> expected { c.name, otherFolder };
             std::sort(expected.begin(), expected.end());
@@ -100,7 +102,8 @@ TEST(ExactLogName, TheLogIsKeptUnderTheBytesGivenOrRefusedWithStatusTwo)
             EXPECT_GT(sizeOf(path), 0);
             ::unlink(path.constData());
         } else {
-            EXPECT_EQ(tarnwell.err, "Cannot log to " + folder + '/' + c.shown + ": The name " + c.notUtf8
+            EXPECT_EQ(tarnwell.err,
+                "Cannot log to " + folder + '/' + c.shown + ": The name " + c.notUtf8
                     + " is not valid UTF-8; use a name in UTF-8.\n");
             EXPECT_EQ(namesIn(folder), QList<QByteArray>({ otherFolder }));
         }

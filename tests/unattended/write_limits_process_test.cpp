@@ -69,7 +69,8 @@ void expectStatus(RunningProgram& program, int status)
 {
     ASSERT_TRUE(program.finished()) << program.diagnostics().toStdString();
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit)
-        << "exit code " << program.process.exitCode() << "\n" << program.diagnostics().toStdString();
+        << "exit code " << program.process.exitCode() << "\n"
+        << program.diagnostics().toStdString();
     EXPECT_EQ(program.process.exitCode(), status) << program.diagnostics().toStdString();
 }
 
@@ -91,7 +92,8 @@ TEST_F(LogUnderLimits, AFileSizeLimitEndsTheRunWithTheReasonAndTheLastWholeRow)
     const QString expected
         = QStringLiteral("^Logging from 100\\.0 MHz to 200\\.0 MHz into %1\nLogging stopped: %2 rows, %3 kB, "
                          "0:00:\\d\\d\nThe log file %1 could not be written: %4\n$")
-              .arg(QRegularExpression::escape(path), QString::number(rows), QString::number(logBytes().size() / 1000),
+              .arg(QRegularExpression::escape(path), QString::number(rows),
+                  QString::number(logBytes().size() / 1000),
                   QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_TRUE(QRegularExpression(expected).match(QString::fromUtf8(tarnwell.err)).hasMatch())
         << tarnwell.diagnostics().toStdString();
@@ -124,10 +126,12 @@ TEST_F(LogUnderLimits, AConsoleWhoseReaderLeftNeitherEndsTheRunNorCutsARow)
             while (!first.endsWith('\n') && ::poll(&ready, 1, kWaitMs) == 1 && ::read(readEnd, &byte, 1) == 1)
                 first += byte;
             ::close(readEnd);
-            EXPECT_EQ(first, QStringLiteral("Logging from 100.0 MHz to 200.0 MHz into %1\n").arg(path).toUtf8());
+            EXPECT_EQ(
+                first, QStringLiteral("Logging from 100.0 MHz to 200.0 MHz into %1\n").arg(path).toUtf8());
         }
         ASSERT_TRUE(started);
-        ASSERT_TRUE(waitUntil([&] { return hasRows(3) || tarnwell.process.state() == QProcess::NotRunning; }, kWaitMs));
+        ASSERT_TRUE(waitUntil(
+            [&] { return hasRows(3) || tarnwell.process.state() == QProcess::NotRunning; }, kWaitMs));
         ASSERT_EQ(tarnwell.process.state(), QProcess::Running)
             << "exit code " << tarnwell.process.exitCode() << ", " << logBytes().count('\n') << " lines";
         ::kill(static_cast<pid_t>(tarnwell.process.processId()), SIGTERM);
