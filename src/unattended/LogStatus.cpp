@@ -1,6 +1,7 @@
 #include "unattended/LogStatus.h"
 
 #include "monitoring/LoggingProgressText.h"
+#include "settings/ConsoleOutput.h"
 #include "settings/MHzText.h"
 
 #include <unistd.h>
@@ -82,7 +83,5 @@ void LogStatus::write(const QString& text)
     // A reader that left (`| head -1`) ends the status, not the log.
     if (m_gone)
         return;
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
-    m_gone = std::fflush(m_stream) != 0 || std::ferror(m_stream);
+    m_gone = !ConsoleOutput::write(m_stream, text.toLocal8Bit());
 }

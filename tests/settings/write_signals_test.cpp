@@ -1,3 +1,4 @@
+#include "settings/ConsoleOutput.h"
 #include "settings/WholeFileWriter.h"
 #include "settings/WriteSignals.h"
 #include "support/FileSizeLimit.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // A whole-file write past the file-size limit, in a process of its own that starts with SIGXFSZ at
 // its default and sets up its signals as the program does: refused with the writer's reason, the
@@ -84,6 +86,35 @@ TEST(WriteSignals, AWholeFileWritePastTheSizeLimitIsRefusedAndKeepsTheEarlierFil
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("trace.csv") });
+}
+
+// A console whose reader left is given up; one that failed for a while (a redirection to a full
+// disk) gets the next line.
+TEST(WriteSignals, AConsoleIsGivenUpOnlyWhenItsReaderLeft)
+{
+    struct sigaction before {};
+    ::sigaction(SIGPIPE, nullptr, &before);
+    WriteSignals::ignore();
+    int ends[2] = { -1, -1 };
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::FILE* pipe = ::fdopen(ends[1], "w");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_FALSE(ConsoleOutput::write(pipe, "a line\n"));
+    std::fclose(pipe);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("console"));
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(file, nullptr);
+    {
+        const FileSizeLimit full(4);
+        EXPECT_TRUE(ConsoleOutput::write(file, "lost\n"));
+    }
+    EXPECT_TRUE(ConsoleOutput::write(file, "next\n"));
+    std::fclose(file);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    EXPECT_TRUE(fileBytes(path).endsWith("next\n")) << fileBytes(path).toStdString();
 }
 
 } // namespace write_signals_test
