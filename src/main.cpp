@@ -1,4 +1,5 @@
 #include "settings/BundleInfo.h"
+#include "settings/WriteSignals.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/CommandLine.h"
@@ -23,9 +24,11 @@ int print(const QString& text, std::FILE* stream, int status)
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit or a reader that left must end a write with an error, never the program.
+    WriteSignals::ignore();
     // Read before any GUI object exists: help, version and a log kept with no window need no
     // display.
-    const CommandLine line = CommandLine::parse(CommandLine::arguments(argc, argv));
+    const CommandLine line = CommandLine::parse(argc, argv);
     switch (line.action()) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:

@@ -1,6 +1,7 @@
 #include "settings/FileAppender.h"
 
 #include "platform/csv/RegularFile.h"
+#include "settings/ExactName.h"
 
 #include <QFile>
 #include <cerrno>
@@ -38,6 +39,8 @@ FileResult FileAppender::appendToExistingFile(const QByteArray& bytes, const QSt
 
 FileResult FileAppender::append(const QByteArray& bytes, const QString& path, bool mayCreate)
 {
+    if (const QString refused = ExactName::refusal(path); !refused.isEmpty())
+        return FileResult::failure(refused);
     // Not even opened: opening a device can do something of its own.
     if (const QString refused = RegularFile::notRegularTarget(path); !refused.isEmpty())
         return FileResult::failure(refused);

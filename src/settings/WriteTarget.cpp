@@ -1,5 +1,6 @@
 #include "settings/WriteTarget.h"
 
+#include "settings/ExactName.h"
 #include "settings/FileResult.h"
 
 #include <QByteArray>
@@ -85,6 +86,10 @@ WriteTarget WriteTarget::of(const QString& path)
 {
     WriteTarget target;
     target.m_path = path;
+    if (const QString refused = ExactName::refusal(path); !refused.isEmpty()) {
+        target.m_refusal = refused;
+        return target;
+    }
     const auto refused = [&target](QString reason) {
         target.m_refusal = std::move(reason);
         target.m_exists = false;

@@ -2,6 +2,7 @@
 
 #include "device/AnalyzerWait.h"
 #include "settings/BundleInfo.h"
+#include "settings/ExactName.h"
 #include "settings/MHzConversion.h"
 
 #include <QFileInfo>
@@ -98,6 +99,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             if (i + 1 >= arguments.size())
                 return refuse(QStringLiteral("option '%1' needs a value").arg(argument));
             *logValue = arguments[++i];
+            if (logValue == &line.logPath_)
+                line.logPathArgument_ = i;
             log = log || argument == QLatin1String("--log");
             continue;
         }
@@ -151,6 +154,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         return refuse(QStringLiteral("No log file given."));
     if (log)
         line.action_ = Action::Log;
+    return line;
+}
+
+CommandLine CommandLine::parse(int argc, const char* const* argv)
+{
+    CommandLine line = parse(arguments(argc, argv));
+    if (line.action_ != Action::Log || line.logPathArgument_ < 0 || line.logPathArgument_ >= argc)
+        return line;
+    const QByteArray path(argv[line.logPathArgument_]);
+    if (const QString refused = ExactName::refusal(path); !refused.isEmpty()) {
+        line.action_ = Action::Refuse;
+        line.message_ = QStringLiteral("Cannot log to %1: %2\n").arg(ExactName::shown(path), refused);
+    }
     return line;
 }
 
@@ -227,7 +243,7 @@ QString CommandLine::helpText(const QString& program)
         "     moved or replaced).\n"
         "  2  A command line that cannot be followed, a range the analyzer cannot scan, or a log\n"
         "     that cannot be kept at its path: a missing or read-only folder, no permission, a\n"
-        "     name too long, not a regular file, an existing file without --replace, or a file\n"
-        "     another log is writing.\n")
+        "     name too long or not UTF-8, not a regular file, an existing file without --replace,\n"
+        "     or a file another log is writing.\n")
         .arg(program, QString::number(AnalyzerWait::silence.count()));
 }

@@ -29,6 +29,9 @@ public:
 
     // `arguments` as the program got them, its own name first.
     static CommandLine parse(const QStringList& arguments);
+    // As parse(arguments(argc, argv)); a log path whose bytes are not UTF-8 is refused, since its
+    // text would name another file.
+    static CommandLine parse(int argc, const char* const* argv);
     // The program's arguments as text, read in the locale's encoding as Qt reads them.
     static QStringList arguments(int argc, const char* const* argv);
 
@@ -60,6 +63,7 @@ private:
     bool demo_ = false;
     QString platform_;
     QString logPath_;
+    qsizetype logPathArgument_ = -1; // where logPath_ was read
     std::optional<std::pair<std::uint64_t, std::uint64_t>> logRangeHz_;
     bool replace_ = false;
 };

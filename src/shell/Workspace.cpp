@@ -1,5 +1,7 @@
 #include "shell/Workspace.h"
 
+#include "settings/WriteSignals.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -43,6 +45,8 @@ public:
         auto* process = new QProcess(QCoreApplication::instance());
         process->setStandardInputFile(QProcess::nullDevice());
         process->setStandardOutputFile(QProcess::nullDevice());
+        // The viewer it starts would inherit the signals this program ignores.
+        process->setChildProcessModifier(&WriteSignals::restoreDefaults);
         if (errors->open())
             process->setStandardErrorFile(errors->fileName());
         QObject::connect(process, &QProcess::errorOccurred, process,

@@ -1,6 +1,7 @@
 #include "unattended/LogStatus.h"
 
 #include "monitoring/LoggingProgressText.h"
+#include "settings/ConsoleOutput.h"
 #include "settings/MHzText.h"
 
 #include <unistd.h>
@@ -79,7 +80,8 @@ void LogStatus::line(const QString& text)
 
 void LogStatus::write(const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
-    std::fflush(m_stream);
+    // A reader that left (`| head -1`) ends the status, not the log.
+    if (m_gone)
+        return;
+    m_gone = !ConsoleOutput::write(m_stream, text.toLocal8Bit());
 }

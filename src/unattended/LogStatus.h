@@ -37,4 +37,5 @@ private:
     const bool m_terminal;
     QString m_path;
     bool m_statusShown = false;
+    bool m_gone = false; // the stream's reader left: nothing more is written there
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/serial/SystemPortEnumerator.h"
 #include "support/DeviceTestSupport.h"
 
 #include <QProcess>
@@ -57,5 +58,16 @@ inline QProcessEnvironment environmentWithHome(const QString& home)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    return env;
+}
+
+// As environmentWithHome, with no display of any kind, no platform plugin chosen and no extra
+// port: what a system service gets.
+inline QProcessEnvironment headlessEnvironmentWithHome(const QString& home)
+{
+    QProcessEnvironment env = environmentWithHome(home);
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
     return env;
 }

@@ -82,14 +82,7 @@ protected:
     }
 
     // No display of any kind and no platform plugin chosen: what a system service gets.
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = environmentWithHome(home.path());
-        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            env.remove(QLatin1String(name));
-        env.remove(QLatin1String(SystemPortEnumerator::extraPortVariable));
-        return env;
-    }
+    QProcessEnvironment environment() const { return headlessEnvironmentWithHome(home.path()); }
 
     QStringList logsFolder() const { return QDir(logs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
 
