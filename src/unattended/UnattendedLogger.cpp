@@ -119,7 +119,8 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
         return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
         return cannot(held);
-    if (file.exists() && !replace)
+    // A run killed while it claimed the name left an empty file of its own: nothing to keep.
+    if (file.exists() && !replace && !LogFile::isLeftOver(path))
         return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
     return {};
 }
