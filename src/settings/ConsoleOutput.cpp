@@ -1,13 +1,36 @@
 #include "settings/ConsoleOutput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 void ConsoleOutput::printLine(const QString& line)
 {
     static std::mutex mutex;
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const QByteArray bytes = oneLine(line).toUtf8() + '\n';
     std::lock_guard lock(mutex);
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+QString ConsoleOutput::oneLine(const QString& text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString line;
+    line.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            line += c;
+        else if (c == QLatin1Char('\n'))
+            line += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            line += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            line += QLatin1String("\\t");
+        else
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return line;
 }

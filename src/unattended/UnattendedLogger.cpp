@@ -299,9 +299,17 @@ QString UnattendedLogger::logFailureReason() const
     if (!failure || !m_manager || !m_manager->isCurrentLog(failure->log))
         return {};
     QString reason = QStringLiteral("The log file %1 could not be written: %2").arg(failure->path, failure->reason);
+    QString kept;
     if (!failure->movedTo.isEmpty())
-        reason += QStringLiteral(" Its rows are kept in %1.").arg(failure->movedTo);
-    return reason;
+        kept = QStringLiteral("Its rows are kept in %1.").arg(failure->movedTo);
+    else if (failure->nameLost)
+        kept = QStringLiteral("Its rows are kept, but the file no longer has a name at that path.");
+    if (kept.isEmpty())
+        return reason;
+    // The system's words end no sentence of their own.
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    return reason + QLatin1Char(' ') + kept;
 }
 
 int UnattendedLogger::logFailureStatus() const
