@@ -1,3 +1,4 @@
+#include "NoReplaceLessCalls.h"
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/LogFile.h"
@@ -65,17 +66,6 @@ protected:
             ::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData());
         }
         return ::flock(fd, operation);
-    }
-
-    static int renameRefused(const char*, const char*)
-    {
-        errno = EINVAL;
-        return -1;
-    }
-    static int linkRefused(const char*, const char*)
-    {
-        errno = EPERM;
-        return -1;
     }
 
     static inline QString racedPath;
