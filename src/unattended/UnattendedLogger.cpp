@@ -119,9 +119,12 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
         return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
         return cannot(held);
-    // A run killed while it claimed the name left an empty file of its own: nothing to keep.
-    if (file.exists() && !replace && !LogFile::isLeftOver(path))
-        return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
+    // A run killed while it claimed the name left an empty file of its own: nothing to keep. A
+    // run starting at this moment may have locked its claim since it was looked at.
+    if (file.exists() && !replace && !LogFile::isLeftOver(path)) {
+        const QString held = LogFile::heldByAnotherRun(path);
+        return cannot(held.isEmpty() ? QStringLiteral("The file exists; give --replace to start it afresh.") : held);
+    }
     return {};
 }
 

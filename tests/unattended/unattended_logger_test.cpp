@@ -4,6 +4,7 @@
 #include "modes/DefaultStartStop.h"
 #include "monitoring/LoggingChartManager.h"
 #include "settings/CSVReaderWriter.h"
+#include "settings/LogFile.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
 #include "support/PseudoTerminal.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <future>
 #include <memory>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
@@ -246,6 +248,28 @@ TEST(UnattendedLogger, ALogThatLostItsNameEndsNamingTheNameItHasNow)
                                       .toUtf8()))
             << said.toStdString();
     }
+}
+
+// A run starting at the same moment locks the file it claimed just after this one looked for a
+// lock: this one is refused as the loser it is, not for a file that was there.
+TEST(UnattendedLogger, ARefusalForAFileAnotherRunJustLockedSaysItIsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QFile claim(path);
+    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+    claim.close();
+    static int looks = 0;
+    looks = 0;
+    LogFile::setLockCall([](int fd, int operation) {
+        if (looks++ == 0)
+            return ::flock(fd, operation);
+        errno = EWOULDBLOCK;
+        return -1;
+    });
+    const QString refused = UnattendedLogger::refusal(path, false);
+    LogFile::setLockCall(nullptr);
+    EXPECT_EQ(refused, QStringLiteral("Cannot log to %1: The file is in use by another log.").arg(path));
 }
 
 TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
