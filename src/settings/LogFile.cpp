@@ -227,17 +227,27 @@ void LogFile::setLockCall(int (*lock)(int fd, int operation))
     lockCall = lock ? lock : ::flock;
 }
 
-bool LogFile::isLeftOver(const QString& path)
+LogFile::Occupant LogFile::occupant(const QString& path)
 {
     const WriteTarget target = WriteTarget::of(path);
     if (target.isRefused())
-        return false;
+        return Occupant::File;
     const QByteArray nativeTarget = QFile::encodeName(target.path());
-    const Descriptor fd(openForLock(nativeTarget));
-    struct stat status {};
-    return fd.get() >= 0 && ::fstat(fd.get(), &status) == 0 && lockNow(fd.get(), LOCK_SH)
-        && namesFile(nativeTarget, status)
-        && isLeftOverClaim(nativeTarget, status);
+    // Looked at as a start looks: a run starting together may replace what was found meanwhile
+    // (on exFAT through FUSE, with a moment where nothing has the name).
+    for (int round = 0; round < 8; ++round) {
+        const Descriptor fd(openForLock(nativeTarget));
+        if (fd.get() < 0)
+            return errno == ENOENT ? Occupant::None : Occupant::File;
+        struct stat status {};
+        if (::fstat(fd.get(), &status) != 0)
+            return Occupant::File;
+        if (!lockNow(fd.get(), LOCK_SH))
+            return Occupant::Held;
+        if (namesFile(nativeTarget, status))
+            return isLeftOverClaim(nativeTarget, status) ? Occupant::LeftOver : Occupant::File;
+    }
+    return Occupant::Held;
 }
 
 QString LogFile::heldByAnotherRun(const QString& path)

@@ -63,9 +63,11 @@ public:
     // Empty restores the system's.
     static void setLockCall(int (*lock)(int fd, int operation));
 
-    // Whether the file at `path` is an empty claim of a run killed before its log took the name:
-    // a start takes it over, as if nothing were there.
-    static bool isLeftOver(const QString& path);
+    // What is at `path` for a start that may not replace a file: nothing; a file another run
+    // holds; an empty claim of a run killed before its log took the name, which a start takes over
+    // as if nothing were there; or another file. Takes no lock that outlives the call.
+    enum class Occupant { None, Held, LeftOver, File };
+    static Occupant occupant(const QString& path);
 
     // Appends bytes made of records ending at `recordEnds` (ascending, the last at the end of
     // `bytes`). A write cut short keeps the records that went in whole and takes back the rest;

@@ -119,11 +119,19 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
         return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
         return cannot(held);
-    // A run killed while it claimed the name left an empty file of its own: nothing to keep. A
-    // run starting at this moment may have locked its claim since it was looked at.
-    if (file.exists() && !replace && !LogFile::isLeftOver(path)) {
-        const QString held = LogFile::heldByAnotherRun(path);
-        return cannot(held.isEmpty() ? QStringLiteral("The file exists; give --replace to start it afresh.") : held);
+    // Looked at again as a whole: a run starting at this moment may have claimed the name or put
+    // its log there since. A run killed while it claimed the name left an empty file of its own:
+    // nothing to keep.
+    if (!replace) {
+        switch (LogFile::occupant(path)) {
+        case LogFile::Occupant::Held:
+            return cannot(LogFile::heldText());
+        case LogFile::Occupant::File:
+            return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
+        case LogFile::Occupant::None:
+        case LogFile::Occupant::LeftOver:
+            break;
+        }
     }
     return {};
 }

@@ -147,7 +147,9 @@ TEST_F(LogFileStart, AnEmptyClaimNoRunHoldsIsTakenOverAndNothingElse)
         there.write(c.there);
         there.close();
         const int holder = c.held ? holdLocked(path) : -1;
-        EXPECT_EQ(LogFile::isLeftOver(path), c.said.isEmpty());
+        EXPECT_EQ(LogFile::occupant(path),
+            c.said.isEmpty() ? LogFile::Occupant::LeftOver
+                             : (c.held ? LogFile::Occupant::Held : LogFile::Occupant::File));
         const std::unique_ptr<LogFile> log = start(path, false);
         if (holder >= 0)
             ::close(holder);
