@@ -117,6 +117,14 @@ TEST_F(LogFileStart, ARunThatFindsTheNameTakenWhileItLocksLosesToTheRunThatTookI
         ::close(std::exchange(otherRun, -1));
         ASSERT_TRUE(QFile::remove(path));
     }
+    // The look before a start that may not replace a file sees the same.
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier\n");
+    earlier.close();
+    racedPath = path;
+    EXPECT_EQ(LogFile::occupant(path), LogFile::Occupant::Held);
+    EXPECT_EQ(contents(path), "other run\n");
 }
 
 // Where names are claimed by an empty file (no rename that never replaces, no hard links), a run
