@@ -42,6 +42,10 @@ QString LoggingController::logStoppedInformativeText(const LoggingWriteQueue::Fa
     if (!failure.movedTo.isEmpty())
         return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept in %3.")
             .arg(failure.path, reason, failure.movedTo);
+    if (failure.nameLost)
+        return QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are kept, "
+                              "but the file no longer has a name at that path.")
+            .arg(failure.path, reason);
     // What the file holds now is another program's.
     if (failure.reason == LogFile::changedText())
         return QStringLiteral("A row could not be added to the log file %1: %2.").arg(failure.path, reason);

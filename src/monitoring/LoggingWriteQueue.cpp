@@ -177,15 +177,15 @@ void LoggingWriteQueue::written(std::uint64_t log, bool header, const QString& p
     m_writable = 0;
     const bool fileGone = !header && (m_file ? m_file->isRemoved() : !QFileInfo(path).isFile());
     QString movedTo;
-    if (!header && m_file) {
+    bool nameLost = false;
+    if (!header && m_file && !fileGone && !m_file->isAtPath()) {
         movedTo = m_file->currentName();
-        if (movedTo == QFileInfo(path).absoluteFilePath() || movedTo == QFileInfo(path).canonicalFilePath())
-            movedTo.clear();
+        nameLost = movedTo.isEmpty();
     }
     // The file is let go at once: a failed log holds no lock.
     m_file.reset();
     if (m_failed)
-        m_failed({ log, header, path, result.message, fileGone, movedTo });
+        m_failed({ log, header, path, result.message, fileGone, movedTo, nameLost });
 }
 
 void LoggingWriteQueue::waitForWrites()

@@ -53,6 +53,7 @@ public:
         QString reason; // the system's, in plain words
         bool fileGone = false; // a row's file was removed: its earlier rows are gone too
         QString movedTo; // a row's file was moved: the name it has now
+        bool nameLost = false; // a row's file is kept, but under no name that can be found
     };
     // What the current log has: rows taken for it, rows on disk, and the size of its file (once
     // its header was written there).

@@ -1,5 +1,6 @@
 #include "settings/ConsoleOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -9,7 +10,7 @@ void ConsoleOutput::printLine(const QString& line)
     static std::mutex mutex;
     // Once its reader left, the program goes on without its console.
     static bool gone = false;
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const QByteArray bytes = oneLine(line).toUtf8() + '\n';
     std::lock_guard lock(mutex);
     if (!gone)
         gone = !ConsoleOutput::write(stdout, bytes);
@@ -25,4 +26,26 @@ bool ConsoleOutput::write(std::FILE* stream, const QByteArray& bytes)
     // Anything else (a full disk under a redirection) may pass: the next line tries again.
     std::clearerr(stream);
     return !readerLeft;
+}
+
+QString ConsoleOutput::oneLine(const QString& text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString line;
+    line.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            line += c;
+        else if (c == QLatin1Char('\n'))
+            line += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            line += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            line += QLatin1String("\\t");
+        else
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return line;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/csv/RegularFile.h"
 #include "settings/FileAppender.h"
+#include "settings/FileLock.h"
 #include "settings/NewFileBeside.h"
 #include "settings/WriteTarget.h"
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,13 +23,23 @@ namespace {
 
 // Takes the run's lock on `fd` without waiting; false only when another open file holds it. A file
 // system that keeps no locks (NFS without its lock service) is logged to unlocked, as before locks.
-bool lockNow(int fd)
+// A look that only asks whether a run holds the file takes a shared lock, which two runs looking at
+// once both get.
+bool lockNow(int fd, int operation = LOCK_EX)
 {
-    int status = 0;
-    do
-        status = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (status != 0 && errno == EINTR);
-    return status == 0 || !LogFile::isHeldError(errno);
+    return FileLock::tryLock(fd, operation);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` itself (no link followed) is the file `known` describes.
+bool namesFile(const QByteArray& path, const struct stat& known)
+{
+    struct stat there {};
+    return ::fstatat(AT_FDCWD, path.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, known);
 }
 
 // The file at `path`, opened only to hold its lock (never truncated, never blocking on a FIFO);
@@ -47,6 +59,23 @@ int systemRenameNoReplace(const char* from, const char* to)
 }
 
 LogFile::NoReplaceCalls noReplaceCalls { systemRenameNoReplace, ::link };
+
+// Whether the file at `path` (`status` its state, its lock had: no run holds it) is an empty claim
+// of a run's, left by one killed before its log took the name or not yet locked by one that then
+// loses: empty, the user's own, no other name, on a file system without hard links (only there
+// are names claimed). Elsewhere an empty file is never a run's, and is the user's to keep.
+bool isLeftOverClaim(const QByteArray& path, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode) || status.st_size != 0 || status.st_uid != ::geteuid() || status.st_nlink != 1)
+        return false;
+    const int slash = path.lastIndexOf('/');
+    const QByteArray probe = (slash < 0 ? QByteArray() : path.left(slash + 1)) + NewFileBeside::freshName();
+    if (noReplaceCalls.link(path.constData(), probe.constData()) == 0) {
+        ::unlink(probe.constData());
+        return false;
+    }
+    return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
+}
 
 // Gives `from` (open and locked as `fromFd`) the name `to` only where nothing has that name yet.
 int renameNoReplace(const QByteArray& from, int fromFd, const QByteArray& to)
@@ -149,13 +178,40 @@ QString LogFile::changedText()
 
 bool LogFile::isHeldError(int error)
 {
-    // Anything else (no lock service, locks not supported) says nothing of other runs.
-    return error == EWOULDBLOCK;
+    return FileLock::isHeldError(error);
 }
 
 void LogFile::setNoReplaceCalls(const NoReplaceCalls& calls)
 {
     noReplaceCalls = calls.renameNoReplace ? calls : NoReplaceCalls { systemRenameNoReplace, ::link };
+}
+
+void LogFile::setLockCall(int (*lock)(int fd, int operation))
+{
+    FileLock::setLockCall(lock);
+}
+
+LogFile::Occupant LogFile::occupant(const QString& path)
+{
+    const WriteTarget target = WriteTarget::of(path);
+    if (target.isRefused())
+        return Occupant::File;
+    const QByteArray nativeTarget = QFile::encodeName(target.path());
+    // Looked at as a start looks: a run starting together may replace what was found meanwhile
+    // (on exFAT through FUSE, with a moment where nothing has the name).
+    for (int round = 0; round < 8; ++round) {
+        const Descriptor fd(openForLock(nativeTarget));
+        if (fd.get() < 0)
+            return errno == ENOENT ? Occupant::None : Occupant::File;
+        struct stat status {};
+        if (::fstat(fd.get(), &status) != 0)
+            return Occupant::File;
+        if (!lockNow(fd.get(), LOCK_SH))
+            return Occupant::Held;
+        if (namesFile(nativeTarget, status))
+            return isLeftOverClaim(nativeTarget, status) ? Occupant::LeftOver : Occupant::File;
+    }
+    return Occupant::Held;
 }
 
 QString LogFile::heldByAnotherRun(const QString& path)
@@ -165,7 +221,7 @@ QString LogFile::heldByAnotherRun(const QString& path)
     if (target.isRefused())
         return {};
     const Descriptor fd(openForLock(QFile::encodeName(target.path())));
-    if (fd.get() < 0 || lockNow(fd.get()))
+    if (fd.get() < 0 || lockNow(fd.get(), LOCK_SH))
         return {};
     return heldText();
 }
@@ -194,8 +250,9 @@ std::unique_ptr<LogFile> LogFile::start(
     // The new files of runs that ended before their header had the log's name: no run holds them.
     NewFileBeside::removeStale(folder);
 
-    // A few rounds: a file may appear at the target while the header is written.
-    for (int round = 0; round < 3; ++round) {
+    // A few rounds: a file may appear at the target while the header is written, or take the
+    // earlier file's name while its lock is asked for.
+    for (int round = 0; round < 8; ++round) {
         // The earlier file's lock is held until the new one has taken its place.
         const Descriptor earlier(openForLock(nativeTarget));
         struct stat earlierStatus {};
@@ -207,8 +264,13 @@ std::unique_ptr<LogFile> LogFile::start(
                 return fail(RegularFile::notRegular(path));
             if (!lockNow(earlier.get()))
                 return fail(heldText());
-            // A file that came after the run was allowed to start is not its to replace.
-            if (!replaceExisting)
+            // A run that started together may have put its log at the name before the lock was
+            // had: that log is the one to ask for its lock.
+            if (!namesFile(nativeTarget, earlierStatus))
+                continue;
+            // A file that came after the run was allowed to start is not its to replace, unless it
+            // is an empty claim of a run's (one in the making loses to this run, which holds it).
+            if (!replaceExisting && !isLeftOverClaim(nativeTarget, earlierStatus))
                 return fail(FileResult::systemReason(EEXIST));
         }
 
@@ -289,16 +351,45 @@ std::int64_t LogFile::size() const
     return ::fstat(m_fd, &own) == 0 ? static_cast<std::int64_t>(own.st_size) : 0;
 }
 
+bool LogFile::isAtPath() const
+{
+    struct stat own {};
+    struct stat there {};
+    return ::fstat(m_fd, &own) == 0 && ::stat(QFile::encodeName(m_path).constData(), &there) == 0
+        && sameFile(own, there);
+}
+
 QString LogFile::currentName() const
 {
-    if (isRemoved())
+    struct stat own {};
+    if (::fstat(m_fd, &own) != 0 || own.st_nlink == 0)
         return {};
-    // The kernel's name of the open file, wherever it was moved on its file system.
+    // The kernel's name of the open file, wherever it was moved on its file system. It may be one
+    // the file no longer has: removed ("… (deleted)"), perhaps given to another file since.
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
     QByteArray name(PATH_MAX, Qt::Uninitialized);
     const ssize_t length = ::readlink(link.constData(), name.data(), static_cast<std::size_t>(name.size()));
     if (length <= 0 || length >= name.size())
         return {};
     name.truncate(length);
-    return QFile::decodeName(name);
+    if (namesFile(name, own))
+        return QFile::decodeName(name);
+    // Removed from that name while it kept another (a link made before): found in the same folder.
+    const int slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    const QByteArray folder = name.left(slash);
+    DIR* entries = ::opendir(folder.isEmpty() ? "/" : folder.constData());
+    if (!entries)
+        return {};
+    QString found;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray candidate = folder + '/' + entry->d_name;
+        if (entry->d_ino == own.st_ino && namesFile(candidate, own)) {
+            found = QFile::decodeName(candidate);
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
 }

@@ -25,7 +25,8 @@
 // The header's file takes its name with one call that never replaces a file that came meanwhile;
 // where the file system has neither such a rename nor hard links (exFAT through FUSE), the name is
 // claimed by an empty file that the run locks, then replaced. New files of runs killed before
-// their header took its name are removed by the next start in the folder.
+// their header took its name are removed by the next start in the folder, and their empty claims
+// are taken over by the next start on the file.
 //
 // Not thread-safe: one thread at a time (the log's writing queue).
 class LogFile {
@@ -58,6 +59,15 @@ public:
         int (*link)(const char* from, const char* to) = nullptr;
     };
     static void setNoReplaceCalls(const NoReplaceCalls& calls);
+    // The call that locks a file (flock); a test stands in for a file system or another run.
+    // Empty restores the system's.
+    static void setLockCall(int (*lock)(int fd, int operation));
+
+    // What is at `path` for a start that may not replace a file: nothing; a file another run
+    // holds; an empty claim of a run killed before its log took the name, which a start takes over
+    // as if nothing were there; or another file. Takes no lock that outlives the call.
+    enum class Occupant { None, Held, LeftOver, File };
+    static Occupant occupant(const QString& path);
 
     // Appends bytes made of records ending at `recordEnds` (ascending, the last at the end of
     // `bytes`). A write cut short keeps the records that went in whole and takes back the rest;
@@ -69,7 +79,10 @@ public:
     bool isRemoved() const;
     // The size of this run's file, wherever it now is.
     std::int64_t size() const;
-    // The absolute name this run's file has now (it may have been moved); empty when it has none.
+    // Whether the path still leads to this run's file.
+    bool isAtPath() const;
+    // The absolute name this run's file has now (it may have been moved); empty when it has none,
+    // or none that can be found.
     QString currentName() const;
     const QString& path() const { return m_path; }
 

@@ -1,6 +1,7 @@
 #include "settings/NewFileBeside.h"
 
 #include "settings/FileAppender.h"
+#include "settings/FileLock.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,17 +19,6 @@ namespace {
 constexpr char ownPrefix[] = ".tarnwell-log-";
 // Base-36 digits of a 64-bit number, padded to the length of the largest.
 constexpr qsizetype ownDigits = 13;
-
-// False only when another open file holds the lock; a file system that keeps no locks (NFS without
-// its lock service) leaves the file unlocked.
-bool lockNow(int fd)
-{
-    int status = 0;
-    do
-        status = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (status != 0 && errno == EINTR);
-    return status == 0 || errno != EWOULDBLOCK;
-}
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -64,8 +54,7 @@ NewFileBeside::NewFileBeside(const QByteArray& folder, int extraFlags)
     const QByteArray start = folder.endsWith('/') ? folder : folder + '/';
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        const QByteArray path = start + ownPrefix
-            + QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(ownDigits, '0');
+        const QByteArray path = start + freshName();
         const int fd = ::open(path.constData(), flags | extraFlags, 0666);
         if (fd < 0) {
             m_error = errno;
@@ -76,7 +65,7 @@ NewFileBeside::NewFileBeside(const QByteArray& folder, int extraFlags)
         // Locked before anything else: a clean-up that took it between the open and the lock has
         // removed it, and it is given up.
         struct stat status {};
-        if (lockNow(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+        if (FileLock::tryLock(fd, LOCK_EX) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
             m_fd = fd;
             m_path = path;
             m_error = 0;
@@ -133,6 +122,11 @@ void NewFileBeside::tookItsName()
 int NewFileBeside::release()
 {
     return std::exchange(m_fd, -1);
+}
+
+QByteArray NewFileBeside::freshName()
+{
+    return ownPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(ownDigits, '0');
 }
 
 bool NewFileBeside::isOwnName(const QByteArray& name)

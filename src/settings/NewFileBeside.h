@@ -43,6 +43,8 @@ public:
     // The open file, now the caller's to close.
     int release();
 
+    // A new random name of the program's own form, for a file it makes and removes itself.
+    static QByteArray freshName();
     // Whether `name` (a name in a folder, no slash) has the form of the program's new files.
     static bool isOwnName(const QByteArray& name);
     // Removes from `folder` the new files of programs that ended before their file took its name:

@@ -40,12 +40,12 @@ QString LogStatus::startedText(const QString& path, std::uint64_t startHz, std::
 
 void LogStatus::started(const QString& path, std::uint64_t startHz, std::uint64_t stopHz)
 {
-    m_path = path;
+    m_path = ConsoleOutput::oneLine(path);
     if (m_terminal) {
         progress({});
         return;
     }
-    write(startedText(path, startHz, stopHz) + QLatin1Char('\n'));
+    write(startedText(m_path, startHz, stopHz) + QLatin1Char('\n'));
 }
 
 void LogStatus::progress(const Figures& figures)
@@ -75,7 +75,7 @@ void LogStatus::line(const QString& text)
         write(QStringLiteral("\n"));
         m_statusShown = false;
     }
-    write(text + QLatin1Char('\n'));
+    write(ConsoleOutput::oneLine(text) + QLatin1Char('\n'));
 }
 
 void LogStatus::write(const QString& text)

@@ -135,8 +135,20 @@ QString UnattendedLogger::refusal(const QString& path, bool replace)
         return cannot(QStringLiteral("A file system is mounted there."));
     if (const QString held = LogFile::heldByAnotherRun(path); !held.isEmpty())
         return cannot(held);
-    if (file.exists() && !replace)
-        return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
+    // Looked at again as a whole: a run starting at this moment may have claimed the name or put
+    // its log there since. A run killed while it claimed the name left an empty file of its own:
+    // nothing to keep.
+    if (!replace) {
+        switch (LogFile::occupant(path)) {
+        case LogFile::Occupant::Held:
+            return cannot(LogFile::heldText());
+        case LogFile::Occupant::File:
+            return cannot(QStringLiteral("The file exists; give --replace to start it afresh."));
+        case LogFile::Occupant::None:
+        case LogFile::Occupant::LeftOver:
+            break;
+        }
+    }
     return {};
 }
 
@@ -352,9 +364,17 @@ QString UnattendedLogger::logFailureReason() const
     if (!failure || !m_manager || !m_manager->isCurrentLog(failure->log))
         return {};
     QString reason = QStringLiteral("The log file %1 could not be written: %2").arg(failure->path, failure->reason);
+    QString kept;
     if (!failure->movedTo.isEmpty())
-        reason += QStringLiteral(" Its rows are kept in %1.").arg(failure->movedTo);
-    return reason;
+        kept = QStringLiteral("Its rows are kept in %1.").arg(failure->movedTo);
+    else if (failure->nameLost)
+        kept = QStringLiteral("Its rows are kept, but the file no longer has a name at that path.");
+    if (kept.isEmpty())
+        return reason;
+    // The system's words end no sentence of their own.
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    return reason + QLatin1Char(' ') + kept;
 }
 
 int UnattendedLogger::logFailureStatus() const

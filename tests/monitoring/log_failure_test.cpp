@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -334,6 +335,26 @@ TEST_F(LogFailure, ARotatedLogStopsAndItsRowsStayInTheMovedFile)
     const QString ownSize = LoggingController::fileSizeText(written.size());
     EXPECT_TRUE(scantest::processEventsUntil([&] { return controller->fileSizeLabel()->text() == ownSize; }))
         << controller->fileSizeLabel()->text().toStdString();
+}
+
+// The path removed while another name still leads to the run's file: the sheet names that name,
+// never the kernel's words for a removed one, or says the file has none at the path.
+TEST_F(LogFailure, ALogThatLostItsNameNamesOnlyANameThatLeadsToIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    for (const QString& linked : { path + QStringLiteral(".1"), dir.filePath(QStringLiteral("elsewhere/log.csv")) }) {
+        SCOPED_TRACE(linked.toStdString());
+        startAfresh();
+        scans(1);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(linked).constData()), 0);
+        ASSERT_TRUE(QFile::remove(path));
+        scans(1);
+        const QString kept = linked.endsWith(QLatin1String(".1"))
+            ? QStringLiteral("kept in %1.").arg(QFileInfo(linked).absoluteFilePath())
+            : QStringLiteral("kept, but the file no longer has a name at that path.");
+        expectStoppedSaying(QStringLiteral("A row could not be added to the log file %1: %2. The rows written before it are %3")
+                                .arg(path, reason(ENOENT), kept));
+    }
 }
 
 // Rotation by copy and truncate, or another program writing into the file: the run stops and adds

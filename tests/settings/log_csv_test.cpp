@@ -1,3 +1,4 @@
+#include "NoReplaceLessCalls.h"
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/FileAppender.h"
@@ -360,16 +361,6 @@ TEST_F(LogCSVTest, AStartRemovesOnlyTheProgramsOwnNewFilesNoRunHolds)
 // the new log still starts, and still never replaces a file that came to its path meanwhile.
 class NoReplaceLessFileSystem : public LogCSVTest {
 protected:
-    static int renameRefused(const char*, const char*)
-    {
-        errno = EINVAL;
-        return -1;
-    }
-    static int linkRefused(const char*, const char*)
-    {
-        errno = EPERM;
-        return -1;
-    }
     // Another run takes the name just before the link is tried.
     static int linkRefusedAfterAnotherRun(const char*, const char* to)
     {

@@ -5,6 +5,7 @@
 #include "modes/DefaultStartStop.h"
 #include "monitoring/LoggingChartManager.h"
 #include "settings/CSVReaderWriter.h"
+#include "settings/LogFile.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
 #include "support/PseudoTerminal.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,8 +27,10 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +104,35 @@ TEST(LogStatus, AReasonOnATerminalEndsTheStatusLineFirst)
     status.started(QStringLiteral("a.csv"), 1'000'000, 2'000'000);
     status.line(QStringLiteral("Cannot log"));
     EXPECT_EQ(output.text(), QByteArray("\rLogging to a.csv: 0 rows, 0 kB, 0:00:00\033[K\nCannot log\n"));
+}
+
+// A control character in a path or a reason (a newline in a file's name) is shown escaped: it
+// neither splits a status line nor reaches the terminal as itself.
+TEST(LogStatus, AControlCharacterIsShownEscapedOnItsLine)
+{
+    const QString path = QStringLiteral("/logs/a\nb\033[2J.csv");
+    const QString reason = QStringLiteral("The log file /logs/a\nb\033[2J.csv could not be written.");
+    const struct {
+        bool terminal;
+        QByteArray expected;
+    } cases[] = {
+        { true,
+            "\rLogging to /logs/a\\nb\\x1b[2J.csv: 0 rows, 0 kB, 0:00:00\033[K"
+            "\rLogging to /logs/a\\nb\\x1b[2J.csv: 2 rows, 1 kB, 0:00:01\033[K\n"
+            "The log file /logs/a\\nb\\x1b[2J.csv could not be written.\n" },
+        { false,
+            "Logging from 433.92 MHz to 868.0 MHz into /logs/a\\nb\\x1b[2J.csv\n"
+            "Logging stopped: 2 rows, 1 kB, 0:00:01\n"
+            "The log file /logs/a\\nb\\x1b[2J.csv could not be written.\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        StatusOutput output;
+        LogStatus status(output.stream(), c.terminal);
+        status.started(path, 433'920'000, 868'000'000);
+        status.stopped({ 2, 1000, 1 }, reason);
+        EXPECT_EQ(output.text(), c.expected);
+    }
 }
 
 // The range the logger scans without one given is the logging mode's: the stored spectrum range
@@ -178,6 +211,69 @@ TEST(UnattendedLogger, AFileThatCameMeanwhileIsNotReplaced)
                                            .arg(path, QString::fromLocal8Bit(std::strerror(EEXIST)))
                                            .toUtf8()))
         << output.text().toStdString();
+}
+
+// A log whose name is taken away while it runs ends naming only a name that leads to its file now,
+// in a sentence of its own, or saying that it has none at the path.
+TEST(UnattendedLogger, ALogThatLostItsNameEndsNamingTheNameItHasNow)
+{
+    const struct {
+        const char* what;
+        const char* linkedAs; // made before the path is removed
+        bool newFile; // a new file is made at the path
+        QString said; // after "The log file F could not be written: "; %1 the linked name
+    } cases[] = {
+        { "ln F F.1; rm F", "log.csv.1", false,
+            QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(". Its rows are kept in %1.") },
+        { "ln F F.1; rm F; : > F", "log.csv.1", true,
+            QStringLiteral("Another file has taken its place. Its rows are kept in %1.") },
+        { "linked into another folder, then removed", "elsewhere/log.csv", false,
+            QString::fromLocal8Bit(std::strerror(ENOENT))
+                + QStringLiteral(". Its rows are kept, but the file no longer has a name at that path.") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoRun run;
+        ASSERT_TRUE(QDir(run.dir.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString linked = QFileInfo(run.dir.filePath(QString::fromUtf8(c.linkedAs))).absoluteFilePath();
+        run.logger.start();
+        ASSERT_TRUE(waitUntil([&] { return run.logger.figures().rows >= 1; })) << run.output.text().toStdString();
+        ASSERT_EQ(::link(QFile::encodeName(run.path).constData(), QFile::encodeName(linked).constData()), 0);
+        ASSERT_TRUE(QFile::remove(run.path));
+        if (c.newFile) {
+            QFile fresh(run.path);
+            ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(waitUntil([&] { return run.finishedStatus != -1; })) << run.output.text().toStdString();
+        EXPECT_EQ(run.finishedStatus, UnattendedLogger::failedStatus);
+        const QByteArray said = run.output.text();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("\nThe log file %1 could not be written: %2\n")
+                                      .arg(run.path, c.said.contains(QLatin1String("%1")) ? c.said.arg(linked) : c.said)
+                                      .toUtf8()))
+            << said.toStdString();
+    }
+}
+
+// A run starting at the same moment locks the file it claimed just after this one looked for a
+// lock: this one is refused as the loser it is, not for a file that was there.
+TEST(UnattendedLogger, ARefusalForAFileAnotherRunJustLockedSaysItIsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QFile claim(path);
+    ASSERT_TRUE(claim.open(QIODevice::WriteOnly));
+    claim.close();
+    static int looks = 0;
+    looks = 0;
+    LogFile::setLockCall([](int fd, int operation) {
+        if (looks++ == 0)
+            return ::flock(fd, operation);
+        errno = EWOULDBLOCK;
+        return -1;
+    });
+    const QString refused = UnattendedLogger::refusal(path, false);
+    LogFile::setLockCall(nullptr);
+    EXPECT_EQ(refused, QStringLiteral("Cannot log to %1: The file is in use by another log.").arg(path));
 }
 
 TEST(UnattendedLogger, AStopWaitsForTheQueuedRowsAndEndsWithTheFailureOfOne)
