@@ -91,26 +91,13 @@ std::vector<std::size_t> TracePeaks::standingOut(std::span<const double> levels)
 
 std::optional<std::size_t> TracePeaks::highest(std::span<const double> levels)
 {
-    if (levels.empty())
-        return std::nullopt;
-    const auto top = std::max_element(levels.begin(), levels.end());
-    if (*top == *std::min_element(levels.begin(), levels.end()))
-        return std::nullopt;
-    // The middle of the highest run, so that a flat top is marked at its centre.
-    const std::size_t first = static_cast<std::size_t>(top - levels.begin());
-    std::size_t last = first;
-    while (last + 1 < levels.size() && levels[last + 1] == *top)
-        ++last;
-    return first + (last - first) / 2;
+    return highestFree(levels, levels, {});
 }
 
 std::optional<std::size_t> TracePeaks::highestFree(
     std::span<const double> frequencies, std::span<const double> levels, std::span<const double> markers)
 {
     const std::size_t n = std::min(frequencies.size(), levels.size());
-    const auto top = highest(levels.first(n));
-    if (!top || !holdsMarker(frequencies.first(n), *top, markers))
-        return top;
     std::optional<std::size_t> best;
     for (const std::size_t peak : standingOut(levels.first(n)))
         if (!holdsMarker(frequencies.first(n), peak, markers) && (!best || levels[peak] > levels[*best]))

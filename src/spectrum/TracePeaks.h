@@ -20,10 +20,9 @@ public:
     static constexpr double kMinimumRise = 6.0;
     static constexpr double kAboveNoiseFloor = 10.0;
 
-    // The highest point of the trace; none for an empty or a flat trace.
+    // The highest peak that stands out; none when no peak does.
     static std::optional<std::size_t> highest(std::span<const double> levels);
-    // The highest point when it holds none of the `markers`, else the highest peak that stands
-    // out and holds none.
+    // The highest peak that stands out and holds none of the `markers`.
     static std::optional<std::size_t> highestFree(
         std::span<const double> frequencies, std::span<const double> levels, std::span<const double> markers);
     // The nearest peak that stands out, strictly left or right of `frequency`, passing over a

@@ -25,7 +25,60 @@ void scanKnownPeaks(SAChartFixture& f)
     f.manager->chartSubscan(subscan(knownPeaks(), 0));
 }
 
+// The frequencies of the placed markers, the oldest first.
+std::vector<double> markedFrequencies(TraceDataSource& ds)
+{
+    std::vector<double> frequencies;
+    for (const auto& marker : ds.markers().markersNewestFirst())
+        frequencies.insert(frequencies.begin(), marker.x());
+    return frequencies;
+}
+
 } // namespace
+
+TEST(PeakMarkers, HighestPeakGoesDownThePeaksThatStandOutHighestFirst)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    // The next highest after the first is neither its nearest, nor the leftmost, nor the lowest
+    // of the peaks left; the bump at point 100 stands 4 dB above the floor, no peak.
+    auto sweep = flat(112, -100);
+    sweep[20] = -62;
+    sweep[50] = -40;
+    sweep[70] = -70;
+    sweep[90] = -55;
+    sweep[100] = -96;
+    f.manager->chartSubscan(subscan(sweep, 0));
+
+    for (int press = 0; press < 4; ++press)
+        PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(markedFrequencies(ds), (std::vector { 105.0, 109.0, 102.0, 107.0 }));
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(placedMarkers(ds).size(), 4u);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+}
+
+// The emulator with no carrier: a floor of -100 dBm with -3..0 dB of noise, its highest points
+// on the floor.
+TEST(PeakMarkers, NoPeakItemMarksATraceOfNoiseAlone)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    std::vector<std::int64_t> noise(112);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = -100 - static_cast<std::int64_t>((i * 7) % 4);
+    f.manager->chartSubscan(subscan(noise, 0));
+
+    for (const auto item : { &PeakMarkers::markHighestPeak, &PeakMarkers::markHighestPeak,
+             &PeakMarkers::markNextPeakLeft, &PeakMarkers::markNextPeakRight }) {
+        f.coordinates.clear();
+        item(ds);
+        EXPECT_TRUE(placedMarkers(ds).empty());
+        EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+    }
+}
 
 TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
 {

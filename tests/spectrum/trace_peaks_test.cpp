@@ -45,7 +45,8 @@ TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
         { "flat trace", floorWith({}), std::nullopt, {} },
         { "one peak", floorWith({ { 9, -80 }, { 10, -60 }, { 11, -80 } }), 10, { 10 } },
         // Beside a stronger peak, only the one 7 dB above its valley stands out; the one 5 dB above
-        // its valley is passed over. Each of the stronger ones looks past the other down to the floor.
+        // its valley is passed over. Each of the stronger ones looks past the other down to the floor;
+        // of the two as high, the left one is the highest.
         { "peaks 5 dB and 7 dB above their valleys",
             floorWith({ { 5, -60 }, { 6, -70 }, { 7, -65 }, { 13, -60 }, { 14, -70 }, { 15, -63 } }), 5,
             { 5, 13, 15 } },
@@ -56,11 +57,12 @@ TEST(TracePeaks, HighestAndNextPeaksOnKnownTraces)
         // A shoulder on a stronger peak's flank dips 1 dB towards it: it stands out on one side only.
         // The stronger peak looks past the shoulder down to the floor.
         { "shoulder", floorWith({ { 8, -70 }, { 9, -73 }, { 10, -72 }, { 11, -90 } }), 8, { 8 } },
-        { "rise at one end only", floorWith({ { 20, -96 } }), 20, {} },
+        // The trace's highest point, but no peak that stands out.
+        { "rise at one end only", floorWith({ { 20, -96 } }), std::nullopt, {} },
         // Noise around a deep notch: 10 and 11 dB above the notch, 3 and 4 dB above the floor on
         // their other sides.
         { "noise floor around a notch",
-            floorWith({ { 7, -97 }, { 9, -107 }, { 10, -96 }, { 11, -99 }, { 12, -97 } }), 10, {} },
+            floorWith({ { 7, -97 }, { 9, -107 }, { 10, -96 }, { 11, -99 }, { 12, -97 } }), std::nullopt, {} },
         // Bumps between deep notches: far above their valleys, but only one of them stands 10 dB
         // above the trace's median, the floor.
         { "bumps between notches just below and at 10 dB above the median",
