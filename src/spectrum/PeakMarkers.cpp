@@ -16,7 +16,7 @@ namespace {
 
 using Find = std::function<std::optional<std::size_t>(std::span<const double> markers)>;
 
-// Places a marker where `find` points, passing over the markers' points; with none there, says
+// Places a marker where `find` points, passing over the peaks the markers hold; with none there, says
 // whether the markers were in the way or there is no peak at all.
 void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::span<const double> placed,
     const Find& find, const QString& everyPeakMarked)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 using namespace spectrumtest;
 
 namespace {
@@ -34,7 +37,96 @@ std::vector<double> markedFrequencies(TraceDataSource& ds)
     return frequencies;
 }
 
+// Sweeps of three carriers at points 30, 60 and 90 (-45, -55 and -65 dBm), each with a top 5
+// points wide whose highest point moves by a point or two from sweep to sweep, on a floor of
+// -100 dBm, with fresh noise of -3..0 dB on every point.
+class ShiftingCarriers {
+public:
+    static constexpr std::size_t kCentres[] = { 30, 60, 90 };
+
+    std::vector<std::int64_t> nextSweep()
+    {
+        static constexpr int kShifts[] = { 0, 1, -1, 0, 1, 1, -1, 0, -1, 1 };
+        static constexpr std::int64_t kShape[] = { -5, -2, 0, -1, -4 };
+        const int shift = kShifts[m_sweeps++ % std::size(kShifts)];
+        std::vector<std::int64_t> sweep(112);
+        for (auto& level : sweep)
+            level = -100 - noise();
+        for (std::size_t c = 0; c < std::size(kCentres); ++c)
+            for (int k = 0; k < 5; ++k)
+                sweep[static_cast<std::size_t>(static_cast<int>(kCentres[c]) + shift + k - 2)]
+                    = -45 - 10 * static_cast<std::int64_t>(c) + kShape[k] - noise();
+        return sweep;
+    }
+
+    // The carrier whose points reach within a point of `frequency` (one of kCentres); none for
+    // the floor.
+    static std::optional<std::size_t> carrierAt(double frequency)
+    {
+        const double point = (frequency - 100.0) / 0.1;
+        for (const std::size_t centre : kCentres)
+            if (std::abs(point - static_cast<double>(centre)) <= 5.0)
+                return centre;
+        return std::nullopt;
+    }
+
+private:
+    std::int64_t noise() { return static_cast<std::int64_t>(m_engine() % 4); }
+
+    std::minstd_rand m_engine { 7 };
+    std::size_t m_sweeps = 0;
+};
+
+// How many markers stand on each carrier; a marker on the floor counts at 0.
+std::map<std::size_t, int> markersPerCarrier(TraceDataSource& ds)
+{
+    std::map<std::size_t, int> count;
+    for (const double frequency : markedFrequencies(ds))
+        ++count[ShiftingCarriers::carrierAt(frequency).value_or(0)];
+    return count;
+}
+
 } // namespace
+
+TEST(PeakMarkers, AMarkerHoldsACarrierWhoseTopMovesFromSweepToSweep)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    ShiftingCarriers carriers;
+    const auto sweep = [&] { f.manager->chartSubscan(subscan(carriers.nextSweep(), 0)); };
+
+    // Pressed again and again while the scan runs, highest first, one marker a carrier.
+    for (int press = 0; press < 16; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press + 1));
+        sweep();
+        PeakMarkers::markHighestPeak(ds);
+        for (const auto& [carrier, markers] : markersPerCarrier(ds))
+            EXPECT_EQ(markers, 1) << "carrier at point " << carrier;
+    }
+    std::vector<std::optional<std::size_t>> order;
+    for (const double frequency : markedFrequencies(ds))
+        order.push_back(ShiftingCarriers::carrierAt(frequency));
+    EXPECT_EQ(order, (std::vector<std::optional<std::size_t>> { 30, 60, 90 }));
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+    sweep();
+    PeakMarkers::markNextPeakLeft(ds);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakLeftMarked);
+
+    // The next-peak items hold the same way: a walk right from the left end meets each carrier once.
+    PeakMarkers::removeAllMarkers(ds);
+    for (int press = 0; press < 6; ++press) {
+        sweep();
+        PeakMarkers::markNextPeakRight(ds);
+    }
+    EXPECT_EQ(markersPerCarrier(ds), (std::map<std::size_t, int> { { 30, 1 }, { 60, 1 }, { 90, 1 } }));
+    PeakMarkers::removeAllMarkers(ds);
+    for (int press = 0; press < 6; ++press) {
+        sweep();
+        PeakMarkers::markNextPeakLeft(ds);
+    }
+    EXPECT_EQ(markersPerCarrier(ds), (std::map<std::size_t, int> { { 30, 1 }, { 60, 1 }, { 90, 1 } }));
+}
 
 TEST(PeakMarkers, HighestPeakGoesDownThePeaksThatStandOutHighestFirst)
 {

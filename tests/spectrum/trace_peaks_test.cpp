@@ -27,6 +27,20 @@ Trace floorWith(std::vector<std::pair<std::size_t, double>> set)
     return t;
 }
 
+// 112 points, 100.0 to 111.1 MHz, on a floor of -100 dBm less a noise of 0 to `width` - 1 dB
+// spread evenly over its levels.
+Trace noisyFloorWith(int width, std::vector<std::pair<std::size_t, double>> set)
+{
+    Trace t;
+    for (std::size_t i = 0; i < 112; ++i) {
+        t.frequencies.push_back(100.0 + 0.1 * static_cast<double>(i));
+        t.levels.push_back(-100.0 - static_cast<double>((i * 5) % static_cast<std::size_t>(width)));
+    }
+    for (const auto& [i, level] : set)
+        t.levels[i] = level;
+    return t;
+}
+
 constexpr double kBelowAll = -std::numeric_limits<double>::infinity();
 constexpr double kAboveAll = std::numeric_limits<double>::infinity();
 using Index = std::optional<std::size_t>;
@@ -104,4 +118,58 @@ TEST(TracePeaks, NextPeakIsTheNearestOnThatSideOfAMarkerBetweenPoints)
     // Levels beyond the frequencies given are not looked at.
     EXPECT_EQ(TracePeaks::nextRight(std::span(t.frequencies).first(12), t.levels, 100.52), std::nullopt);
     EXPECT_EQ(TracePeaks::highest({}), std::nullopt);
+}
+
+// A carrier's highest point moves over its top from sweep to sweep; a marker anywhere on the top
+// holds the peak. How deep a dip may be within a top follows the noise of the trace's floor.
+TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
+{
+    using Top = TracePeaks::Top;
+    // Quiet: a floor of -100..-103 dBm, tops 9 dB deep. Noisy: -100..-113 dBm, tops 19 dB deep.
+    constexpr int kQuiet = 4;
+    constexpr int kNoisy = 14;
+    const std::vector<std::pair<std::size_t, double>> twoCarriers { { 60, -40 }, { 61, -50 }, { 62, -60 },
+        { 63, -52 }, { 64, -45 } };
+    struct Case {
+        std::string name;
+        Trace trace;
+        std::size_t peak;
+        Top top;
+    };
+    const Case cases[] = {
+        { "a carrier's top", noisyFloorWith(kQuiet, { { 40, -52 }, { 41, -48 }, { 42, -45 }, { 43, -47 }, { 44, -55 } }),
+            42, { 40, 43 } },
+        // A dip of 15 dB parts two carriers over a quiet floor, not over a noisy one, where the lower
+        // one's top reaches the higher one (but not the other way round).
+        { "two carriers over a quiet floor, the higher", noisyFloorWith(kQuiet, twoCarriers), 60, { 60, 60 } },
+        { "two carriers over a quiet floor, the lower", noisyFloorWith(kQuiet, twoCarriers), 64, { 63, 64 } },
+        { "two carriers over a noisy floor, the higher", noisyFloorWith(kNoisy, twoCarriers), 60, { 60, 61 } },
+        { "two carriers over a noisy floor, the lower", noisyFloorWith(kNoisy, twoCarriers), 64, { 60, 64 } },
+        // A plateau whose noise dips 16 dB below its highest point.
+        { "a noisy plateau",
+            noisyFloorWith(kNoisy,
+                { { 30, -72 }, { 31, -75 }, { 32, -70 }, { 33, -86 }, { 34, -74 }, { 35, -79 }, { 36, -71 },
+                    { 37, -77 } }),
+            32, { 30, 37 } },
+        // The floor lies within 19 dB of a weak carrier, but a top never reaches into it.
+        { "a weak carrier", noisyFloorWith(kNoisy, { { 89, -95 }, { 90, -84 }, { 91, -97 } }), 90, { 89, 90 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(TracePeaks::standingOut(c.trace.levels).empty(), false);
+        EXPECT_EQ(TracePeaks::top(c.trace.levels, c.peak), c.top);
+    }
+
+    // Held by a marker on any point of its top, or between points nearer to one of them.
+    const Trace t = noisyFloorWith(kNoisy, twoCarriers);
+    const auto& f = t.frequencies;
+    const auto& l = t.levels;
+    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[60] }), std::nullopt);
+    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[61] + 0.04 }), std::nullopt);
+    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[62] }), Index(60));
+    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[64] + 0.06 }), Index(60));
+    EXPECT_EQ(TracePeaks::nextRight(f, l, kBelowAll, std::vector { f[60] }), std::nullopt);
+    EXPECT_EQ(TracePeaks::nextRight(f, l, kBelowAll, std::vector { f[64] }), Index(60));
+    EXPECT_EQ(TracePeaks::nextLeft(f, l, kAboveAll, std::vector { f[60] - 0.04 }), std::nullopt);
+    EXPECT_EQ(TracePeaks::nextLeft(f, l, kAboveAll, std::vector { f[60] - 0.06 }), Index(64));
 }
