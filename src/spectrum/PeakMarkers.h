@@ -9,8 +9,9 @@ class TraceDataSource;
 // when there is none) that holds none, placed as a click there would place it; peaks are those
 // that stand out, and a marker holds the whole top of the peak it lies on (TracePeaks), so no item
 // puts a second marker on a carrier's top while its highest point moves. The coordinates text then
-// shows the newest marker less the one before (the next cursor move writes the cursor's
-// coordinates again), or says what could not be done. Main thread.
+// shows the newest marker less the one before, or the marker's coordinates when it is the only
+// one (the next cursor move writes the cursor's coordinates again), or says what could not be
+// done. Main thread.
 class PeakMarkers {
 public:
     static const QString noPeakFound;

@@ -258,6 +258,42 @@ TEST(PeakMarkers, NoItemPutsASecondMarkerOnAPoint)
     EXPECT_EQ(f.coordinates.text(), "Every peak to the right holds a marker");
 }
 
+TEST(PeakMarkers, APeakItemThatPlacesAMarkerWritesItsCoordinatesOverAMessageThatNoLongerHolds)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    scanKnownPeaks(f);
+    using Item = void (*)(TraceDataSource&);
+    for (const Item item : { &PeakMarkers::markHighestPeak, &PeakMarkers::markNextPeakLeft,
+             &PeakMarkers::markNextPeakRight }) {
+        PeakMarkers::markHighestPeak(ds);
+        PeakMarkers::markHighestPeak(ds);
+        PeakMarkers::markHighestPeak(ds);
+        ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+        // Removing the markers leaves the text; the next marker placed writes where it stands.
+        PeakMarkers::removeAllMarkers(ds);
+        ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+        item(ds);
+        const auto placed = ds.markers().markersNewestFirst();
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(f.coordinates.text(), TraceCursor::coordinatesText(placed[0].x(), placed[0].y()));
+        PeakMarkers::removeAllMarkers(ds);
+    }
+    EXPECT_EQ(TraceCursor::coordinatesText(102.0, -40.0), "102.00 MHz, -40 dBm    ");
+
+    // So after a full set of markers.
+    for (int i = 0; i < TraceMarkerSlots::kMarkerSlots; ++i)
+        ASSERT_TRUE(ds.markers().placeMarker(120.0 + i * 0.1, -110.0));
+    PeakMarkers::markHighestPeak(ds);
+    ASSERT_EQ(f.coordinates.text(), TraceMarkerSlots::allMarkersInUse);
+    PeakMarkers::removeAllMarkers(ds);
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(f.coordinates.text(), "102.00 MHz, -40 dBm    ");
+    // A second marker gives the difference, as before.
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
+}
+
 TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakItemsTheDifference)
 {
     SAChartFixture f;
