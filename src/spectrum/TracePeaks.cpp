@@ -84,7 +84,7 @@ TracePeaks::Top topAbove(std::span<const double> levels, std::size_t peak, const
     const double level = levels[peak];
     const auto onTop = [&](double l) {
         return level - l < TracePeaks::kMinimumRise + floor.spread
-            && l - floor.median >= TracePeaks::kAboveNoiseFloor;
+            && l - floor.median > TracePeaks::kAboveNoiseFloor;
     };
     TracePeaks::Top top { peak, peak };
     while (top.first > 0 && onTop(levels[top.first - 1]))
@@ -94,23 +94,42 @@ TracePeaks::Top topAbove(std::span<const double> levels, std::size_t peak, const
     return top;
 }
 
-// Whether one of `markers` lies nearer to a point of `top` than to any point outside it (an end
-// point reaches as far out as in).
-bool holdsMarker(std::span<const double> frequencies, const TracePeaks::Top& top, std::span<const double> markers)
+bool contains(const TracePeaks::Top& top, std::size_t point)
 {
-    const std::size_t n = frequencies.size();
-    const std::size_t f = top.first;
-    const std::size_t l = top.last;
-    const double inFirst = f + 1 < n ? frequencies[f + 1] - frequencies[f] : 0;
-    const double outFirst = f > 0 ? frequencies[f] - frequencies[f - 1] : inFirst;
-    const double inLast = l > 0 ? frequencies[l] - frequencies[l - 1] : 0;
-    const double outLast = l + 1 < n ? frequencies[l + 1] - frequencies[l] : inLast;
-    const double low = frequencies[f] - outFirst / 2;
-    const double high = frequencies[l] + outLast / 2;
-    return std::any_of(markers.begin(), markers.end(), [&](double m) { return m >= low && m <= high; });
+    return point >= top.first && point <= top.last;
 }
 
-// The peaks that stand out and hold none of the `markers`, in ascending order.
+// The point that `frequency` lies nearest to, the lower of two as near.
+std::size_t nearestPoint(std::span<const double> frequencies, double frequency)
+{
+    const auto after = std::lower_bound(frequencies.begin(), frequencies.end(), frequency);
+    if (after == frequencies.begin())
+        return 0;
+    if (after == frequencies.end())
+        return frequencies.size() - 1;
+    const auto nearer = frequency - *(after - 1) <= *after - frequency ? after - 1 : after;
+    return static_cast<std::size_t>(nearer - frequencies.begin());
+}
+
+// The local maximum that going uphill from `point` reaches.
+std::size_t uphill(std::span<const double> levels, std::size_t point)
+{
+    for (;;) {
+        std::size_t higher = point;
+        if (point > 0 && levels[point - 1] > levels[higher])
+            higher = point - 1;
+        if (point + 1 < levels.size() && levels[point + 1] > levels[higher])
+            higher = point + 1;
+        if (higher == point)
+            return point;
+        point = higher;
+    }
+}
+
+// The peaks that stand out and hold none of the `markers`, in ascending order. A peak holds a
+// marker that lies on its top, or on the top of the peak the marker stands on when that top
+// reaches the peak: the lower of two peaks has the deeper top, and the holding goes both ways
+// whichever of the two was marked.
 std::vector<std::size_t> freePeaks(
     std::span<const double> frequencies, std::span<const double> levels, std::span<const double> markers)
 {
@@ -119,9 +138,22 @@ std::vector<std::size_t> freePeaks(
     levels = levels.first(n);
     const NoiseFloor floor = noiseFloor(levels);
     std::vector<std::size_t> peaks = standingOutAbove(levels, floor);
-    if (!markers.empty())
-        std::erase_if(peaks,
-            [&](std::size_t p) { return holdsMarker(frequencies, topAbove(levels, p, floor), markers); });
+    if (markers.empty() || peaks.empty())
+        return peaks;
+    std::vector<TracePeaks::Top> markedTops;
+    for (const double marker : markers) {
+        const std::size_t point = nearestPoint(frequencies, marker);
+        const TracePeaks::Top top = topAbove(levels, uphill(levels, point), floor);
+        if (contains(top, point))
+            markedTops.push_back(top);
+    }
+    std::erase_if(peaks, [&](std::size_t peak) {
+        const TracePeaks::Top top = topAbove(levels, peak, floor);
+        return std::any_of(markers.begin(), markers.end(),
+                   [&](double marker) { return contains(top, nearestPoint(frequencies, marker)); })
+            || std::any_of(
+                markedTops.begin(), markedTops.end(), [&](const TracePeaks::Top& t) { return contains(t, peak); });
+    });
     return peaks;
 }
 

@@ -17,11 +17,12 @@
 //
 // From sweep to sweep the noise moves a carrier's highest point over its top, so a marker holds a
 // peak when it lies on the peak's top: the run of points around it that each lie less than
-// kMinimumRise plus the noise's spread below it and no lower than a peak must stand
-// (kAboveNoiseFloor above the median). The spread is twice the depth below the median of the
+// kMinimumRise plus the noise's spread below it and above the least a peak must reach
+// (kAboveNoiseFloor over the median). The spread is twice the depth below the median of the
 // trace's lowest twentieth (14 to 18 dB on the demo's traces, a few dB on a quiet analyzer): a dip
-// the noise can make does not part a top, a deeper one does. A marker lies on the points it lies
-// nearer to than to any point beside them.
+// the noise can make does not part a top, a deeper one does. A lower peak's top reaches deeper, so
+// a marker also holds a peak that the top of the peak it stands on reaches. A marker lies on the
+// point it lies nearest to.
 class TracePeaks {
 public:
     static constexpr double kMinimumRise = 6.0;

@@ -140,7 +140,7 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
         { "a carrier's top", noisyFloorWith(kQuiet, { { 40, -52 }, { 41, -48 }, { 42, -45 }, { 43, -47 }, { 44, -55 } }),
             42, { 40, 43 } },
         // A dip of 15 dB parts two carriers over a quiet floor, not over a noisy one, where the lower
-        // one's top reaches the higher one (but not the other way round).
+        // one's top reaches the higher one (the higher one's top, not as deep, stops short of it).
         { "two carriers over a quiet floor, the higher", noisyFloorWith(kQuiet, twoCarriers), 60, { 60, 60 } },
         { "two carriers over a quiet floor, the lower", noisyFloorWith(kQuiet, twoCarriers), 64, { 63, 64 } },
         { "two carriers over a noisy floor, the higher", noisyFloorWith(kNoisy, twoCarriers), 60, { 60, 61 } },
@@ -160,16 +160,22 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
         EXPECT_EQ(TracePeaks::top(c.trace.levels, c.peak), c.top);
     }
 
-    // Held by a marker on any point of its top, or between points nearer to one of them.
-    const Trace t = noisyFloorWith(kNoisy, twoCarriers);
-    const auto& f = t.frequencies;
-    const auto& l = t.levels;
+    // Held by a marker on any point of its top, or between points nearer to one of them. Over the
+    // noisy floor, where the lower carrier's top reaches the higher one, a marker on either holds both.
+    const Trace noisy = noisyFloorWith(kNoisy, twoCarriers);
+    const auto& f = noisy.frequencies;
+    const auto& l = noisy.levels;
     EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[60] }), std::nullopt);
     EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[61] + 0.04 }), std::nullopt);
-    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[62] }), Index(60));
+    EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[64] }), std::nullopt);
     EXPECT_EQ(TracePeaks::highestFree(f, l, std::vector { f[64] + 0.06 }), Index(60));
     EXPECT_EQ(TracePeaks::nextRight(f, l, kBelowAll, std::vector { f[60] }), std::nullopt);
-    EXPECT_EQ(TracePeaks::nextRight(f, l, kBelowAll, std::vector { f[64] }), Index(60));
     EXPECT_EQ(TracePeaks::nextLeft(f, l, kAboveAll, std::vector { f[60] - 0.04 }), std::nullopt);
     EXPECT_EQ(TracePeaks::nextLeft(f, l, kAboveAll, std::vector { f[60] - 0.06 }), Index(64));
+    // Over the quiet floor each holds its own.
+    const Trace quiet = noisyFloorWith(kQuiet, twoCarriers);
+    EXPECT_EQ(TracePeaks::highestFree(quiet.frequencies, quiet.levels, std::vector { f[63] }), Index(60));
+    EXPECT_EQ(TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60] }), Index(64));
+    EXPECT_EQ(TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60], f[64] }),
+        std::nullopt);
 }
