@@ -151,8 +151,8 @@ std::vector<std::size_t> freePeaks(
         const TracePeaks::Top top = topAbove(levels, peak, floor);
         return std::any_of(markers.begin(), markers.end(),
                    [&](double marker) { return contains(top, nearestPoint(frequencies, marker)); })
-            || std::any_of(
-                markedTops.begin(), markedTops.end(), [&](const TracePeaks::Top& t) { return contains(t, peak); });
+            || std::any_of(markedTops.begin(), markedTops.end(),
+                [&](const TracePeaks::Top& t) { return contains(t, peak); });
     });
     return peaks;
 }

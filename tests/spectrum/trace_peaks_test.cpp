@@ -137,13 +137,16 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
         Top top;
     };
     const Case cases[] = {
-        { "a carrier's top", noisyFloorWith(kQuiet, { { 40, -52 }, { 41, -48 }, { 42, -45 }, { 43, -47 }, { 44, -55 } }),
-            42, { 40, 43 } },
+        { "a carrier's top",
+            noisyFloorWith(kQuiet, { { 40, -52 }, { 41, -48 }, { 42, -45 }, { 43, -47 }, { 44, -55 } }), 42,
+            { 40, 43 } },
         // A dip of 15 dB parts two carriers over a quiet floor, not over a noisy one, where the lower
         // one's top reaches the higher one (the higher one's top, not as deep, stops short of it).
-        { "two carriers over a quiet floor, the higher", noisyFloorWith(kQuiet, twoCarriers), 60, { 60, 60 } },
+        { "two carriers over a quiet floor, the higher", noisyFloorWith(kQuiet, twoCarriers), 60,
+            { 60, 60 } },
         { "two carriers over a quiet floor, the lower", noisyFloorWith(kQuiet, twoCarriers), 64, { 63, 64 } },
-        { "two carriers over a noisy floor, the higher", noisyFloorWith(kNoisy, twoCarriers), 60, { 60, 61 } },
+        { "two carriers over a noisy floor, the higher", noisyFloorWith(kNoisy, twoCarriers), 60,
+            { 60, 61 } },
         { "two carriers over a noisy floor, the lower", noisyFloorWith(kNoisy, twoCarriers), 64, { 60, 64 } },
         // A plateau whose noise dips 16 dB below its highest point.
         { "a noisy plateau",
@@ -152,7 +155,8 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
                     { 37, -77 } }),
             32, { 30, 37 } },
         // The floor lies within 19 dB of a weak carrier, but a top never reaches into it.
-        { "a weak carrier", noisyFloorWith(kNoisy, { { 89, -95 }, { 90, -84 }, { 91, -97 } }), 90, { 89, 90 } },
+        { "a weak carrier", noisyFloorWith(kNoisy, { { 89, -95 }, { 90, -84 }, { 91, -97 } }), 90,
+            { 89, 90 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +179,8 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
     // Over the quiet floor each holds its own.
     const Trace quiet = noisyFloorWith(kQuiet, twoCarriers);
     EXPECT_EQ(TracePeaks::highestFree(quiet.frequencies, quiet.levels, std::vector { f[63] }), Index(60));
-    EXPECT_EQ(TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60] }), Index(64));
+    EXPECT_EQ(
+        TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60] }), Index(64));
     EXPECT_EQ(TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60], f[64] }),
         std::nullopt);
 }
