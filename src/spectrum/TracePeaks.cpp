@@ -1,6 +1,7 @@
 #include "spectrum/TracePeaks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -99,16 +100,26 @@ bool contains(const TracePeaks::Top& top, std::size_t point)
     return point >= top.first && point <= top.last;
 }
 
-// The point that `frequency` lies nearest to, the lower of two as near.
-std::size_t nearestPoint(std::span<const double> frequencies, double frequency)
+// The point that `frequency` lies nearest to, the lower of two as near; none beyond an end by more
+// than half the step there.
+std::optional<std::size_t> nearestPoint(std::span<const double> frequencies, double frequency)
 {
+    const std::size_t n = frequencies.size();
+    if (n == 0)
+        return std::nullopt;
     const auto after = std::lower_bound(frequencies.begin(), frequencies.end(), frequency);
-    if (after == frequencies.begin())
-        return 0;
-    if (after == frequencies.end())
-        return frequencies.size() - 1;
-    const auto nearer = frequency - *(after - 1) <= *after - frequency ? after - 1 : after;
-    return static_cast<std::size_t>(nearer - frequencies.begin());
+    if (after != frequencies.begin() && after != frequencies.end()) {
+        const auto nearer = frequency - *(after - 1) <= *after - frequency ? after - 1 : after;
+        return static_cast<std::size_t>(nearer - frequencies.begin());
+    }
+    const bool first = after == frequencies.begin();
+    const std::size_t end = first ? 0 : n - 1;
+    double step = 0;
+    if (n > 1)
+        step = first ? frequencies[1] - frequencies[0] : frequencies[n - 1] - frequencies[n - 2];
+    if (std::abs(frequency - frequencies[end]) > step / 2)
+        return std::nullopt;
+    return end;
 }
 
 // The local maximum that going uphill from `point` reaches.
@@ -140,17 +151,21 @@ std::vector<std::size_t> freePeaks(
     std::vector<std::size_t> peaks = standingOutAbove(levels, floor);
     if (markers.empty() || peaks.empty())
         return peaks;
+    std::vector<std::size_t> markedPoints;
     std::vector<TracePeaks::Top> markedTops;
     for (const double marker : markers) {
-        const std::size_t point = nearestPoint(frequencies, marker);
-        const TracePeaks::Top top = topAbove(levels, uphill(levels, point), floor);
-        if (contains(top, point))
+        const auto point = nearestPoint(frequencies, marker);
+        if (!point)
+            continue;
+        markedPoints.push_back(*point);
+        const TracePeaks::Top top = topAbove(levels, uphill(levels, *point), floor);
+        if (contains(top, *point))
             markedTops.push_back(top);
     }
     std::erase_if(peaks, [&](std::size_t peak) {
         const TracePeaks::Top top = topAbove(levels, peak, floor);
-        return std::any_of(markers.begin(), markers.end(),
-                   [&](double marker) { return contains(top, nearestPoint(frequencies, marker)); })
+        return std::any_of(
+                   markedPoints.begin(), markedPoints.end(), [&](std::size_t p) { return contains(top, p); })
             || std::any_of(markedTops.begin(), markedTops.end(),
                 [&](const TracePeaks::Top& t) { return contains(t, peak); });
     });

@@ -183,4 +183,13 @@ TEST(TracePeaks, AMarkerHoldsTheWholeTopOfThePeakItStandsOn)
         TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60] }), Index(64));
     EXPECT_EQ(TracePeaks::nextRight(quiet.frequencies, quiet.levels, kBelowAll, std::vector { f[60], f[64] }),
         std::nullopt);
+    // A marker beyond an end of the trace holds the end point only within half a step of it.
+    const Trace edges = floorWith({ { 0, -60 }, { 20, -70 } });
+    const auto highestFreeOfEdges = [&](std::vector<double> markers) {
+        return TracePeaks::highestFree(edges.frequencies, edges.levels, markers);
+    };
+    EXPECT_EQ(highestFreeOfEdges({ 99.98 }), Index(20));
+    EXPECT_EQ(highestFreeOfEdges({ 99.97 }), Index(0));
+    EXPECT_EQ(highestFreeOfEdges({ 100.0, 101.02 }), std::nullopt);
+    EXPECT_EQ(highestFreeOfEdges({ 100.0, 101.5 }), Index(20));
 }
