@@ -1,5 +1,6 @@
 #include "spectrum/PeakMarkers.h"
 
+#include "spectrum/TraceCursor.h"
 #include "spectrum/TraceDataSource.h"
 #include "spectrum/TracePeaks.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 using Find = std::function<std::optional<std::size_t>(std::span<const double> markers)>;
 
-// Places a marker where `find` points, passing over the markers' points; with none there, says
+// Places a marker where `find` points, passing over the peaks the markers hold; with none there, says
 // whether the markers were in the way or there is no peak at all.
 void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::span<const double> placed,
     const Find& find, const QString& everyPeakMarked)
@@ -31,9 +32,12 @@ void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::s
         source.cursor().show(TraceMarkerSlots::allMarkersInUse);
         return;
     }
+    // The text speaks of the new marker: a message shown before may no longer hold.
     const auto newest = markers.markersNewestFirst();
     if (newest.size() >= 2)
         source.cursor().show(TraceMarkerSlots::markerDifferenceText(newest[0], newest[1]));
+    else
+        source.cursor().show(TraceCursor::coordinatesText(trace.frequencies[*peak], trace.levels[*peak]));
 }
 
 // The markers' frequencies, the newest first.

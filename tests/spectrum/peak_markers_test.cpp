@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 using namespace spectrumtest;
 
 namespace {
@@ -25,7 +28,149 @@ void scanKnownPeaks(SAChartFixture& f)
     f.manager->chartSubscan(subscan(knownPeaks(), 0));
 }
 
+// The frequencies of the placed markers, the oldest first.
+std::vector<double> markedFrequencies(TraceDataSource& ds)
+{
+    std::vector<double> frequencies;
+    for (const auto& marker : ds.markers().markersNewestFirst())
+        frequencies.insert(frequencies.begin(), marker.x());
+    return frequencies;
+}
+
+// Sweeps of three carriers at points 30, 60 and 90 (-45, -55 and -65 dBm), each with a top 5
+// points wide whose highest point moves by a point or two from sweep to sweep, on a floor of
+// -100 dBm, with fresh noise of -3..0 dB on every point.
+class ShiftingCarriers {
+public:
+    static constexpr std::size_t kCentres[] = { 30, 60, 90 };
+
+    std::vector<std::int64_t> nextSweep()
+    {
+        static constexpr int kShifts[] = { 0, 1, -1, 0, 1, 1, -1, 0, -1, 1 };
+        static constexpr std::int64_t kShape[] = { -5, -2, 0, -1, -4 };
+        const int shift = kShifts[m_sweeps++ % std::size(kShifts)];
+        std::vector<std::int64_t> sweep(112);
+        for (auto& level : sweep)
+            level = -100 - noise();
+        for (std::size_t c = 0; c < std::size(kCentres); ++c)
+            for (int k = 0; k < 5; ++k)
+                sweep[static_cast<std::size_t>(static_cast<int>(kCentres[c]) + shift + k - 2)]
+                    = -45 - 10 * static_cast<std::int64_t>(c) + kShape[k] - noise();
+        return sweep;
+    }
+
+    // The carrier whose points reach within a point of `frequency` (one of kCentres); none for
+    // the floor.
+    static std::optional<std::size_t> carrierAt(double frequency)
+    {
+        const double point = (frequency - 100.0) / 0.1;
+        for (const std::size_t centre : kCentres)
+            if (std::abs(point - static_cast<double>(centre)) <= 5.0)
+                return centre;
+        return std::nullopt;
+    }
+
+private:
+    std::int64_t noise() { return static_cast<std::int64_t>(m_engine() % 4); }
+
+    std::minstd_rand m_engine { 7 };
+    std::size_t m_sweeps = 0;
+};
+
+// How many markers stand on each carrier; a marker on the floor counts at 0.
+std::map<std::size_t, int> markersPerCarrier(TraceDataSource& ds)
+{
+    std::map<std::size_t, int> count;
+    for (const double frequency : markedFrequencies(ds))
+        ++count[ShiftingCarriers::carrierAt(frequency).value_or(0)];
+    return count;
+}
+
 } // namespace
+
+TEST(PeakMarkers, AMarkerHoldsACarrierWhoseTopMovesFromSweepToSweep)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    ShiftingCarriers carriers;
+    const auto sweep = [&] { f.manager->chartSubscan(subscan(carriers.nextSweep(), 0)); };
+
+    // Pressed again and again while the scan runs, highest first, one marker a carrier.
+    for (int press = 0; press < 16; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press + 1));
+        sweep();
+        PeakMarkers::markHighestPeak(ds);
+        for (const auto& [carrier, markers] : markersPerCarrier(ds))
+            EXPECT_EQ(markers, 1) << "carrier at point " << carrier;
+    }
+    std::vector<std::optional<std::size_t>> order;
+    for (const double frequency : markedFrequencies(ds))
+        order.push_back(ShiftingCarriers::carrierAt(frequency));
+    EXPECT_EQ(order, (std::vector<std::optional<std::size_t>> { 30, 60, 90 }));
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+    sweep();
+    PeakMarkers::markNextPeakLeft(ds);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakLeftMarked);
+
+    // The next-peak items hold the same way: a walk right from the left end meets each carrier once.
+    PeakMarkers::removeAllMarkers(ds);
+    for (int press = 0; press < 6; ++press) {
+        sweep();
+        PeakMarkers::markNextPeakRight(ds);
+    }
+    EXPECT_EQ(markersPerCarrier(ds), (std::map<std::size_t, int> { { 30, 1 }, { 60, 1 }, { 90, 1 } }));
+    PeakMarkers::removeAllMarkers(ds);
+    for (int press = 0; press < 6; ++press) {
+        sweep();
+        PeakMarkers::markNextPeakLeft(ds);
+    }
+    EXPECT_EQ(markersPerCarrier(ds), (std::map<std::size_t, int> { { 30, 1 }, { 60, 1 }, { 90, 1 } }));
+}
+
+TEST(PeakMarkers, HighestPeakGoesDownThePeaksThatStandOutHighestFirst)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    // The next highest after the first is neither its nearest, nor the leftmost, nor the lowest
+    // of the peaks left; the bump at point 100 stands 4 dB above the floor, no peak.
+    auto sweep = flat(112, -100);
+    sweep[20] = -62;
+    sweep[50] = -40;
+    sweep[70] = -70;
+    sweep[90] = -55;
+    sweep[100] = -96;
+    f.manager->chartSubscan(subscan(sweep, 0));
+
+    for (int press = 0; press < 4; ++press)
+        PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(markedFrequencies(ds), (std::vector { 105.0, 109.0, 102.0, 107.0 }));
+    PeakMarkers::markHighestPeak(ds);
+    EXPECT_EQ(placedMarkers(ds).size(), 4u);
+    EXPECT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+}
+
+// The emulator with no carrier: a floor of -100 dBm with -3..0 dB of noise, its highest points
+// on the floor.
+TEST(PeakMarkers, NoPeakItemMarksATraceOfNoiseAlone)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    f.manager->prepareChartsForNewScan(scanOf(112, 112, 1));
+    std::vector<std::int64_t> noise(112);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = -100 - static_cast<std::int64_t>((i * 7) % 4);
+    f.manager->chartSubscan(subscan(noise, 0));
+
+    for (const auto item : { &PeakMarkers::markHighestPeak, &PeakMarkers::markHighestPeak,
+             &PeakMarkers::markNextPeakLeft, &PeakMarkers::markNextPeakRight }) {
+        f.coordinates.clear();
+        item(ds);
+        EXPECT_TRUE(placedMarkers(ds).empty());
+        EXPECT_EQ(f.coordinates.text(), PeakMarkers::noPeakFound);
+    }
+}
 
 TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
 {
@@ -111,6 +256,42 @@ TEST(PeakMarkers, NoItemPutsASecondMarkerOnAPoint)
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_EQ(placedMarkers(ds).size(), 3u);
     EXPECT_EQ(f.coordinates.text(), "Every peak to the right holds a marker");
+}
+
+TEST(PeakMarkers, APeakItemThatPlacesAMarkerWritesItsCoordinatesOverAMessageThatNoLongerHolds)
+{
+    SAChartFixture f;
+    auto& ds = f.traceSource();
+    scanKnownPeaks(f);
+    using Item = void (*)(TraceDataSource&);
+    for (const Item item : { &PeakMarkers::markHighestPeak, &PeakMarkers::markNextPeakLeft,
+             &PeakMarkers::markNextPeakRight }) {
+        PeakMarkers::markHighestPeak(ds);
+        PeakMarkers::markHighestPeak(ds);
+        PeakMarkers::markHighestPeak(ds);
+        ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+        // Removing the markers leaves the text; the next marker placed writes where it stands.
+        PeakMarkers::removeAllMarkers(ds);
+        ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+        item(ds);
+        const auto placed = ds.markers().markersNewestFirst();
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(f.coordinates.text(), TraceCursor::coordinatesText(placed[0].x(), placed[0].y()));
+        PeakMarkers::removeAllMarkers(ds);
+    }
+    EXPECT_EQ(TraceCursor::coordinatesText(102.0, -40.0), "102.00 MHz, -40 dBm    ");
+
+    // So after a full set of markers.
+    for (int i = 0; i < TraceMarkerSlots::kMarkerSlots; ++i)
+        ASSERT_TRUE(ds.markers().placeMarker(120.0 + i * 0.1, -110.0));
+    PeakMarkers::markHighestPeak(ds);
+    ASSERT_EQ(f.coordinates.text(), TraceMarkerSlots::allMarkersInUse);
+    PeakMarkers::removeAllMarkers(ds);
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(f.coordinates.text(), "102.00 MHz, -40 dBm    ");
+    // A second marker gives the difference, as before.
+    PeakMarkers::markNextPeakRight(ds);
+    EXPECT_EQ(f.coordinates.text(), "Δ 3.00 MHz, -30 dB");
 }
 
 TEST(PeakMarkers, TheCursorWritesItsCoordinatesWhateverTheMarkersAndOnlyThePeakItemsTheDifference)
