@@ -37,7 +37,7 @@ void markAt(TraceDataSource& source, const TraceDataSource::Trace& trace, std::s
     if (newest.size() >= 2)
         source.cursor().show(TraceMarkerSlots::markerDifferenceText(newest[0], newest[1]));
     else
-        source.cursor().show(TraceCursor::coordinatesText(trace.frequencies[*peak], trace.levels[*peak]));
+        source.cursor().showCoordinates(trace.frequencies[*peak], trace.levels[*peak]);
 }
 
 // The markers' frequencies, the newest first.
@@ -83,4 +83,6 @@ void PeakMarkers::markNextPeakRight(TraceDataSource& source)
 void PeakMarkers::removeAllMarkers(TraceDataSource& source)
 {
     source.markers().removeAllMarkers();
+    // A message of markers (all held, a difference) no longer holds; the coordinates stay.
+    source.cursor().withdrawMessage();
 }

@@ -42,8 +42,24 @@ void TraceCursor::setCoordinatesShown(CoordinatesShown shown)
 void TraceCursor::show(const QString& text) const
 {
     ASSERT_MAIN_THREAD();
+    m_showsMessage = !text.isEmpty();
+    if (text.isEmpty())
+        m_lastCoordinates.clear();
     if (m_coordinatesShown)
         m_coordinatesShown(text);
+}
+
+void TraceCursor::showCoordinates(double xHairMHz, double yHairDbm) const
+{
+    show(coordinatesText(xHairMHz, yHairDbm));
+    m_lastCoordinates = coordinatesText(xHairMHz, yHairDbm);
+    m_showsMessage = false;
+}
+
+void TraceCursor::withdrawMessage() const
+{
+    if (m_showsMessage)
+        show(m_lastCoordinates);
 }
 
 QString TraceCursor::coordinatesText(double xHairMHz, double yHairDbm)
@@ -59,7 +75,7 @@ QColor TraceCursor::cursorColor()
 
 void TraceCursor::writeCoordinates(const chartkit::Crosshair& crosshair) const
 {
-    show(coordinatesText(crosshair.xHairValue(), crosshair.yHairValue()));
+    showCoordinates(crosshair.xHairValue(), crosshair.yHairValue());
 }
 
 void TraceCursor::crosshairDidBeginMoving(chartkit::Crosshair& crosshair)

@@ -30,8 +30,13 @@ public:
     const std::shared_ptr<chartkit::Crosshair>& crosshair() const { return m_crosshair; }
     // Where the coordinates go (none: nowhere).
     void setCoordinatesShown(CoordinatesShown shown);
-    // Shown where the coordinates are, until the cursor moves.
+    // Shown where the coordinates are, until the cursor moves (empty: nothing).
     void show(const QString& text) const;
+    // The coordinates of a point, as the cursor writes its own.
+    void showCoordinates(double xHairMHz, double yHairDbm) const;
+    // A message shown in place of the coordinates (of markers) gives way to the last coordinates
+    // shown, once it may no longer hold.
+    void withdrawMessage() const;
 
     static QString coordinatesText(double xHairMHz, double yHairDbm);
     // The colour of the cursor while it moves, and of the coordinates shown for it.
@@ -48,4 +53,6 @@ private:
     TraceMarkerSlots& m_markers;
     const std::shared_ptr<chartkit::Crosshair> m_crosshair;
     CoordinatesShown m_coordinatesShown;
+    mutable QString m_lastCoordinates;
+    mutable bool m_showsMessage = false;
 };

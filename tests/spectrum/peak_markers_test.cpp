@@ -212,10 +212,11 @@ TEST(PeakMarkers, MenuItemsPlaceMarkersOnPeaksAsClicksWouldAndShowTheDifference)
     EXPECT_DOUBLE_EQ(newest[1].x(), 105.0);
     EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
 
-    // Removing the markers leaves what the field says.
+    // Removing the markers leaves the last coordinates the field gave, not a difference of markers
+    // that are gone.
     PeakMarkers::removeAllMarkers(ds);
     EXPECT_TRUE(placedMarkers(ds).empty());
-    EXPECT_EQ(f.coordinates.text(), "Δ -3.00 MHz, 30 dB");
+    EXPECT_EQ(f.coordinates.text(), "102.00 MHz, -40 dBm    ");
     // Without a marker the next peak right is the first from the left end, and left from the right end.
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_DOUBLE_EQ(ds.markers().markersNewestFirst().at(0).x(), 102.0);
@@ -264,20 +265,24 @@ TEST(PeakMarkers, APeakItemThatPlacesAMarkerWritesItsCoordinatesOverAMessageThat
     auto& ds = f.traceSource();
     scanKnownPeaks(f);
     using Item = void (*)(TraceDataSource&);
+    chartkit::PointState placedBefore {};
     for (const Item item : { &PeakMarkers::markHighestPeak, &PeakMarkers::markNextPeakLeft,
              &PeakMarkers::markNextPeakRight }) {
         PeakMarkers::markHighestPeak(ds);
+        const QString firstPlaced = f.coordinates.text();
         PeakMarkers::markHighestPeak(ds);
         PeakMarkers::markHighestPeak(ds);
         ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
-        // Removing the markers leaves the text; the next marker placed writes where it stands.
+        // Removing the markers withdraws the message, which no longer holds, and leaves the last
+        // coordinates; the next marker placed writes where it stands.
         PeakMarkers::removeAllMarkers(ds);
-        ASSERT_EQ(f.coordinates.text(), PeakMarkers::everyPeakMarked);
+        ASSERT_EQ(f.coordinates.text(), firstPlaced);
         item(ds);
         const auto placed = ds.markers().markersNewestFirst();
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(f.coordinates.text(), TraceCursor::coordinatesText(placed[0].x(), placed[0].y()));
         PeakMarkers::removeAllMarkers(ds);
+        placedBefore = placed[0];
     }
     EXPECT_EQ(TraceCursor::coordinatesText(102.0, -40.0), "102.00 MHz, -40 dBm    ");
 
@@ -287,6 +292,7 @@ TEST(PeakMarkers, APeakItemThatPlacesAMarkerWritesItsCoordinatesOverAMessageThat
     PeakMarkers::markHighestPeak(ds);
     ASSERT_EQ(f.coordinates.text(), TraceMarkerSlots::allMarkersInUse);
     PeakMarkers::removeAllMarkers(ds);
+    EXPECT_EQ(f.coordinates.text(), TraceCursor::coordinatesText(placedBefore.x(), placedBefore.y()));
     PeakMarkers::markNextPeakRight(ds);
     EXPECT_EQ(f.coordinates.text(), "102.00 MHz, -40 dBm    ");
     // A second marker gives the difference, as before.
