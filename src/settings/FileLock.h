@@ -11,6 +11,7 @@ public:
     static bool tryLock(int fd, int operation);
     // Whether a lock refused with `error` is held by another open file.
     static bool isHeldError(int error);
-    // Empty restores the system's call.
+    // The call that locks a file (flock); a test stands in for a file system that keeps no locks,
+    // or for another run. Empty restores the system's.
     static void setLockCall(int (*lock)(int fd, int operation));
 };

@@ -2,6 +2,7 @@
 
 #include "platform/csv/RegularFile.h"
 #include "settings/FileAppender.h"
+#include "settings/FileIdentity.h"
 #include "settings/FileLock.h"
 #include "settings/NewFileBeside.h"
 #include "settings/WriteTarget.h"
@@ -21,25 +22,11 @@
 
 namespace {
 
-// Takes the run's lock on `fd` without waiting; false only when another open file holds it. A file
-// system that keeps no locks (NFS without its lock service) is logged to unlocked, as before locks.
-// A look that only asks whether a run holds the file takes a shared lock, which two runs looking at
-// once both get.
-bool lockNow(int fd, int operation = LOCK_EX)
-{
-    return FileLock::tryLock(fd, operation);
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether `path` itself (no link followed) is the file `known` describes.
 bool namesFile(const QByteArray& path, const struct stat& known)
 {
     struct stat there {};
-    return ::fstatat(AT_FDCWD, path.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, known);
+    return ::fstatat(AT_FDCWD, path.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && FileIdentity::same(there, known);
 }
 
 // The file at `path`, opened only to hold its lock (never truncated, never blocking on a FIFO);
@@ -101,19 +88,17 @@ int renameNoReplace(const QByteArray& from, int fromFd, const QByteArray& to)
     if (claim < 0)
         return -1;
     struct stat claimed {};
-    const bool ours = lockNow(claim) && ::fstat(claim, &claimed) == 0;
+    const bool ours = FileLock::tryLock(claim, LOCK_EX) && ::fstat(claim, &claimed) == 0;
     struct stat there {};
     // A run that came between the claim and its lock keeps the name.
-    if (!ours || ::stat(to.constData(), &there) != 0 || there.st_ino != claimed.st_ino
-        || there.st_dev != claimed.st_dev) {
+    if (!ours || ::stat(to.constData(), &there) != 0 || !FileIdentity::same(there, claimed)) {
         ::close(claim);
         errno = EEXIST;
         return -1;
     }
     const int renamed = ::rename(from.constData(), to.constData());
     const int renameError = errno;
-    if (renamed != 0 && ::stat(to.constData(), &there) == 0 && there.st_ino == claimed.st_ino
-        && there.st_dev == claimed.st_dev)
+    if (renamed != 0 && ::stat(to.constData(), &there) == 0 && FileIdentity::same(there, claimed))
         ::unlink(to.constData());
     ::close(claim);
     errno = renameError;
@@ -135,13 +120,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -176,19 +154,9 @@ QString LogFile::changedText()
     return QStringLiteral("The file was changed by another program.");
 }
 
-bool LogFile::isHeldError(int error)
-{
-    return FileLock::isHeldError(error);
-}
-
 void LogFile::setNoReplaceCalls(const NoReplaceCalls& calls)
 {
     noReplaceCalls = calls.renameNoReplace ? calls : NoReplaceCalls { systemRenameNoReplace, ::link };
-}
-
-void LogFile::setLockCall(int (*lock)(int fd, int operation))
-{
-    FileLock::setLockCall(lock);
 }
 
 LogFile::Occupant LogFile::occupant(const QString& path)
@@ -206,7 +174,7 @@ LogFile::Occupant LogFile::occupant(const QString& path)
         struct stat status {};
         if (::fstat(fd.get(), &status) != 0)
             return Occupant::File;
-        if (!lockNow(fd.get(), LOCK_SH))
+        if (!FileLock::tryLock(fd.get(), LOCK_SH))
             return Occupant::Held;
         if (namesFile(nativeTarget, status))
             return isLeftOverClaim(nativeTarget, status) ? Occupant::LeftOver : Occupant::File;
@@ -221,7 +189,7 @@ QString LogFile::heldByAnotherRun(const QString& path)
     if (target.isRefused())
         return {};
     const Descriptor fd(openForLock(QFile::encodeName(target.path())));
-    if (fd.get() < 0 || lockNow(fd.get(), LOCK_SH))
+    if (fd.get() < 0 || FileLock::tryLock(fd.get(), LOCK_SH))
         return {};
     return heldText();
 }
@@ -262,7 +230,7 @@ std::unique_ptr<LogFile> LogFile::start(
         } else {
             if (::fstat(earlier.get(), &earlierStatus) != 0 || !S_ISREG(earlierStatus.st_mode))
                 return fail(RegularFile::notRegular(path));
-            if (!lockNow(earlier.get()))
+            if (!FileLock::tryLock(earlier.get(), LOCK_EX))
                 return fail(heldText());
             // A run that started together may have put its log at the name before the lock was
             // had: that log is the one to ask for its lock.
@@ -312,7 +280,7 @@ FileResult LogFile::append(const QByteArray& bytes, const std::vector<qsizetype>
         return FileResult::failure(FileResult::systemReason(errno));
     if (!S_ISREG(there.st_mode))
         return FileResult::failure(RegularFile::notRegularTarget(m_path));
-    if (there.st_dev != own.st_dev || there.st_ino != own.st_ino)
+    if (!FileIdentity::same(there, own))
         return FileResult::failure(replacedText());
     // Emptied or overwritten in place (rotation by copy and truncate): what it holds is no longer
     // this run's log.
@@ -356,7 +324,7 @@ bool LogFile::isAtPath() const
     struct stat own {};
     struct stat there {};
     return ::fstat(m_fd, &own) == 0 && ::stat(QFile::encodeName(m_path).constData(), &there) == 0
-        && sameFile(own, there);
+        && FileIdentity::same(own, there);
 }
 
 QString LogFile::currentName() const

@@ -48,9 +48,6 @@ public:
     static QString replacedText();
     // The reason a row is refused when the run's file holds other bytes than the run wrote.
     static QString changedText();
-    // Whether a lock refused with `error` is held by another open file; other errors come from a
-    // file system that keeps no locks, where logs are written unlocked.
-    static bool isHeldError(int error);
 
     // The calls that name a new log only where no file is; a test stands in for a file system
     // that lacks them. Empty calls restore the system's.
@@ -59,9 +56,6 @@ public:
         int (*link)(const char* from, const char* to) = nullptr;
     };
     static void setNoReplaceCalls(const NoReplaceCalls& calls);
-    // The call that locks a file (flock); a test stands in for a file system or another run.
-    // Empty restores the system's.
-    static void setLockCall(int (*lock)(int fd, int operation));
 
     // What is at `path` for a start that may not replace a file: nothing; a file another run
     // holds; an empty claim of a run killed before its log took the name, which a start takes over

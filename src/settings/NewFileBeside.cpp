@@ -1,6 +1,7 @@
 #include "settings/NewFileBeside.h"
 
 #include "settings/FileAppender.h"
+#include "settings/FileIdentity.h"
 #include "settings/FileLock.h"
 
 #include <QFile>
@@ -19,11 +20,6 @@ namespace {
 constexpr char ownPrefix[] = ".tarnwell-log-";
 // Base-36 digits of a 64-bit number, padded to the length of the largest.
 constexpr qsizetype ownDigits = 13;
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 void syncFolder(const QByteArray& folder)
 {
@@ -83,7 +79,7 @@ NewFileBeside::~NewFileBeside()
     // Removed only while its name still leads to this file.
     struct stat own {};
     struct stat there {};
-    if (!m_named && ::fstat(m_fd, &own) == 0 && ::lstat(m_path.constData(), &there) == 0 && sameFile(own, there))
+    if (!m_named && ::fstat(m_fd, &own) == 0 && ::lstat(m_path.constData(), &there) == 0 && FileIdentity::same(own, there))
         ::unlink(m_path.constData());
     ::close(m_fd);
 }
@@ -166,8 +162,8 @@ void NewFileBeside::removeStale(const QString& folder)
         // lock; where the file system keeps no locks, nobody can tell a stale file from a live one.
         struct stat opened {};
         struct stat still {};
-        if (::fstat(fd, &opened) == 0 && sameFile(opened, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(folderFd, name, &still, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(still, opened))
+        if (::fstat(fd, &opened) == 0 && FileIdentity::same(opened, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folderFd, name, &still, AT_SYMLINK_NOFOLLOW) == 0 && FileIdentity::same(still, opened))
             ::unlinkat(folderFd, name, 0);
         ::close(fd);
     }

@@ -174,14 +174,18 @@ QString UnattendedLogger::noAnswerText(const QString& port)
 
 QString UnattendedLogger::noSweepText(const QString& port, const LoggingRange::Range& range)
 {
-    return QStringLiteral("The analyzer on %1 did not sweep %2 MHz to %3 MHz.")
-        .arg(port, MHzText::frequencyText(range.first), MHzText::frequencyText(range.second));
+    return sweepText(port, QStringLiteral("did not sweep"), range);
 }
 
 QString UnattendedLogger::sweepsStoppedText(const QString& port, const LoggingRange::Range& range)
 {
-    return QStringLiteral("The analyzer on %1 stopped sweeping %2 MHz to %3 MHz.")
-        .arg(port, MHzText::frequencyText(range.first), MHzText::frequencyText(range.second));
+    return sweepText(port, QStringLiteral("stopped sweeping"), range);
+}
+
+QString UnattendedLogger::sweepText(const QString& port, const QString& what, const LoggingRange::Range& range)
+{
+    return QStringLiteral("The analyzer on %1 %2 %3 MHz to %4 MHz.")
+        .arg(port, what, MHzText::frequencyText(range.first), MHzText::frequencyText(range.second));
 }
 
 QString UnattendedLogger::rangeRefusal(const LoggingRange::Range& range, const RFEProperties& limits)

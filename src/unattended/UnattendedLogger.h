@@ -112,6 +112,7 @@ private:
     void limitsArrived(const RFEProperties& limits);
     // Ends the run when the wait has passed since the scan started or since the last sweep.
     void checkSweeps();
+    static QString sweepText(const QString& port, const QString& what, const LoggingRange::Range& range);
     // One line for each cause of sweeps skipped since its last line, if any.
     void reportSkippedSweeps();
     void portsDisconnected();

@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
 #include "settings/FileAppender.h"
+#include "settings/FileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,7 +291,7 @@ TEST(LogFileLock, OnlyALockHeldElsewhereCountsAsHeld)
         { EIO, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LogFile::isHeldError(c.error), c.held) << std::strerror(c.error);
+        EXPECT_EQ(FileLock::isHeldError(c.error), c.held) << std::strerror(c.error);
 }
 
 // A run killed while it wrote its header leaves its hidden new file: the next start in the folder

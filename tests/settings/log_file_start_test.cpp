@@ -1,6 +1,7 @@
 #include "NoReplaceLessCalls.h"
 #include "TestPaths.h"
 #include "settings/CSVReaderWriter.h"
+#include "settings/FileLock.h"
 #include "settings/LogFile.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ class LogFileStart : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        LogFile::setLockCall(nullptr);
+        FileLock::setLockCall(nullptr);
         LogFile::setNoReplaceCalls({});
         if (otherRun >= 0)
             ::close(otherRun);
@@ -79,7 +80,7 @@ protected:
 // and the log is written unlocked.
 TEST_F(LogFileStart, AFileSystemThatKeepsNoLocksIsLoggedToUnlocked)
 {
-    LogFile::setLockCall(noLockService);
+    FileLock::setLockCall(noLockService);
     for (const bool earlier : { false, true }) {
         SCOPED_TRACE(earlier ? "replacing a file" : "a new file");
         if (earlier) {
@@ -109,7 +110,7 @@ TEST_F(LogFileStart, ARunThatFindsTheNameTakenWhileItLocksLosesToTheRunThatTookI
         earlier.write("earlier\n");
         earlier.close();
         racedPath = path;
-        LogFile::setLockCall(anotherRunTakesTheName);
+        FileLock::setLockCall(anotherRunTakesTheName);
         EXPECT_FALSE(start(path, replace));
         EXPECT_EQ(result.message, LogFile::heldText());
         EXPECT_EQ(contents(path), "other run\n");

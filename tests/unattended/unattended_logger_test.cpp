@@ -5,6 +5,7 @@
 #include "modes/DefaultStartStop.h"
 #include "monitoring/LoggingChartManager.h"
 #include "settings/CSVReaderWriter.h"
+#include "settings/FileLock.h"
 #include "settings/LogFile.h"
 #include "settings/UserDefaultsManager.h"
 #include "support/DeviceTestSupport.h"
@@ -265,14 +266,14 @@ TEST(UnattendedLogger, ARefusalForAFileAnotherRunJustLockedSaysItIsInUse)
     claim.close();
     static int looks = 0;
     looks = 0;
-    LogFile::setLockCall([](int fd, int operation) {
+    FileLock::setLockCall([](int fd, int operation) {
         if (looks++ == 0)
             return ::flock(fd, operation);
         errno = EWOULDBLOCK;
         return -1;
     });
     const QString refused = UnattendedLogger::refusal(path, false);
-    LogFile::setLockCall(nullptr);
+    FileLock::setLockCall(nullptr);
     EXPECT_EQ(refused, QStringLiteral("Cannot log to %1: The file is in use by another log.").arg(path));
 }
 
